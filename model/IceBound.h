@@ -1,0 +1,17 @@
+#pragma once
+#include "model/Segment.h"
+
+namespace vorn {
+
+// Boundary segment of the ice physics.
+class IceBound : public Segment {
+public:
+    IceBound(std::int32_t number, Node* start, Node* end, std::int32_t code, double value);
+
+    std::int32_t code = 0;
+    double value = 0;
+
+    int boundaryCode() const override { return code; }
+};
+
+}  // namespace vorn

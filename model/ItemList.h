@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "model/Item.h"
+
+namespace vorn {
+
+// The one container of the model: an intrusive, ordered, doubly linked list of
+// Items with a movable cursor and a lazily rebuilt 1-based position index.
+// The list owns nothing, except through deleteAll().
+//
+// Algorithms walk and mutate lists through the cursor, so the cursor rules below
+// are part of the contract, not an implementation detail.
+class ItemList {
+public:
+    ItemList() = default;
+    ItemList(const ItemList&) = delete;
+    ItemList& operator=(const ItemList&) = delete;
+    ~ItemList() = default;
+
+    void init();                       // empty, index stale; items are not touched
+    Item* first();                     // cursor to head; null when empty
+    Item* current() const;             // cursor; null when empty
+    Item* setCurrent(Item* item);      // null means head; returns the new cursor
+    Item* next();                      // advance; null (cursor stays) at the tail or when empty
+    Item* last();                      // walk the cursor to the tail
+    Item* findByNumber(std::int32_t n);  // first item with that number; cursor rests on it
+    Item* at(std::int32_t position);   // 1-based position, not number; rebuilds a stale index
+    void insertAfterCurrent(Item* item);
+    void append(Item* item);           // O(1) when the cursor already rests on the tail
+    void pushFront(Item* item);
+    Item* popFront();
+    void appendList(ItemList& other);  // moves all of other to the end; other becomes empty
+    Item* removeCurrent();             // returns the new cursor
+    Item* unlink(Item* item);          // returns the cursor
+    void removeAll();                  // detaches every item without freeing it
+    std::int32_t rebuildIndex();       // writes each item's index; cursor ends on the tail
+    void deleteAll();                  // destroys every item (items must be nodes or elements)
+
+    std::int32_t count() const { return count_; }
+    Item* head() const { return head_; }
+    bool indexStale() const { return indexStale_ != 0; }
+    bool empty() const { return count_ == 0; }
+
+private:
+    std::int32_t count_ = 0;
+    Item* head_ = nullptr;
+    Item* cursor_ = nullptr;
+    std::unique_ptr<Item*[]> indexArray_;
+    std::int32_t indexStale_ = 1;
+};
+
+// Iterates a list as items of kind T from head to tail without moving its cursor:
+//   for (Node* n : each<Node>(tin.nodes)) ...
+// The loop must not unlink the item it stands on.
+template <class T>
+class ItemRange {
+public:
+    class iterator {
+    public:
+        explicit iterator(Item* i) : item_(i) {}
+        T* operator*() const { return static_cast<T*>(item_); }
+        iterator& operator++() {
+            item_ = item_->next;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return item_ != o.item_; }
+        bool operator==(const iterator& o) const { return item_ == o.item_; }
+
+    private:
+        Item* item_;
+    };
+    explicit ItemRange(const ItemList& list) : head_(list.head()) {}
+    iterator begin() const { return iterator(head_); }
+    iterator end() const { return iterator(nullptr); }
+
+private:
+    Item* head_;
+};
+
+template <class T>
+ItemRange<T> each(const ItemList& list) {
+    return ItemRange<T>(list);
+}
+
+}  // namespace vorn

@@ -1,0 +1,20 @@
+#pragma once
+#include "model/Segment.h"
+
+namespace vorn {
+
+// Boundary segment of the bed physics: condition code (0 no flow, 1 inflow,
+// 3 outflow) and value, plus what the model input file needs.
+class RivBound : public Segment {
+public:
+    RivBound(std::int32_t number, Node* start, Node* end, std::int32_t code, double value);
+
+    std::int32_t code = 0;
+    double value = 0;
+    double secondValue = 0;
+    void* record = nullptr;  // boundary segment record of the model input file
+
+    int boundaryCode() const override { return code; }
+};
+
+}  // namespace vorn

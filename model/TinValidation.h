@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+class Tin;
+
+// Every invariant of a triangulated Tin that does not hold, one line each; empty
+// when the Tin is valid. Checks: counter-clockwise triangles with positive area,
+// mutual neighbour links, every kept node a corner with a correct hintElement,
+// every interior side locally Delaunay for the working positions.
+std::vector<std::string> validate(const Tin& tin);
+
+}  // namespace vorn

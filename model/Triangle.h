@@ -1,0 +1,54 @@
+#pragma once
+#include "model/Element.h"
+
+namespace vorn {
+
+class Segment;
+
+//                nodes[2]
+//                  /\
+//   neighbours[1] /  \ neighbours[0]
+//                /    \
+//       nodes[0] ------ nodes[1]
+//              neighbours[2]
+//
+// Counter-clockwise corners; neighbours[i] and sides[i] lie across the side
+// opposite nodes[i], that is (nodes[(i+1)%3], nodes[(i+2)%3]). A neighbour is a
+// triangle, a boundary segment linked into the triangulation, or null.
+class Triangle : public Element {
+public:
+    Triangle(std::int32_t number, Node* p0, Node* p1, Node* p2);
+
+    Node* nodes[3];
+    Element* neighbours[3] = {nullptr, nullptr, nullptr};
+    Segment* sides[3] = {nullptr, nullptr, nullptr};
+    double area = 0;
+    Triangle* chainNext = nullptr;  // triangulator chain and vertex rings only
+    Triangle* chainPrev = nullptr;
+
+    Node** nodeArray() override { return nodes; }
+    Node* node(int i) const override { return nodes[i]; }
+    int indexOfNode(const Node* n) const override;
+    void setNode(int i, Node* n) override;
+    Element** neighbourArray() override { return neighbours; }
+    Element* neighbour(int i) const override { return neighbours[i]; }
+    void setNeighbour(int i, Element* e) override;
+    int nodeCount() const override { return 3; }
+    int neighbourCount() const override { return 3; }
+    const char* typeName() const override { return "Triangle"; }
+    Element* stepToward(const Node* point) override;
+    Segment* side(int i) const { return sides[i]; }
+    void setSide(int i, Segment* s);
+
+    double computeArea();  // signed, positive when counter-clockwise; -1 when a node is missing
+    // Positive when `point` is strictly inside the circumcircle (counter-clockwise
+    // triangle), 0 on it, negative outside. The sign is exact.
+    double incircle(const Node* point) const;
+    Triangle* hasDirectedSide(const Segment* segment);
+    void interpolateAt(double px, double py, Node* target) const;
+    void interpolateAtNode(Node* target) const;
+    void interpolateCentroid(Node* target) const;
+    Triangle* stepToCorner(const Node* n);
+};
+
+}  // namespace vorn
