@@ -1,0 +1,10 @@
+#include "model/Perturbation.h"
+
+namespace vorn {
+
+RandomSource& processRandom() {
+    static MinstdRandom source(1);
+    return source;
+}
+
+}  // namespace vorn

@@ -1,0 +1,264 @@
+// Adaptive exact predicates after the published floating-point expansion
+// technique: evaluate the determinant in plain doubles, accept the result when
+// its magnitude exceeds a proven error bound, and otherwise recompute it exactly
+// as a sum of non-overlapping doubles (an "expansion"), whose largest component
+// carries the exact sign.
+//
+// This file must be compiled without floating-point contraction (-ffp-contract=off):
+// the error-free transformations below rely on every product and sum being
+// rounded separately.
+#include "model/Predicates.h"
+
+#include <cmath>
+
+namespace vorn {
+namespace {
+
+constexpr double kEpsilon = 1.1102230246251565e-16;  // 2^-53, half an ulp of 1
+constexpr double kSplitter = 134217729.0;             // 2^27 + 1
+constexpr double kOrientBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
+constexpr double kIncircleBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;
+
+// a + b = x + y exactly, |y| <= ulp(x) / 2.
+inline void twoSum(double a, double b, double& x, double& y) {
+    x = a + b;
+    const double bVirtual = x - a;
+    const double aVirtual = x - bVirtual;
+    y = (a - aVirtual) + (b - bVirtual);
+}
+
+// a - b = x + y exactly.
+inline void twoDiff(double a, double b, double& x, double& y) {
+    x = a - b;
+    const double bVirtual = a - x;
+    const double aVirtual = x + bVirtual;
+    y = (a - aVirtual) + (bVirtual - b);
+}
+
+// a = hi + lo with both halves of at most 26 significant bits.
+inline void split(double a, double& hi, double& lo) {
+    const double c = kSplitter * a;
+    const double big = c - a;
+    hi = c - big;
+    lo = a - hi;
+}
+
+// a * b = x + y exactly.
+inline void twoProduct(double a, double b, double& x, double& y) {
+    x = a * b;
+    double aHi, aLo, bHi, bLo;
+    split(a, aHi, aLo);
+    split(b, bHi, bLo);
+    const double err1 = x - aHi * bHi;
+    const double err2 = err1 - aLo * bHi;
+    const double err3 = err2 - aHi * bLo;
+    y = aLo * bLo - err3;
+}
+
+// Exact a*b - c*d as a four-component expansion, smallest component first.
+inline void crossTerm(double a, double b, double c, double d, double out[4]) {
+    double ab1, ab0, cd1, cd0;
+    twoProduct(a, b, ab1, ab0);
+    twoProduct(c, d, cd1, cd0);
+    // (ab1 + ab0) - (cd1 + cd0) without loss.
+    double i, j, k, l0, l1;
+    twoDiff(ab0, cd0, i, out[0]);
+    twoSum(ab1, i, j, k);
+    twoDiff(k, cd1, i, out[1]);
+    twoSum(j, i, l1, l0);
+    out[2] = l0;
+    out[3] = l1;
+}
+
+// h = e + f for expansions (components increasing in magnitude); zero
+// components are dropped. Returns the length of h. h must not alias e or f.
+int expansionSum(int eLen, const double* e, int fLen, const double* f, double* h) {
+    int ei = 0, fi = 0, hLen = 0;
+    double q, hh;
+    double eNow = e[0], fNow = f[0];
+    if ((fNow > eNow) == (fNow > -eNow)) {
+        q = eNow;
+        eNow = ++ei < eLen ? e[ei] : 0.0;
+    } else {
+        q = fNow;
+        fNow = ++fi < fLen ? f[fi] : 0.0;
+    }
+    if (ei < eLen && fi < fLen) {
+        double qNew;
+        if ((fNow > eNow) == (fNow > -eNow)) {
+            // fast two-sum: |eNow| <= |q| is not guaranteed, use the safe form
+            twoSum(q, eNow, qNew, hh);
+            eNow = ++ei < eLen ? e[ei] : 0.0;
+        } else {
+            twoSum(q, fNow, qNew, hh);
+            fNow = ++fi < fLen ? f[fi] : 0.0;
+        }
+        q = qNew;
+        if (hh != 0.0) h[hLen++] = hh;
+        while (ei < eLen && fi < fLen) {
+            if ((fNow > eNow) == (fNow > -eNow)) {
+                twoSum(q, eNow, qNew, hh);
+                eNow = ++ei < eLen ? e[ei] : 0.0;
+            } else {
+                twoSum(q, fNow, qNew, hh);
+                fNow = ++fi < fLen ? f[fi] : 0.0;
+            }
+            q = qNew;
+            if (hh != 0.0) h[hLen++] = hh;
+        }
+    }
+    while (ei < eLen) {
+        double qNew;
+        twoSum(q, eNow, qNew, hh);
+        eNow = ++ei < eLen ? e[ei] : 0.0;
+        q = qNew;
+        if (hh != 0.0) h[hLen++] = hh;
+    }
+    while (fi < fLen) {
+        double qNew;
+        twoSum(q, fNow, qNew, hh);
+        fNow = ++fi < fLen ? f[fi] : 0.0;
+        q = qNew;
+        if (hh != 0.0) h[hLen++] = hh;
+    }
+    if (q != 0.0 || hLen == 0) h[hLen++] = q;
+    return hLen;
+}
+
+// h = b * e for an expansion e; zero components are dropped. h holds up to 2*eLen.
+int scaleExpansion(int eLen, const double* e, double b, double* h) {
+    double bHi, bLo;
+    split(b, bHi, bLo);
+    int hLen = 0;
+    double q, hh;
+    auto product = [&](double a, double& x, double& y) {
+        x = a * b;
+        double aHi, aLo;
+        split(a, aHi, aLo);
+        const double err1 = x - aHi * bHi;
+        const double err2 = err1 - aLo * bHi;
+        const double err3 = err2 - aHi * bLo;
+        y = aLo * bLo - err3;
+    };
+    product(e[0], q, hh);
+    if (hh != 0.0) h[hLen++] = hh;
+    for (int i = 1; i < eLen; ++i) {
+        double p1, p0, sum;
+        product(e[i], p1, p0);
+        twoSum(q, p0, sum, hh);
+        if (hh != 0.0) h[hLen++] = hh;
+        // p1 + sum: |sum| <= |p1| is not guaranteed in general; the safe form keeps it exact
+        twoSum(p1, sum, q, hh);
+        if (hh != 0.0) h[hLen++] = hh;
+    }
+    if (q != 0.0 || hLen == 0) h[hLen++] = q;
+    return hLen;
+}
+
+double mostSignificant(int len, const double* e) { return e[len - 1]; }
+
+double orient2dExact(double ax, double ay, double bx, double by, double cx, double cy) {
+    // orient(a, b, c) = (ax*by - bx*ay) + (bx*cy - cx*by) + (cx*ay - ax*cy)
+    double ab[4], bc[4], ca[4], t[8], det[12];
+    crossTerm(ax, by, bx, ay, ab);
+    crossTerm(bx, cy, cx, by, bc);
+    crossTerm(cx, ay, ax, cy, ca);
+    const int tLen = expansionSum(4, ab, 4, bc, t);
+    const int len = expansionSum(tLen, t, 4, ca, det);
+    return mostSignificant(len, det);
+}
+
+// (px^2 + py^2) * o for the expansion o of length oLen; out holds 4 * 2 * oLen.
+int liftTimes(double px, double py, int oLen, const double* o, double* out) {
+    double tx[24], txx[48], ty[24], tyy[48];
+    const int xLen = scaleExpansion(oLen, o, px, tx);
+    const int xxLen = scaleExpansion(xLen, tx, px, txx);
+    const int yLen = scaleExpansion(oLen, o, py, ty);
+    const int yyLen = scaleExpansion(yLen, ty, py, tyy);
+    return expansionSum(xxLen, txx, yyLen, tyy, out);
+}
+
+// Orientation determinant of three points as an expansion: pq + qr + rp.
+int orientExpansion(const double pq[4], const double qr[4], const double rp[4], double* out) {
+    double t[8];
+    const int tLen = expansionSum(4, pq, 4, qr, t);
+    return expansionSum(tLen, t, 4, rp, out);
+}
+
+double incircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                     double dy) {
+    // det = |a|^2 O(b,c,d) - |b|^2 O(a,c,d) + |c|^2 O(a,b,d) - |d|^2 O(a,b,c),
+    // with O the orientation determinant, written from the cross terms
+    // pq = px*qy - qx*py.
+    double ab[4], bc[4], cd[4], da[4], ac[4], bd[4], ca[4], db[4];
+    crossTerm(ax, by, bx, ay, ab);
+    crossTerm(bx, cy, cx, by, bc);
+    crossTerm(cx, dy, dx, cy, cd);
+    crossTerm(dx, ay, ax, dy, da);
+    crossTerm(ax, cy, cx, ay, ac);
+    crossTerm(bx, dy, dx, by, bd);
+    for (int i = 0; i < 4; ++i) {
+        ca[i] = -ac[i];
+        db[i] = -bd[i];
+    }
+    double oBcd[12], oAcd[12], oAbd[12], oAbc[12];
+    const int lBcd = orientExpansion(bc, cd, db, oBcd);
+    const int lAcd = orientExpansion(ac, cd, da, oAcd);
+    const int lAbd = orientExpansion(ab, bd, da, oAbd);
+    const int lAbc = orientExpansion(ab, bc, ca, oAbc);
+    for (int i = 0; i < lAcd; ++i) oAcd[i] = -oAcd[i];
+    for (int i = 0; i < lAbc; ++i) oAbc[i] = -oAbc[i];
+
+    double termA[96], termB[96], termC[96], termD[96], sumAB[192], sumCD[192], det[384];
+    const int la = liftTimes(ax, ay, lBcd, oBcd, termA);
+    const int lb = liftTimes(bx, by, lAcd, oAcd, termB);
+    const int lc = liftTimes(cx, cy, lAbd, oAbd, termC);
+    const int ld = liftTimes(dx, dy, lAbc, oAbc, termD);
+    const int lab = expansionSum(la, termA, lb, termB, sumAB);
+    const int lcd = expansionSum(lc, termC, ld, termD, sumCD);
+    const int len = expansionSum(lab, sumAB, lcd, sumCD, det);
+    return mostSignificant(len, det);
+}
+
+}  // namespace
+
+double orient2d(double ax, double ay, double bx, double by, double cx, double cy) {
+    const double detLeft = (ax - cx) * (by - cy);
+    const double detRight = (ay - cy) * (bx - cx);
+    const double det = detLeft - detRight;
+    double detSum;
+    if (detLeft > 0.0) {
+        if (detRight <= 0.0) return det;
+        detSum = detLeft + detRight;
+    } else if (detLeft < 0.0) {
+        if (detRight >= 0.0) return det;
+        detSum = -detLeft - detRight;
+    } else {
+        return det;
+    }
+    const double bound = kOrientBound * detSum;
+    if (det >= bound || -det >= bound) return det;
+    return orient2dExact(ax, ay, bx, by, cx, cy);
+}
+
+double incircle(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                double dy) {
+    const double adx = ax - dx, bdx = bx - dx, cdx = cx - dx;
+    const double ady = ay - dy, bdy = by - dy, cdy = cy - dy;
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+    const double cdxady = cdx * ady, adxcdy = adx * cdy;
+    const double adxbdy = adx * bdy, bdxady = bdx * ady;
+    const double aLift = adx * adx + ady * ady;
+    const double bLift = bdx * bdx + bdy * bdy;
+    const double cLift = cdx * cdx + cdy * cdy;
+    const double det =
+        aLift * (bdxcdy - cdxbdy) + bLift * (cdxady - adxcdy) + cLift * (adxbdy - bdxady);
+    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * aLift +
+                             (std::fabs(cdxady) + std::fabs(adxcdy)) * bLift +
+                             (std::fabs(adxbdy) + std::fabs(bdxady)) * cLift;
+    const double bound = kIncircleBound * permanent;
+    if (det > bound || -det > bound) return det;
+    return incircleExact(ax, ay, bx, by, cx, cy, dx, dy);
+}
+
+}  // namespace vorn

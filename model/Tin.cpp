@@ -1,0 +1,276 @@
+#include "model/Tin.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "model/Node.h"
+#include "model/Physics.h"
+#include "model/Segment.h"
+#include "model/Triangle.h"
+#include "model/Triangulator.h"
+
+namespace vorn {
+namespace {
+
+bool finitePosition(const Node* n) { return std::isfinite(n->workX) && std::isfinite(n->workY); }
+
+// Replaces `from` by `to` among the neighbours of `element`.
+void replaceNeighbour(Element* element, Element* from, Element* to) {
+    if (!element) return;
+    Element** nb = element->neighbourArray();
+    for (int i = 0; i < element->neighbourCount(); ++i)
+        if (nb[i] == from) nb[i] = to;
+}
+
+bool isTriangle(const Element* e) { return e && e->nodeCount() == 3; }
+
+}  // namespace
+
+Tin::Tin(const Physics& p) : physics(&p) {}
+
+Tin::~Tin() {
+    sides.deleteAll<Element>();
+    triangles.deleteAll<Element>();
+    boundarySegments.deleteAll<Element>();
+    breaklines.deleteAll<Element>();
+    newBreaklines.deleteAll<Element>();
+    newBoundarySegments.deleteAll<Element>();
+    nodes.deleteAll<Node>();
+    newNodes.deleteAll<Node>();
+    setAsideNodes.deleteAll<Node>();
+}
+
+Node* Tin::newNode(double x, double y) {
+    Node* node = physics->makeNode(nextNodeNumber(), x, y, 100.0);
+    newNodes.append(node);
+    return node;
+}
+
+void Tin::commitNewNodes() {
+    nodes.appendList(newNodes);
+    std::int32_t number = 0;
+    for (Node* n : each<Node>(nodes)) n->number = ++number;
+}
+
+void Tin::discardNewNodes() { newNodes.deleteAll<Node>(); }
+
+void Tin::discardNew() {
+    discardNewNodes();
+    newBoundarySegments.deleteAll<Element>();
+}
+
+std::array<double, 4> Tin::computeBounds(double m) {
+    bool any = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Node* n : each<Node>(nodes)) {
+        if (!finitePosition(n)) continue;
+        if (!any) {
+            x0 = x1 = n->workX;
+            y0 = y1 = n->workY;
+            any = true;
+            continue;
+        }
+        x0 = std::min(x0, n->workX);
+        x1 = std::max(x1, n->workX);
+        y0 = std::min(y0, n->workY);
+        y1 = std::max(y1, n->workY);
+    }
+    if (!any) return bounds;
+    const double dx = (x1 - x0) * m, dy = (y1 - y0) * m;
+    bounds = {x0 - dx, y0 - dy, x1 + dx, y1 + dy};
+    return bounds;
+}
+
+void Tin::destroyTriangles() {
+    // Linked boundary segments and breaklines would otherwise point at freed triangles.
+    for (ItemList* list : {&boundarySegments, &breaklines})
+        for (Element* e : each<Element>(*list))
+            for (int i = 0; i < e->neighbourCount(); ++i) e->setNeighbour(i, nullptr);
+    sides.deleteAll<Element>();
+    triangles.deleteAll<Element>();
+    for (Node* n : each<Node>(nodes)) n->hintElement = nullptr;
+}
+
+std::int32_t Tin::triangulate() {
+    if (nodes.count() < 3) return 0;
+    if (progress) progress("Preparing", 0.0);
+    destroyTriangles();
+    markDuplicates();
+    computeBounds(0.01);
+
+    RandomSource& random = perturbation.random ? *perturbation.random : processRandom();
+    if (perturbation.reseedFromClock)
+        random.seed(static_cast<std::uint32_t>(
+            std::chrono::system_clock::now().time_since_epoch().count()));
+
+    std::vector<Node*> kept;
+    kept.reserve(static_cast<std::size_t>(nodes.count()));
+    Item* item = nodes.head();
+    nodes.removeAll();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    while (item) {
+        Item* following = item->next;
+        auto* node = static_cast<Node*>(item);
+        item->next = item->prev = nullptr;
+        node->restorePosition();
+        if (node->status != kDeleted && !finitePosition(node)) node->status = kDeleted;
+        if (node->status == kDeleted) {
+            setAsideNodes.append(node);
+        } else {
+            const double r1 = perturbation.offset(random);
+            const double r2 = perturbation.offset(random);
+            node->setWorkingPosition(node->x + r1, node->y + r2, node->z);
+            if (kept.empty()) {
+                x0 = x1 = node->workX;
+                y0 = y1 = node->workY;
+            }
+            x0 = std::min(x0, node->workX);
+            x1 = std::max(x1, node->workX);
+            y0 = std::min(y0, node->workY);
+            y1 = std::max(y1, node->workY);
+            kept.push_back(node);
+        }
+        item = following;
+    }
+    // The perturbation may move a node across the edge of `bounds`, so the
+    // subdivision starts from the box of the perturbed positions.
+    const double mx = (x1 - x0) * 0.01, my = (y1 - y0) * 0.01;
+    triangulateNodes(kept, {x0 - mx, y0 - my, x1 + mx, y1 + my}, triangles, progress);
+
+    for (Node* node : kept) {
+        if (node->status == kDeleted)
+            setAsideNodes.append(node);
+        else
+            nodes.append(node);
+    }
+    if (progress) progress("Triangulating", 1.0);
+    return triangles.count();
+}
+
+void Tin::insertNode(Node* node, Triangle* containing) {
+    std::vector<Triangle*> stack;
+    triangles.unlink(containing);
+    const std::int32_t k = triangles.count();
+    Node* p0 = containing->nodes[0];
+    Node* p1 = containing->nodes[1];
+    Node* p2 = containing->nodes[2];
+    Element* across0 = containing->neighbours[0];  // side (p1, p2)
+    Element* across1 = containing->neighbours[1];  // side (p2, p0)
+    Element* across2 = containing->neighbours[2];  // side (p0, p1)
+    auto* t1 = new Triangle(k + 2, node, p2, p0);
+    auto* t2 = new Triangle(k + 3, node, p0, p1);
+    Triangle* t0 = containing;
+    t0->nodes[0] = node;
+    t0->neighbours[0] = across0;
+    t0->neighbours[1] = t1;
+    t0->neighbours[2] = t2;
+    t1->neighbours[0] = across1;
+    t1->neighbours[1] = t2;
+    t1->neighbours[2] = t0;
+    t2->neighbours[0] = across2;
+    t2->neighbours[1] = t0;
+    t2->neighbours[2] = t1;
+    replaceNeighbour(across1, t0, t1);
+    replaceNeighbour(across2, t0, t2);
+    stack.push_back(t0);
+    stack.push_back(t1);
+    stack.push_back(t2);
+    while (!stack.empty()) {
+        Triangle* t = stack.back();
+        stack.pop_back();
+        Element* e = t->neighbours[0];
+        if (!isTriangle(e) || static_cast<Triangle*>(e)->incircle(node) < 0) {
+            triangles.append(t);
+            for (Node* corner : t->nodes) corner->hintElement = t;
+            continue;
+        }
+        auto* u = static_cast<Triangle*>(e);
+        triangles.unlink(u);
+        flip(t, u);
+        stack.push_back(t);
+        stack.push_back(u);
+    }
+}
+
+void Tin::flip(Triangle* t, Triangle* u) {
+    const int i = t->indexOfNeighbour(u);
+    const int j = u->indexOfNeighbour(t);
+    Node* a = t->nodes[i];
+    Node* b = t->nodes[(i + 1) % 3];
+    Node* c = t->nodes[(i + 2) % 3];
+    Node* d = u->nodes[j];
+    Element* tAB = t->neighbours[(i + 2) % 3];
+    Element* tCA = t->neighbours[(i + 1) % 3];
+    Element* uDC = u->neighbours[(j + 2) % 3];
+    Element* uBD = u->neighbours[(j + 1) % 3];
+    t->nodes[0] = a, t->nodes[1] = d, t->nodes[2] = c;
+    t->neighbours[0] = uDC, t->neighbours[1] = tCA, t->neighbours[2] = u;
+    u->nodes[0] = a, u->nodes[1] = b, u->nodes[2] = d;
+    u->neighbours[0] = uBD, u->neighbours[1] = t, u->neighbours[2] = tAB;
+    replaceNeighbour(uDC, u, t);
+    replaceNeighbour(tAB, t, u);
+    // b is no longer a corner of t, nor c of u.
+    a->hintElement = t;
+    c->hintElement = t;
+    d->hintElement = t;
+    b->hintElement = u;
+}
+
+std::int32_t Tin::buildSides() {
+    sides.deleteAll<Element>();
+    for (Triangle* t : each<Triangle>(triangles)) t->sides[0] = t->sides[1] = t->sides[2] = nullptr;
+    std::int32_t count = 0;
+    for (Triangle* t : each<Triangle>(triangles)) {
+        if (t->status != 1) continue;
+        for (int i = 0; i < 3; ++i) {
+            if (t->sides[i]) continue;
+            auto* s = new Segment(++count, t->nodes[(i + 1) % 3], t->nodes[(i + 2) % 3]);
+            s->neighbours[0] = t;
+            t->sides[i] = s;
+            if (isTriangle(t->neighbours[i])) {
+                auto* other = static_cast<Triangle*>(t->neighbours[i]);
+                s->neighbours[1] = other;
+                const int j = other->indexOfNeighbour(t);
+                if (j >= 0) other->sides[j] = s;
+            }
+            sides.append(s);
+        }
+    }
+    return count;
+}
+
+int Tin::markDeleted(Node* node) {
+    if (node->status == kFixed || node->status == kDeleted) return 0;
+    if (node->status == kSliding) {
+        auto endingAt = [node](ItemList& list) -> Segment* {
+            for (Segment* s : each<Segment>(list))
+                if (s->nodes[1] == node) return s;
+            return nullptr;
+        };
+        Segment* boundary = endingAt(boundarySegments);
+        if (boundary && !boundary->next) return 2;
+        // Splices `s` out of its chain: the following segment takes over its start.
+        auto spliceOut = [](ItemList& list, Segment* s) {
+            if (s->next) static_cast<Segment*>(s->next)->nodes[0] = s->nodes[0];
+            // A segment linked into the triangulation hands its place back to the
+            // triangles on either side.
+            auto* left = s->neighbours[0];
+            auto* right = s->neighbours[1];
+            replaceNeighbour(left, s, isTriangle(right) ? right : nullptr);
+            replaceNeighbour(right, s, isTriangle(left) ? left : nullptr);
+            list.unlink(s);
+            delete s;
+        };
+        if (boundary) {
+            spliceOut(boundarySegments, boundary);
+            node->onBoundary = 0;
+        }
+        if (Segment* breakline = endingAt(breaklines)) spliceOut(breaklines, breakline);
+    }
+    node->status = kDeleted;
+    return 1;
+}
+
+}  // namespace vorn

@@ -1,0 +1,85 @@
+#include "model/TinValidation.h"
+
+#include <sstream>
+#include <unordered_set>
+
+#include "model/Node.h"
+#include "model/Predicates.h"
+#include "model/Tin.h"
+#include "model/Triangle.h"
+
+namespace vorn {
+namespace {
+
+double orient(const Node* a, const Node* b, const Node* c) {
+    return orient2d(a->workX, a->workY, b->workX, b->workY, c->workX, c->workY);
+}
+
+template <class... Args>
+std::string describe(Args&&... args) {
+    std::ostringstream out;
+    (out << ... << args);
+    return out.str();
+}
+
+}  // namespace
+
+std::vector<std::string> validate(const Tin& tin) {
+    std::vector<std::string> problems;
+    std::unordered_set<const Triangle*> inList;
+    std::unordered_set<const Node*> corners;
+    for (const Triangle* t : each<Triangle>(tin.triangles)) inList.insert(t);
+
+    for (const Triangle* t : each<Triangle>(tin.triangles)) {
+        const Node* const* v = t->nodes;
+        if (!v[0] || !v[1] || !v[2]) {
+            problems.push_back(describe("triangle ", t->number, " has a missing corner"));
+            continue;
+        }
+        for (int i = 0; i < 3; ++i) corners.insert(v[i]);
+        if (!(orient(v[0], v[1], v[2]) > 0))
+            problems.push_back(describe("triangle ", t->number, " is not counter-clockwise"));
+        for (int i = 0; i < 3; ++i) {
+            const Element* e = t->neighbours[i];
+            if (!e || e->nodeCount() != 3) continue;
+            const auto* u = static_cast<const Triangle*>(e);
+            if (!inList.count(u)) {
+                problems.push_back(describe("triangle ", t->number, " names a neighbour ", i,
+                                            " that is not in the triangle list"));
+                continue;
+            }
+            const int j = u->indexOfNeighbour(t);
+            if (j < 0) {
+                problems.push_back(describe("triangle ", t->number, " names triangle ", u->number,
+                                            " as neighbour ", i, " but not the other way round"));
+                continue;
+            }
+            // The shared side must be the same pair of nodes, in opposite directions.
+            const Node* b = v[(i + 1) % 3];
+            const Node* c = v[(i + 2) % 3];
+            if (u->nodes[(j + 1) % 3] != c || u->nodes[(j + 2) % 3] != b) {
+                problems.push_back(describe("triangles ", t->number, " and ", u->number,
+                                            " do not share the side they name"));
+                continue;
+            }
+            const Node* d = u->nodes[j];
+            if (incircle(v[0]->workX, v[0]->workY, v[1]->workX, v[1]->workY, v[2]->workX,
+                         v[2]->workY, d->workX, d->workY) > 0)
+                problems.push_back(describe("side between triangles ", t->number, " and ",
+                                            u->number, " is not locally Delaunay"));
+        }
+    }
+    for (const Node* n : each<Node>(tin.nodes)) {
+        if (n->status == kDeleted) continue;
+        if (!corners.count(n)) {
+            problems.push_back(describe("node ", n->number, " is not a corner of any triangle"));
+            continue;
+        }
+        const Triangle* h = n->hintElement;
+        if (!h || !inList.count(h) || h->indexOfNode(n) < 0)
+            problems.push_back(describe("node ", n->number, " has a wrong hintElement"));
+    }
+    return problems;
+}
+
+}  // namespace vorn

@@ -1,0 +1,618 @@
+#include "model/Triangulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "model/Node.h"
+#include "model/Predicates.h"
+#include "model/Triangle.h"
+
+namespace vorn {
+namespace {
+
+struct Point {
+    double x, y;
+    Node* node;
+    std::uint32_t order;  // position in the node list: decides "first" among equals
+};
+
+// A triangle, or a hull element when v[2] < 0.
+//
+// Triangle: counter-clockwise corners; nb[i] lies across the side opposite v[i]
+// (a triangle, a hull element, or -1 for the one open side of a merge front).
+// Hull element: v[0] -> v[1] is a hull side taken counter-clockwise (the
+// triangulated region on its left); nb[0] is the next element of the ring,
+// nb[1] the previous one, nb[2] the triangle on its left or, for a side with
+// no triangle yet (collinear points), the element running the other way.
+struct Tri {
+    int v[3];
+    int nb[3];
+    int chainNext;
+    int chainPrev;  // kWaiting while not in a finished chain
+};
+
+constexpr int kNone = -1;
+constexpr int kWaiting = -2;
+
+// Extreme vertices kept per cell, each under a lexicographic order, so that a
+// merge can start its tangent search where it is bound to succeed.
+enum Extreme { kEastLow, kWestLow, kSouthLeft, kNorthLeft, kExtremeCount };
+
+struct Chain {
+    int head = kNone;
+    int tail = kNone;
+};
+
+struct Cell {
+    int hull = kNone;  // any element of the hull ring; kNone for an empty cell
+    int ext[kExtremeCount] = {kNone, kNone, kNone, kNone};
+    Chain chain;
+    bool empty() const { return hull == kNone; }
+};
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+enum class Seam { WestEast, NorthSouth };
+
+class Triangulator {
+public:
+    Triangulator(const std::vector<Node*>& nodes, const ProgressCallback& progress)
+        : progress_(progress) {
+        points_.reserve(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            points_.push_back({nodes[i]->workX, nodes[i]->workY, nodes[i],
+                               static_cast<std::uint32_t>(i)});
+        tris_.reserve(2 * nodes.size() + 64);
+        hullOut_.assign(nodes.size(), kNone);
+    }
+
+    void run(const Box& box, ItemList& triangles) {
+        const int n = static_cast<int>(points_.size());
+        Cell root = build(0, n, box);
+        materialize(root.chain, triangles);
+    }
+
+private:
+    bool isHull(int t) const { return tris_[t].v[2] < 0; }
+    const Point& p(int v) const { return points_[v]; }
+
+    double orient(int a, int b, int c) const {
+        return orient2d(p(a).x, p(a).y, p(b).x, p(b).y, p(c).x, p(c).y);
+    }
+    // Positive when d is strictly inside the circumcircle of counter-clockwise (a, b, c).
+    double inCircle(int a, int b, int c, int d) const {
+        return incircle(p(a).x, p(a).y, p(b).x, p(b).y, p(c).x, p(c).y, p(d).x, p(d).y);
+    }
+    bool lexLess(int a, int b) const {
+        return p(a).x < p(b).x || (p(a).x == p(b).x && p(a).y < p(b).y);
+    }
+    // For c on the line through a and b: c lies strictly between them.
+    bool strictlyBetween(int c, int a, int b) const {
+        return lexLess(a, b) ? (lexLess(a, c) && lexLess(c, b)) : (lexLess(b, c) && lexLess(c, a));
+    }
+    bool moreExtreme(int a, int b, Extreme e) const {
+        const Point &pa = p(a), &pb = p(b);
+        switch (e) {
+            case kEastLow: return pa.x > pb.x || (pa.x == pb.x && pa.y < pb.y);
+            case kWestLow: return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
+            case kSouthLeft: return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
+            case kNorthLeft: return pa.y > pb.y || (pa.y == pb.y && pa.x < pb.x);
+            default: return false;
+        }
+    }
+
+    int newRecord(int a, int b, int c) {
+        int t;
+        if (!free_.empty()) {
+            t = free_.back();
+            free_.pop_back();
+        } else {
+            t = static_cast<int>(tris_.size());
+            tris_.emplace_back();
+        }
+        tris_[t] = Tri{{a, b, c}, {kNone, kNone, kNone}, kNone, kWaiting};
+        return t;
+    }
+    int newHull(int a, int b) {
+        const int h = newRecord(a, b, kNone);
+        hullOut_[a] = h;
+        return h;
+    }
+    void freeHull(int h) { free_.push_back(h); }
+
+    // ---- finished chain -------------------------------------------------
+    void chainAppend(Chain& c, int t) {
+        tris_[t].chainPrev = c.tail;
+        tris_[t].chainNext = kNone;
+        if (c.tail == kNone)
+            c.head = t;
+        else
+            tris_[c.tail].chainNext = t;
+        c.tail = t;
+    }
+    void chainRemove(Chain& c, int t) {
+        const int prev = tris_[t].chainPrev, next = tris_[t].chainNext;
+        if (prev == kNone)
+            c.head = next;
+        else
+            tris_[prev].chainNext = next;
+        if (next == kNone)
+            c.tail = prev;
+        else
+            tris_[next].chainPrev = prev;
+        tris_[t].chainPrev = kWaiting;
+    }
+    static Chain concat(const Chain& a, const Chain& b, std::vector<Tri>& tris) {
+        if (a.head == kNone) return b;
+        if (b.head == kNone) return a;
+        tris[a.tail].chainNext = b.head;
+        tris[b.head].chainPrev = a.tail;
+        return {a.head, b.tail};
+    }
+
+    // ---- neighbour links ------------------------------------------------
+    // Makes `other` the neighbour of t across side k and t the neighbour of
+    // `other` in place of `old` (or, for a hull element, as its triangle).
+    void bond(int t, int k, int other, int old) {
+        tris_[t].nb[k] = other;
+        if (other == kNone) return;
+        Tri& o = tris_[other];
+        if (o.v[2] < 0) {
+            o.nb[2] = t;
+            return;
+        }
+        for (int i = 2; i >= 0; --i)
+            if (o.nb[i] == old) {
+                o.nb[i] = t;
+                return;
+            }
+    }
+
+    static int slotOf(const Tri& t, int neighbour) {
+        if (t.nb[0] == neighbour) return 0;
+        if (t.nb[1] == neighbour) return 1;
+        return 2;
+    }
+
+    // Swaps the common side of adjacent triangles t and u: with a = t's corner
+    // opposite u, (b, c) the shared side and d = u's corner opposite t, t becomes
+    // (a, d, c) and u becomes (a, b, d).
+    void flip(int t, int u) {
+        Tri& T = tris_[t];
+        Tri& U = tris_[u];
+        const int i = slotOf(T, u), j = slotOf(U, t);
+        const int a = T.v[i], b = T.v[(i + 1) % 3], c = T.v[(i + 2) % 3], d = U.v[j];
+        const int tAB = T.nb[(i + 2) % 3], tCA = T.nb[(i + 1) % 3];
+        const int uDC = U.nb[(j + 2) % 3], uBD = U.nb[(j + 1) % 3];
+        T = Tri{{a, d, c}, {uDC, tCA, u}, T.chainNext, T.chainPrev};
+        U = Tri{{a, b, d}, {uBD, t, tAB}, U.chainNext, U.chainPrev};
+        relink(uDC, u, t);
+        relink(tAB, t, u);
+        if (front_ == t || front_ == u)
+            front_ = (T.nb[0] == kNone || T.nb[1] == kNone || T.nb[2] == kNone) ? t : u;
+    }
+    void relink(int element, int from, int to) {
+        if (element == kNone) return;
+        Tri& e = tris_[element];
+        if (e.v[2] < 0) {
+            e.nb[2] = to;
+            return;
+        }
+        e.nb[slotOf(e, from)] = to;
+    }
+
+    // Makes the new triangle t locally Delaunay by flips that spread as far as
+    // they must; triangles leave the finished chain while they wait for a check.
+    void flipPass(Chain& chain, int t) {
+        stack_.clear();
+        stack_.push_back(t);
+        while (!stack_.empty()) {
+            const int s = stack_.back();
+            stack_.pop_back();
+            bool flipped = true;
+            while (flipped) {
+                flipped = false;
+                for (int k = 0; k < 3; ++k) {
+                    const int u = tris_[s].nb[k];
+                    if (u == kNone || isHull(u)) continue;
+                    const int d = tris_[u].v[slotOf(tris_[u], s)];
+                    const Tri& S = tris_[s];
+                    if (inCircle(S.v[0], S.v[1], S.v[2], d) > 0) {
+                        const bool uFinished = tris_[u].chainPrev != kWaiting;
+                        flip(s, u);
+                        if (uFinished) {
+                            chainRemove(chain, u);
+                            stack_.push_back(u);
+                        }
+                        flipped = true;
+                        break;
+                    }
+                }
+            }
+            chainAppend(chain, s);
+        }
+    }
+
+    // ---- cells ------------------------------------------------------------
+    Cell build(int begin, int end, Box box) {
+        const int n = end - begin;
+        if (n <= 3) return leaf(begin, end);
+        if (box.x0 == box.x1 && box.y0 == box.y1) {
+            // Every node sits on one position: the first in list order stays.
+            int keep = begin;
+            for (int i = begin + 1; i < end; ++i)
+                if (p(i).order < p(keep).order) keep = i;
+            for (int i = begin; i < end; ++i)
+                if (i != keep) p(i).node->status = kDeleted;
+            return leaf(keep, keep + 1);
+        }
+        const double xm = splitAt(box.x0, box.x1);
+        const double ym = splitAt(box.y0, box.y1);
+        // In place: north (y >= ym) before south; then NE, NW | SW, SE.
+        const int southBegin = partition(begin, end, [ym](const Point& q) { return q.y >= ym; });
+        const int nwBegin = partition(begin, southBegin, [xm](const Point& q) { return q.x >= xm; });
+        const int seBegin = partition(southBegin, end, [xm](const Point& q) { return q.x < xm; });
+        const double xw = std::nextafter(xm, -INFINITY), ys = std::nextafter(ym, -INFINITY);
+        const double xWest = std::max(box.x0, xw), ySouth = std::max(box.y0, ys);
+        Cell ne = build(begin, nwBegin, {xm, ym, box.x1, box.y1});
+        Cell nw = build(nwBegin, southBegin, {box.x0, ym, xWest, box.y1});
+        Cell sw = build(southBegin, seBegin, {box.x0, box.y0, xWest, ySouth});
+        Cell se = build(seBegin, end, {xm, box.y0, box.x1, ySouth});
+        Cell north = merge(nw, ne, Seam::WestEast);
+        Cell south = merge(sw, se, Seam::WestEast);
+        return merge(north, south, Seam::NorthSouth);
+    }
+
+    // The midpoint, kept strictly above lo while the box has width, so that
+    // every split makes progress even on boxes a few ulps wide.
+    static double splitAt(double lo, double hi) {
+        double m = 0.5 * (lo + hi);
+        if (!(m > lo) && hi > lo) m = hi;
+        return m;
+    }
+
+    template <class Pred>
+    int partition(int begin, int end, Pred first) {
+        auto it = std::partition(points_.begin() + begin, points_.begin() + end, first);
+        return static_cast<int>(it - points_.begin());
+    }
+
+    Point& p(int v) { return points_[v]; }
+
+    Cell leaf(int begin, int end) {
+        // Chain order is list order; exact coincidences keep the first.
+        int v[3];
+        int n = 0;
+        for (int i = begin; i < end; ++i) v[n++] = i;
+        std::sort(v, v + n, [this](int a, int b) { return p(a).order < p(b).order; });
+        int kept = 0;
+        for (int i = 0; i < n; ++i) {
+            bool duplicate = false;
+            for (int k = 0; k < kept; ++k)
+                if (p(v[i]).x == p(v[k]).x && p(v[i]).y == p(v[k]).y) duplicate = true;
+            if (duplicate)
+                p(v[i]).node->status = kDeleted;
+            else
+                v[kept++] = v[i];
+        }
+        reportProgress(n);
+        Cell cell;
+        if (kept == 0) return cell;
+        for (int e = 0; e < kExtremeCount; ++e) {
+            int best = v[0];
+            for (int i = 1; i < kept; ++i)
+                if (moreExtreme(v[i], best, static_cast<Extreme>(e))) best = v[i];
+            cell.ext[e] = best;
+        }
+        if (kept == 1) {
+            const int h = newHull(v[0], v[0]);
+            tris_[h].nb[0] = tris_[h].nb[1] = tris_[h].nb[2] = h;
+            cell.hull = h;
+            return cell;
+        }
+        if (kept == 2) {
+            cell.hull = twinChain(v[0], v[1]);
+            return cell;
+        }
+        const double o = orient(v[0], v[1], v[2]);
+        if (o == 0) {
+            std::sort(v, v + 3, [this](int a, int b) { return lexLess(a, b); });
+            cell.hull = collinearChain(v[0], v[1], v[2]);
+            return cell;
+        }
+        if (o < 0) std::swap(v[1], v[2]);
+        const int t = newRecord(v[0], v[1], v[2]);
+        const int h01 = newHull(v[0], v[1]);
+        const int h12 = newHull(v[1], v[2]);
+        const int h20 = newHull(v[2], v[0]);
+        tris_[h01].nb[0] = h12, tris_[h01].nb[1] = h20, tris_[h01].nb[2] = t;
+        tris_[h12].nb[0] = h20, tris_[h12].nb[1] = h01, tris_[h12].nb[2] = t;
+        tris_[h20].nb[0] = h01, tris_[h20].nb[1] = h12, tris_[h20].nb[2] = t;
+        tris_[t].nb[0] = h12, tris_[t].nb[1] = h20, tris_[t].nb[2] = h01;
+        chainAppend(cell.chain, t);
+        cell.hull = h01;
+        return cell;
+    }
+
+    // Two elements a->b and b->a, each all three neighbours of the other.
+    int twinChain(int a, int b) {
+        const int ab = newHull(a, b);
+        const int ba = newHull(b, a);
+        tris_[ab].nb[0] = tris_[ab].nb[1] = tris_[ab].nb[2] = ba;
+        tris_[ba].nb[0] = tris_[ba].nb[1] = tris_[ba].nb[2] = ab;
+        return ab;
+    }
+
+    // a, b, c on one line in this order: the ring a->b->c->b->a.
+    int collinearChain(int a, int b, int c) {
+        const int ab = newHull(a, b);
+        const int bc = newHull(b, c);
+        const int cb = newHull(c, b);
+        const int ba = newHull(b, a);
+        hullOut_[b] = bc;
+        auto set = [this](int h, int next, int prev, int twin) {
+            tris_[h].nb[0] = next, tris_[h].nb[1] = prev, tris_[h].nb[2] = twin;
+        };
+        set(ab, bc, ba, ba);
+        set(bc, cb, ab, cb);
+        set(cb, ba, bc, bc);
+        set(ba, ab, cb, ab);
+        return ab;
+    }
+
+    // Joins two triangulations separated by a vertical (west-east) or horizontal
+    // (north-south) line. A is the west or north part. On entry each part is a
+    // valid Delaunay triangulation with its hull ring; on exit the result is,
+    // with one ring, and every triangle of both parts still finished or re-finished.
+    Cell merge(const Cell& A, const Cell& B, Seam seam) {
+        if (A.empty()) return B;
+        if (B.empty()) return A;
+        Cell out;
+        out.chain = concat(A.chain, B.chain, tris_);
+        for (int e = 0; e < kExtremeCount; ++e) {
+            const auto ex = static_cast<Extreme>(e);
+            out.ext[e] = moreExtreme(B.ext[e], A.ext[e], ex) ? B.ext[e] : A.ext[e];
+        }
+
+        // Lower common tangent: in a frame where A lies left of B, walk A's hull
+        // clockwise and B's counter-clockwise until no hull vertex lies right of
+        // the bridge a->b, nor on it between its ends.
+        int a = seam == Seam::WestEast ? A.ext[kEastLow] : A.ext[kSouthLeft];
+        int b = seam == Seam::WestEast ? B.ext[kWestLow] : B.ext[kNorthLeft];
+        int ea = hullOut_[a];  // element of A starting at a
+        int eb = hullOut_[b];  // element of B starting at b
+        for (;;) {
+            const int prevA = tris_[ea].nb[1];
+            const int pa = tris_[prevA].v[0];
+            if (pa != a) {
+                const double o = orient(a, b, pa);
+                if (o < 0 || (o == 0 && strictlyBetween(pa, a, b))) {
+                    ea = prevA;
+                    a = pa;
+                    continue;
+                }
+            }
+            const int sb = tris_[eb].v[1];
+            if (sb != b) {
+                const double o = orient(a, b, sb);
+                if (o < 0 || (o == 0 && strictlyBetween(sb, a, b))) {
+                    eb = tris_[eb].nb[0];
+                    b = sb;
+                    continue;
+                }
+            }
+            break;
+        }
+
+#ifdef VORN_CHECK_TRIANGULATOR
+        if (std::getenv("VORN_TRACE"))
+            std::fprintf(stderr, "merge %s a=%d b=%d ea=%d eb=%d Ahull=%d Bhull=%d\n",
+                         seam == Seam::WestEast ? "WE" : "NS", a, b, ea, eb, A.hull, B.hull);
+        if (std::getenv("VORN_TRACE"))
+            for (int r : {A.hull, B.hull}) {
+                int g = r;
+                do {
+                    std::fprintf(stderr, " [%d: %d->%d nb %d %d %d]", g, tris_[g].v[0],
+                                 tris_[g].v[1], tris_[g].nb[0], tris_[g].nb[1], tris_[g].nb[2]);
+                    g = tris_[g].nb[0];
+                } while (g != r);
+                std::fprintf(stderr, "\n");
+            }
+#endif
+        const bool aSingle = tris_[ea].v[0] == tris_[ea].v[1];
+        const bool bSingle = tris_[eb].v[0] == tris_[eb].v[1];
+        const int aBefore = tris_[ea].nb[1];
+        const int bAfter = eb;
+        int ebIn = tris_[eb].nb[1];  // element of B ending at b
+        const int bridge = newHull(a, b);
+
+        // Zip upward: the front a->b has the open region on its left; each step
+        // closes a triangle on the next hull vertex of A or of B.
+        // A part whose points are all collinear can be wrapped by the other: then
+        // every one of its hull elements gets covered and it is exhausted.
+        int across = bridge;  // element on the far side of the front
+        bool aExhausted = aSingle, bExhausted = bSingle;
+        front_ = kNone;
+        for (;;) {
+            const int ca = aExhausted ? a : tris_[ea].v[1];
+            const int cb = bExhausted ? b : tris_[ebIn].v[0];
+            const bool aValid = ca != a && orient(a, b, ca) > 0;
+            const bool bValid = cb != b && orient(a, b, cb) > 0;
+            if (!aValid && !bValid) break;
+            const bool takeA = aValid && (!bValid || inCircle(a, b, cb, ca) >= 0);
+            int t;
+            if (takeA) {
+                t = newRecord(a, b, ca);
+                bond(t, 1, tris_[ea].nb[2], ea);
+                bondAcross(t, 2, across);
+                const int covered = ea;
+                ea = tris_[ea].nb[0];
+                aExhausted = covered == aBefore;
+                freeHull(covered);
+                a = ca;
+            } else {
+                t = newRecord(a, b, cb);
+                bond(t, 0, tris_[ebIn].nb[2], ebIn);
+                bondAcross(t, 2, across);
+                const int covered = ebIn;
+                ebIn = tris_[ebIn].nb[1];
+                bExhausted = covered == bAfter;
+                freeHull(covered);
+                b = cb;
+            }
+            front_ = t;
+#ifdef VORN_CHECK_TRIANGULATOR
+            if (std::getenv("VORN_TRACE"))
+                std::fprintf(stderr, " zip %s t=%d (%d %d %d)\n", takeA ? "A" : "B", t,
+                             tris_[t].v[0], tris_[t].v[1], tris_[t].v[2]);
+#endif
+            flipPass(out.chain, t);
+            across = front_;
+        }
+        const int top = newHull(b, a);
+        tris_[top].nb[2] = across;
+        if (isHull(across))
+            tris_[across].nb[2] = top;
+        else
+            tris_[across].nb[slotOf(tris_[across], kNone)] = top;
+        front_ = kNone;
+
+        // Close the ring: A's remaining hull, bridge, B's remaining hull, top.
+        if (aSingle) freeHull(ea);
+        if (aExhausted) {
+            link(top, bridge);
+        } else {
+            link(aBefore, bridge);
+            link(top, ea);
+        }
+        if (bSingle) freeHull(bAfter);
+        if (bExhausted) {
+            link(bridge, top);
+        } else {
+            link(bridge, bAfter);
+            link(ebIn, top);
+        }
+        out.hull = bridge;
+#ifdef VORN_CHECK_TRIANGULATOR
+        checkRing(out);
+#endif
+        return out;
+    }
+
+#ifdef VORN_CHECK_TRIANGULATOR
+    void checkRing(const Cell& c) {
+        auto fail = [](const char* what) {
+            std::fprintf(stderr, "triangulator: %s\n", what);
+            std::abort();
+        };
+        int h = c.hull, steps = 0;
+        do {
+            const Tri& e = tris_[h];
+            if (e.v[2] >= 0) fail("ring element is a triangle");
+            if (tris_[e.nb[0]].nb[1] != h) fail("ring links not mutual");
+            if (tris_[e.nb[0]].v[0] != e.v[1]) {
+                int g = c.hull;
+                for (int z = 0; z < 12; ++z) {
+                    std::fprintf(stderr, " [%d: %d->%d nb %d %d %d]", g, tris_[g].v[0],
+                                 tris_[g].v[1], tris_[g].nb[0], tris_[g].nb[1], tris_[g].nb[2]);
+                    g = tris_[g].nb[0];
+                }
+                std::fprintf(stderr, "\n");
+                fail("ring not continuous");
+            }
+            const int t = e.nb[2];
+            if (t < 0) fail("hull element without left side");
+            if (tris_[t].v[2] >= 0) {
+                const int k = slotOf(tris_[t], h);
+                if (tris_[t].nb[k] != h) fail("triangle does not name its hull element");
+                if (tris_[t].v[(k + 1) % 3] != e.v[0] || tris_[t].v[(k + 2) % 3] != e.v[1]) {
+                    std::fprintf(stderr, "h=%d (%d,%d) t=%d (%d,%d,%d) nb (%d,%d,%d) k=%d\n", h,
+                                 e.v[0], e.v[1], t, tris_[t].v[0], tris_[t].v[1], tris_[t].v[2],
+                                 tris_[t].nb[0], tris_[t].nb[1], tris_[t].nb[2], k);
+                    for (int v : {e.v[0], e.v[1], tris_[t].v[0], tris_[t].v[1], tris_[t].v[2]})
+                        std::fprintf(stderr, "  %d: %.17g %.17g\n", v, p(v).x, p(v).y);
+                    fail("hull element and triangle disagree");
+                }
+            } else if (tris_[t].nb[2] != h && e.v[0] != e.v[1]) {
+                fail("twin not mutual");
+            }
+            h = e.nb[0];
+            if (++steps > 10000000) fail("ring does not close");
+        } while (h != c.hull);
+        for (int x : c.ext) {
+            const Tri& e = tris_[hullOut_[x]];
+            if (e.v[2] >= 0 || e.v[0] != x) fail("extreme without its hull element");
+        }
+    }
+#endif
+
+    // Ring order: `next` follows `prev`.
+    void link(int prev, int next) {
+        tris_[prev].nb[0] = next;
+        tris_[next].nb[1] = prev;
+    }
+
+    // The new triangle t meets the previous front triangle (or the bridge) across side k.
+    void bondAcross(int t, int k, int across) {
+        tris_[t].nb[k] = across;
+        if (isHull(across))
+            tris_[across].nb[2] = t;
+        else
+            tris_[across].nb[slotOf(tris_[across], kNone)] = t;
+    }
+
+    void reportProgress(int leafNodes) {
+        if (!progress_) return;
+        done_ += leafNodes;
+        if (done_ >= nextReport_) {
+            progress_("Triangulating",
+                      static_cast<double>(done_) / static_cast<double>(points_.size()));
+            nextReport_ = done_ + (1 << 16);
+        }
+    }
+
+    void materialize(const Chain& chain, ItemList& triangles) {
+        std::vector<Triangle*> object(tris_.size(), nullptr);
+        std::int32_t number = 0;
+        for (int t = chain.head; t != kNone; t = tris_[t].chainNext) {
+            const Tri& r = tris_[t];
+            auto* tri = new Triangle(++number, p(r.v[0]).node, p(r.v[1]).node, p(r.v[2]).node);
+            object[t] = tri;
+            triangles.append(tri);
+        }
+        for (int t = chain.head; t != kNone; t = tris_[t].chainNext) {
+            const Tri& r = tris_[t];
+            Triangle* tri = object[t];
+            for (int k = 0; k < 3; ++k) {
+                const int u = r.nb[k];
+                tri->neighbours[k] = (u == kNone || isHull(u)) ? nullptr : object[u];
+                tri->nodes[k]->hintElement = tri;
+            }
+        }
+    }
+
+    std::vector<Point> points_;
+    std::vector<Tri> tris_;
+    std::vector<int> free_;
+    std::vector<int> hullOut_;  // per vertex: a hull element starting there
+    std::vector<int> stack_;
+    int front_ = kNone;  // triangle holding the open side of the merge front
+    const ProgressCallback& progress_;
+    std::size_t done_ = 0;
+    std::size_t nextReport_ = 0;
+};
+
+}  // namespace
+
+void triangulateNodes(const std::vector<Node*>& nodes, const std::array<double, 4>& box,
+                      ItemList& triangles, const ProgressCallback& progress) {
+    Triangulator triangulator(nodes, progress);
+    triangulator.run({box[0], box[1], box[2], box[3]}, triangles);
+}
+
+}  // namespace vorn

@@ -1,0 +1,307 @@
+// Topology of Tin::triangulate, insertNode, flip and buildSides, checked with
+// validate() after every step. Agreement with an independent Delaunay
+// triangulation is checked separately against CGAL.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/Node.h"
+#include "model/Segment.h"
+#include "model/Shallow.h"
+#include "model/Tin.h"
+#include "model/TinValidation.h"
+#include "model/Triangle.h"
+
+namespace vorn {
+namespace {
+
+struct Xy {
+    double x, y;
+};
+
+class TriangulateTest : public ::testing::Test {
+protected:
+    void fill(const std::vector<Xy>& points) {
+        for (const Xy& p : points) tin.newNode(p.x, p.y);
+        tin.commitNewNodes();
+    }
+    void seed(std::uint32_t s, Perturbation rule = Perturbation::meshGenerator()) {
+        random.seed(s);
+        rule.random = &random;
+        rule.reseedFromClock = false;
+        tin.perturbation = rule;
+    }
+    void expectValid() {
+        const auto problems = validate(tin);
+        EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: "
+                                      << (problems.empty() ? "" : problems.front());
+    }
+    // Euler: a triangulation of n points with h on the hull has 2n - 2 - h triangles.
+    int hullSize() {
+        int open = 0;
+        for (Triangle* t : each<Triangle>(tin.triangles))
+            for (Element* e : t->neighbours) open += e == nullptr;
+        return open;
+    }
+
+    Shallow shallow;
+    Tin tin{shallow};
+    MinstdRandom random{1};
+};
+
+std::vector<Xy> grid(int nx, int ny, double x0 = 0, double y0 = 0, double step = 1) {
+    std::vector<Xy> out;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) out.push_back({x0 + i * step, y0 + j * step});
+    return out;
+}
+
+TEST_F(TriangulateTest, ThreeNodesGiveOneCounterClockwiseTriangleWhateverTheOrder) {
+    fill({{0, 0}, {0, 1}, {1, 0}});  // clockwise as given
+    seed(7);
+    ASSERT_EQ(tin.triangulate(), 1);
+    auto* t = static_cast<Triangle*>(tin.triangles.head());
+    EXPECT_GT(t->computeArea(), 0);
+    EXPECT_EQ(t->number, 1);
+    expectValid();
+}
+
+TEST_F(TriangulateTest, FewerThanThreeNodesChangeNothing) {
+    fill({{0, 0}, {1, 1}});
+    EXPECT_EQ(tin.triangulate(), 0);
+    EXPECT_EQ(tin.nodes.count(), 2);
+    EXPECT_DOUBLE_EQ(static_cast<Node*>(tin.nodes.head())->workX, 0.0);  // not perturbed
+}
+
+struct DegenerateCase {
+    const char* name;
+    std::vector<Xy> points;
+};
+
+std::vector<DegenerateCase> degenerateCases() {
+    std::vector<DegenerateCase> cases;
+    cases.push_back({"grid", grid(30, 20)});
+    cases.push_back({"utm grid", grid(30, 20, 500000, 5000000, 0.5)});
+    std::vector<Xy> line, diagonal, ring, cluster;
+    for (int i = 0; i < 200; ++i) line.push_back({i * 0.25, 0});
+    for (int i = 0; i < 200; ++i) diagonal.push_back({500000 + i * 0.3, 5000000 + i * 0.7});
+    for (int i = 0; i < 64; ++i)
+        ring.push_back({10 * std::cos(i * M_PI / 32), 10 * std::sin(i * M_PI / 32)});
+    ring.push_back({0, 0});
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<double> jitter(0, 0.00009);
+    for (int c = 0; c < 40; ++c)
+        for (int k = 0; k < 5; ++k) cluster.push_back({c * 1.0 + jitter(gen), (c % 7) + jitter(gen)});
+    cases.push_back({"line", line});
+    cases.push_back({"utm diagonal line", diagonal});
+    cases.push_back({"cocircular ring", ring});
+    cases.push_back({"near-duplicate clusters", cluster});
+    return cases;
+}
+
+TEST_F(TriangulateTest, DegenerateSetsGiveValidTriangulationsUnderEveryRule) {
+    for (const auto& c : degenerateCases()) {
+        for (Perturbation rule : {Perturbation::meshGenerator(), Perturbation::bedEditor()}) {
+            for (std::uint32_t s : {1u, 2u, 99u}) {
+                Tin fresh{shallow};
+                for (const Xy& p : c.points) fresh.newNode(p.x, p.y);
+                fresh.commitNewNodes();
+                random.seed(s);
+                rule.random = &random;
+                rule.reseedFromClock = false;
+                fresh.perturbation = rule;
+                const int n = fresh.triangulate();
+                const auto problems = validate(fresh);
+                EXPECT_TRUE(problems.empty())
+                    << c.name << " seed " << s << ": " << problems.front();
+                EXPECT_GT(n, 0) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(TriangulateTest, GridTriangleCountFollowsEuler) {
+    fill(grid(40, 25));
+    seed(5);
+    const int m = tin.triangulate();
+    expectValid();
+    EXPECT_EQ(m, 2 * 1000 - 2 - hullSize());
+}
+
+TEST_F(TriangulateTest, NearDuplicatesKeepTheFirstNodeInListOrder) {
+    // Duplicates are found per quadrant cell, so the cluster of four is placed
+    // inside one of the smallest cells: the box is [-0.1, 10.1] in both
+    // directions and cells stop halving below 0.0001.
+    const double cell = 10.2 / (1 << 17);
+    const double cx = -0.1 + std::floor(7.1 / cell) * cell + 0.1 * cell;
+    const double cy = -0.1 + std::floor(2.1 / cell) * cell + 0.1 * cell;
+    // Two nodes 0.00005 apart; four nodes inside a 0.00005 square.
+    fill({{5, 5}, {5.00005, 5}, {0, 0}, {10, 0}, {0, 10},
+          {cx, cy}, {cx + 0.00003, cy}, {cx, cy + 0.00004}, {cx + 0.00002, cy + 0.00005}});
+    seed(11);
+    tin.triangulate();
+    expectValid();
+    std::vector<int> aside;
+    for (Node* n : each<Node>(tin.setAsideNodes)) {
+        EXPECT_EQ(n->status, kDeleted);
+        aside.push_back(n->number);
+    }
+    EXPECT_EQ(aside, (std::vector<int>{2, 7, 8, 9}));
+    EXPECT_EQ(tin.nodes.count(), 5);
+}
+
+TEST_F(TriangulateTest, ExactCopiesAreSetAsideEvenWhereTheyStraddleACellEdge) {
+    // Duplicate marking works per cell; copies of one position always share a cell.
+    std::vector<Xy> pts = grid(5, 5);
+    pts.push_back({2, 2});
+    pts.push_back({2, 2});
+    fill(pts);
+    seed(3);
+    tin.triangulate();
+    expectValid();
+    EXPECT_EQ(tin.setAsideNodes.count(), 2);
+}
+
+TEST_F(TriangulateTest, RetriangulationAndSeedsAreReproducible) {
+    fill(grid(12, 9));
+    seed(42);
+    tin.triangulate();
+    std::vector<std::array<int, 3>> first;
+    for (Triangle* t : each<Triangle>(tin.triangles))
+        first.push_back({t->nodes[0]->number, t->nodes[1]->number, t->nodes[2]->number});
+    seed(42);
+    tin.triangulate();
+    std::vector<std::array<int, 3>> second;
+    for (Triangle* t : each<Triangle>(tin.triangles))
+        second.push_back({t->nodes[0]->number, t->nodes[1]->number, t->nodes[2]->number});
+    EXPECT_EQ(first, second);
+    for (Node* n : each<Node>(tin.nodes)) {
+        EXPECT_LE(std::fabs(n->workX - n->x), 0.0001);
+        EXPECT_LE(std::fabs(n->workY - n->y), 0.0001);
+    }
+}
+
+TEST_F(TriangulateTest, InsertNodeKeepsTheTriangulationDelaunay) {
+    std::mt19937 gen(9);
+    std::uniform_real_distribution<double> u(0, 100);
+    std::vector<Xy> pts;
+    for (int i = 0; i < 300; ++i) pts.push_back({u(gen), u(gen)});
+    fill(pts);
+    seed(1);
+    tin.triangulate();
+    for (int k = 0; k < 50; ++k) {
+        Node* n = tin.newNode(u(gen) * 0.8 + 10, u(gen) * 0.8 + 10);
+        Triangle* container = nullptr;
+        for (Triangle* t : each<Triangle>(tin.triangles)) {
+            bool inside = true;
+            for (int i = 0; i < 3; ++i) {
+                Segment side(0, t->nodes[i], t->nodes[(i + 1) % 3]);
+                inside = inside && side.sideOf(n) > 0;
+            }
+            if (inside) container = t;
+        }
+        if (!container) continue;
+        tin.newNodes.unlink(n);
+        tin.nodes.append(n);
+        const int before = tin.triangles.count();
+        tin.insertNode(n, container);
+        EXPECT_EQ(tin.triangles.count(), before + 2);
+        expectValid();
+    }
+}
+
+TEST_F(TriangulateTest, FlipTurnsTheSharedSideAndRelinksOuterNeighbours) {
+    // A square split by one diagonal, with a fifth node to give outer neighbours.
+    fill({{0, 0}, {2, 0}, {2, 2}, {0, 2.1}, {1, -3}});
+    seed(4);
+    tin.triangulate();
+    Triangle* t = nullptr;
+    Triangle* u = nullptr;
+    for (Triangle* a : each<Triangle>(tin.triangles))
+        for (Element* e : a->neighbours)
+            if (e && !t && a->indexOfNode(static_cast<Node*>(tin.nodes.at(5))) < 0 &&
+                static_cast<Triangle*>(e)->indexOfNode(static_cast<Node*>(tin.nodes.at(5))) < 0) {
+                t = a;
+                u = static_cast<Triangle*>(e);
+            }
+    ASSERT_TRUE(t && u);
+    const int i = t->indexOfNeighbour(u);
+    Node* a = t->nodes[i];
+    Node* b = t->nodes[(i + 1) % 3];
+    Node* c = t->nodes[(i + 2) % 3];
+    Node* d = u->nodes[u->indexOfNeighbour(t)];
+    tin.flip(t, u);
+    EXPECT_EQ(t->nodes[0], a);
+    EXPECT_EQ(t->nodes[1], d);
+    EXPECT_EQ(t->nodes[2], c);
+    EXPECT_EQ(u->nodes[0], a);
+    EXPECT_EQ(u->nodes[1], b);
+    EXPECT_EQ(u->nodes[2], d);
+    // Topology stays consistent; only the Delaunay property of the flipped side may fail.
+    for (const auto& problem : validate(tin))
+        EXPECT_NE(problem.find("not locally Delaunay"), std::string::npos) << problem;
+    tin.flip(t, u);  // a second flip restores a Delaunay triangulation
+    expectValid();
+}
+
+TEST_F(TriangulateTest, BuildSidesMakesOneSegmentPerSide) {
+    fill({{0, 0}, {1, 0}, {0, 1}});
+    seed(2);
+    tin.triangulate();
+    ASSERT_EQ(tin.buildSides(), 3);
+    for (Segment* s : each<Segment>(tin.sides)) {
+        EXPECT_EQ(s->neighbours[0], tin.triangles.head());
+        EXPECT_EQ(s->neighbours[1], nullptr);
+    }
+    fill(grid(6, 6, 3, 3));
+    tin.triangulate();
+    const int sides = tin.buildSides();
+    EXPECT_EQ(sides, (3 * tin.triangles.count() + hullSize()) / 2);
+    for (Triangle* t : each<Triangle>(tin.triangles))
+        for (int i = 0; i < 3; ++i) {
+            Segment* s = t->sides[i];
+            ASSERT_NE(s, nullptr);
+            EXPECT_TRUE(s->neighbours[0] == t || s->neighbours[1] == t);
+        }
+}
+
+TEST_F(TriangulateTest, MarkDeletedFollowsTheStatusRules) {
+    fill({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    auto node = [this](int k) { return static_cast<Node*>(tin.nodes.at(k)); };
+    node(2)->status = kFixed;
+    node(3)->status = kDeleted;
+    EXPECT_EQ(tin.markDeleted(node(1)), 1);
+    EXPECT_EQ(node(1)->status, kDeleted);
+    EXPECT_EQ(tin.markDeleted(node(2)), 0);
+    EXPECT_EQ(tin.markDeleted(node(3)), 0);
+
+    // A sliding node between two boundary segments is spliced out of the loop.
+    Node* a = node(2);
+    Node* s = node(4);
+    Node* b = node(1);
+    s->status = kSliding;
+    s->onBoundary = 1;
+    tin.boundarySegments.append(shallow.makeBoundarySegment(1, a, s, nullptr));
+    tin.boundarySegments.append(shallow.makeBoundarySegment(2, s, b, nullptr));
+    tin.boundarySegments.append(shallow.makeBoundarySegment(3, b, a, nullptr));
+    EXPECT_EQ(tin.markDeleted(s), 1);
+    EXPECT_EQ(tin.boundarySegments.count(), 2);
+    auto* first = static_cast<Segment*>(tin.boundarySegments.head());
+    EXPECT_EQ(first->nodes[0], a);
+    EXPECT_EQ(first->nodes[1], b);
+    EXPECT_EQ(s->onBoundary, 0);
+
+    // When the segment ending at the node is the last one, nothing changes.
+    Node* t = tin.newNode(5, 5);
+    t->status = kSliding;
+    tin.boundarySegments.append(shallow.makeBoundarySegment(4, a, t, nullptr));
+    EXPECT_EQ(tin.markDeleted(t), 2);
+    EXPECT_EQ(t->status, kSliding);
+    EXPECT_EQ(tin.boundarySegments.count(), 3);
+}
+
+}  // namespace
+}  // namespace vorn
