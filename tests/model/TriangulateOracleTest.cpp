@@ -1,0 +1,369 @@
+// Tin::triangulate checked against CGAL's Delaunay triangulation of the same
+// working positions, on point sets in general position and on the degenerate
+// sets that surveys produce (grids, straight lines, cocircular rings, clusters
+// of near-duplicates), near the origin and in UTM-sized coordinates.
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Node.h"
+#include "model/Perturbation.h"
+#include "model/Shallow.h"
+#include "model/Tin.h"
+#include "model/TinValidation.h"
+#include "model/Triangle.h"
+
+namespace vorn {
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<std::int32_t, Kernel>;
+using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase>;
+using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
+
+using Triple = std::array<std::int32_t, 3>;
+
+struct XY {
+    double x, y;
+};
+
+Triple sorted(Triple t) {
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+// Our triangles as sorted node-number triples, in sorted order.
+std::vector<Triple> ourTriangles(const Tin& tin) {
+    std::vector<Triple> out;
+    for (const Triangle* t : each<Triangle>(tin.triangles)) {
+        out.push_back(sorted({t->nodes[0]->number, t->nodes[1]->number, t->nodes[2]->number}));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// CGAL's Delaunay triangulation of the kept nodes' working positions.
+struct Oracle {
+    Delaunay dt;
+    std::vector<Triple> triangles;
+
+    explicit Oracle(const Tin& tin) {
+        std::vector<std::pair<Kernel::Point_2, std::int32_t>> points;
+        for (const Node* n : each<Node>(tin.nodes)) {
+            points.emplace_back(Kernel::Point_2(n->workX, n->workY), n->number);
+        }
+        dt.insert(points.begin(), points.end());
+        for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
+            triangles.push_back(
+                sorted({f->vertex(0)->info(), f->vertex(1)->info(), f->vertex(2)->info()}));
+        }
+        std::sort(triangles.begin(), triangles.end());
+    }
+
+    // True when some interior edge has four exactly cocircular corners, so that
+    // the Delaunay triangulation is not unique and either diagonal is correct.
+    bool hasCocircularQuadruple() const {
+        for (auto e = dt.finite_edges_begin(); e != dt.finite_edges_end(); ++e) {
+            const auto f = e->first;
+            const auto g = f->neighbor(e->second);
+            if (dt.is_infinite(f) || dt.is_infinite(g)) continue;
+            const auto opposite = g->vertex(g->index(f))->point();
+            if (dt.side_of_oriented_circle(f, opposite) == CGAL::ON_ORIENTED_BOUNDARY) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Fills a Tin with the points (z = index), triangulates with a fixed seed and
+// checks the properties every triangulation must have.
+struct Triangulated {
+    Shallow physics;
+    Tin tin{physics};
+    MinstdRandom random;
+    std::int32_t triangleCount = 0;
+
+    Triangulated(const std::vector<XY>& points, Perturbation rule, std::uint32_t seed)
+        : random(seed) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            Node* n = tin.newNode(points[i].x, points[i].y);
+            n->z = static_cast<double>(i);
+        }
+        tin.commitNewNodes();
+        rule.random = &random;
+        rule.reseedFromClock = false;
+        tin.perturbation = rule;
+        triangleCount = tin.triangulate();
+    }
+};
+
+void expectValidAndStoredPositionsKept(const Triangulated& t, const std::vector<XY>& points) {
+    const std::vector<std::string> problems = validate(t.tin);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+    EXPECT_EQ(t.triangleCount, t.tin.triangles.count());
+    EXPECT_EQ(t.tin.nodes.count() + t.tin.setAsideNodes.count(),
+              static_cast<std::int32_t>(points.size()));
+    for (const Node* n : each<Node>(t.tin.nodes)) {
+        const XY& p = points[static_cast<std::size_t>(n->z)];
+        ASSERT_TRUE(n->x == p.x && n->y == p.y) << "stored position changed, node " << n->number;
+        ASSERT_NE(n->status, kDeleted);
+    }
+    for (const Node* n : each<Node>(t.tin.setAsideNodes)) ASSERT_EQ(n->status, kDeleted);
+}
+
+// Equal to CGAL's triangulation of the same working positions; where those
+// have exactly cocircular quadruples either choice of diagonal is accepted
+// (validate() has already checked that ours is locally Delaunay).
+void expectSameAsOracle(const Tin& tin) {
+    const Oracle oracle(tin);
+    const std::vector<Triple> ours = ourTriangles(tin);
+    EXPECT_EQ(ours.size(), oracle.triangles.size());
+    if (ours != oracle.triangles) {
+        EXPECT_TRUE(oracle.hasCocircularQuadruple())
+            << "triangles differ from the reference although the Delaunay triangulation is unique";
+    }
+}
+
+std::vector<XY> shifted(std::vector<XY> points, double dx, double dy) {
+    for (XY& p : points) {
+        p.x += dx;
+        p.y += dy;
+    }
+    return points;
+}
+
+std::vector<XY> uniform(int n, std::uint64_t seed, double size) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> u(0.0, size);
+    std::vector<XY> out(static_cast<std::size_t>(n));
+    for (XY& p : out) p = {u(gen), u(gen)};
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// General position: the triangulation is unique, so it must equal CGAL's.
+
+struct RandomCase {
+    int size;
+    double originX, originY;
+};
+
+class RandomPoints : public ::testing::TestWithParam<RandomCase> {};
+
+TEST_P(RandomPoints, EqualsReferenceDelaunay) {
+    const RandomCase c = GetParam();
+    const auto points =
+        shifted(uniform(c.size, 1000 + static_cast<std::uint64_t>(c.size), 1000.0), c.originX,
+                c.originY);
+    const Triangulated t(points, Perturbation::meshGenerator(), 17);
+    expectValidAndStoredPositionsKept(t, points);
+    EXPECT_EQ(t.tin.setAsideNodes.count(), 0);
+    const Oracle oracle(t.tin);
+    EXPECT_EQ(ourTriangles(t.tin), oracle.triangles);
+}
+
+std::vector<RandomCase> randomCases() {
+    std::vector<RandomCase> out;
+    for (int n : {3, 4, 10, 100, 1000, 10000, 100000}) {
+        out.push_back({n, 0.0, 0.0});
+        out.push_back({n, 500000.0, 5000000.0});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RandomPoints, ::testing::ValuesIn(randomCases()),
+                         [](const auto& p) {
+                             return std::to_string(p.param.size) +
+                                    (p.param.originX == 0.0 ? "_origin" : "_utm");
+                         });
+
+TEST(TriangulateThreeNodes, OneCounterClockwiseTriangleInAnyOrder) {
+    const std::vector<XY> orders[] = {{{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {0, 1}, {1, 0}}};
+    for (const auto& points : orders) {
+        const Triangulated t(points, Perturbation::meshGenerator(), 3);
+        expectValidAndStoredPositionsKept(t, points);
+        ASSERT_EQ(t.triangleCount, 1);
+        const Triangle* tri = static_cast<const Triangle*>(t.tin.triangles.head());
+        EXPECT_GT((tri->nodes[1]->workX - tri->nodes[0]->workX) *
+                          (tri->nodes[2]->workY - tri->nodes[0]->workY) -
+                      (tri->nodes[1]->workY - tri->nodes[0]->workY) *
+                          (tri->nodes[2]->workX - tri->nodes[0]->workX),
+                  0.0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Degenerate sets: the perturbation must turn them into valid Delaunay
+// triangulations of the perturbed positions, under every program's rule.
+
+std::vector<XY> grid(int nx, int ny, double spacing) {
+    std::vector<XY> out;
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) out.push_back({i * spacing, j * spacing});
+    }
+    return out;
+}
+
+std::vector<XY> line(int n) {
+    std::vector<XY> out;  // exactly collinear: y = 0.5 x + 3 with integer x
+    for (int i = 0; i < n; ++i) out.push_back({2.0 * i, i + 3.0});
+    return out;
+}
+
+std::vector<XY> cocircularRings() {
+    // Circles with integer radii through integer points, so the points are
+    // exactly cocircular: radius 5 (12 points), 25 (20 points) and 65 (36 points),
+    // all around one centre, plus the centre itself.
+    std::vector<XY> out{{0, 0}};
+    for (int r : {5, 25, 65}) {
+        for (int a = -r; a <= r; ++a) {
+            const int b2 = r * r - a * a;
+            const int b = static_cast<int>(std::lround(std::sqrt(b2)));
+            if (b * b != b2) continue;
+            out.push_back({double(a), double(b)});
+            if (b != 0) out.push_back({double(a), double(-b)});
+        }
+    }
+    return out;
+}
+
+std::vector<XY> nearDuplicateClusters(std::uint64_t seed) {
+    // 300 clusters of 1 to 6 points, each cluster within a 0.0001 square.
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> centre(0.0, 200.0);
+    std::uniform_real_distribution<double> offset(0.0, 0.0001);
+    std::vector<XY> out;
+    for (int c = 0; c < 300; ++c) {
+        const double cx = centre(gen), cy = centre(gen);
+        const int k = 1 + static_cast<int>(gen() % 6);
+        for (int i = 0; i < k; ++i) out.push_back({cx + offset(gen), cy + offset(gen)});
+    }
+    return out;
+}
+
+struct DegenerateSet {
+    std::string name;
+    std::vector<XY> points;
+    bool hasNearDuplicates;
+};
+
+std::vector<DegenerateSet> degenerateSets() {
+    std::vector<DegenerateSet> base = {
+        {"grid3x3", grid(3, 3, 1.0), false},
+        {"grid60x40", grid(60, 40, 1.0), false},
+        {"fineGrid", grid(30, 30, 0.001), false},
+        {"line", line(500), false},
+        {"rings", cocircularRings(), false},
+        {"clusters", nearDuplicateClusters(9), true},
+    };
+    std::vector<DegenerateSet> out = base;
+    for (const DegenerateSet& s : base) {
+        out.push_back({s.name + "_utm", shifted(s.points, 500000.0, 5000000.0),
+                       s.hasNearDuplicates});
+    }
+    return out;
+}
+
+struct NamedRule {
+    const char* name;
+    Perturbation rule;
+};
+
+const NamedRule kRules[] = {{"meshGenerator", Perturbation::meshGenerator()},
+                            {"iceEditor", Perturbation::iceEditor()},
+                            {"bedEditor", Perturbation::bedEditor()}};
+
+TEST(TriangulateDegenerate, ValidForEveryRule) {
+    for (const DegenerateSet& set : degenerateSets()) {
+        for (const NamedRule& r : kRules) {
+            SCOPED_TRACE(set.name + " / " + r.name);
+            const Triangulated t(set.points, r.rule, 23);
+            expectValidAndStoredPositionsKept(t, set.points);
+            expectSameAsOracle(t.tin);
+            if (!set.hasNearDuplicates) {
+                EXPECT_EQ(t.tin.setAsideNodes.count(), 0);
+            }
+        }
+    }
+}
+
+TEST(TriangulateDegenerate, GridValidForSeveralSeeds) {
+    const auto points = shifted(grid(40, 40, 2.0), 500000.0, 5000000.0);
+    for (std::uint32_t seed : {1u, 2u, 3u, 1234u, 987654321u}) {
+        SCOPED_TRACE(seed);
+        const Triangulated t(points, Perturbation::meshGenerator(), seed);
+        expectValidAndStoredPositionsKept(t, points);
+        expectSameAsOracle(t.tin);
+    }
+}
+
+TEST(TriangulateDegenerate, EverySetAsideNodeHasAKeptNodeNearby) {
+    for (const XY origin : {XY{0, 0}, XY{500000, 5000000}}) {
+        const auto points = shifted(nearDuplicateClusters(31), origin.x, origin.y);
+        for (const NamedRule& r : kRules) {
+            SCOPED_TRACE(r.name);
+            const Triangulated t(points, r.rule, 5);
+            ASSERT_GT(t.tin.setAsideNodes.count(), 0);
+            for (const Node* gone : each<Node>(t.tin.setAsideNodes)) {
+                bool near = false;
+                for (const Node* kept : each<Node>(t.tin.nodes)) {
+                    near |= std::hypot(kept->x - gone->x, kept->y - gone->y) < 0.0001 * std::sqrt(2.0);
+                }
+                EXPECT_TRUE(near) << "node " << gone->number << " set aside with no kept twin";
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The near-duplicate rule.
+
+std::vector<std::int32_t> numbers(const ItemList& list) {
+    std::vector<std::int32_t> out;
+    for (const Node* n : each<Node>(list)) out.push_back(n->number);
+    return out;
+}
+
+TEST(TriangulateNearDuplicates, SecondOfTwoCloseNodesIsSetAside) {
+    // Nodes 3 and 4 are 0.00005 apart; 1, 2 and 5 are far away.
+    const std::vector<XY> points = {{0, 0}, {10, 0}, {3.3, 3.3}, {3.30005, 3.3}, {0, 10}};
+    for (const XY origin : {XY{0, 0}, XY{500000, 5000000}}) {
+        for (const NamedRule& r : kRules) {
+            SCOPED_TRACE(r.name);
+            const auto shiftedPoints = shifted(points, origin.x, origin.y);
+            const Triangulated t(shiftedPoints, r.rule, 1);
+            expectValidAndStoredPositionsKept(t, shiftedPoints);
+            EXPECT_EQ(numbers(t.tin.setAsideNodes), std::vector<std::int32_t>{4});
+            EXPECT_EQ(numbers(t.tin.nodes), (std::vector<std::int32_t>{1, 2, 3, 5}));
+            EXPECT_EQ(t.triangleCount, 3);  // node 3 lies inside the triangle of 1, 2, 5
+        }
+    }
+}
+
+TEST(TriangulateNearDuplicates, FourNodesInATinySquareKeepOnlyTheFirst) {
+    const std::vector<XY> square = {{7, 7}, {7.00005, 7}, {7.00005, 7.00005}, {7, 7.00005}};
+    for (const XY origin : {XY{0, 0}, XY{500000, 5000000}}) {
+        for (const NamedRule& r : kRules) {
+            SCOPED_TRACE(r.name);
+            const Triangulated t(shifted(square, origin.x, origin.y), r.rule, 1);
+            EXPECT_EQ(numbers(t.tin.setAsideNodes), (std::vector<std::int32_t>{2, 3, 4}));
+            EXPECT_EQ(numbers(t.tin.nodes), std::vector<std::int32_t>{1});
+            EXPECT_EQ(t.triangleCount, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorn
