@@ -13,7 +13,7 @@ class Segment;
 // geometric test uses the nodes' working positions.
 class Element : public Item {
 public:
-    explicit Element(std::int32_t number) : Item(number) {}
+    explicit Element(std::int32_t id) : Item(id) {}
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
     virtual ~Element() = default;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "model/Item.h"
 
@@ -36,7 +37,9 @@ public:
     Item* unlink(Item* item);          // returns the cursor
     void removeAll();                  // detaches every item without freeing it
     std::int32_t rebuildIndex();       // writes each item's index; cursor ends on the tail
-    void deleteAll();                  // destroys every item (items must be nodes or elements)
+    // Destroys every item as a T (Node or Element), then empties the list.
+    template <class T>
+    void deleteAll();
 
     std::int32_t count() const { return count_; }
     Item* head() const { return head_; }
@@ -50,6 +53,21 @@ private:
     std::unique_ptr<Item*[]> indexArray_;
     std::int32_t indexStale_ = 1;
 };
+
+template <class T>
+void ItemList::deleteAll() {
+    static_assert(std::is_base_of_v<Item, T>, "lists hold Items");
+    // Item itself has no virtual destructor: deleting a derived object through a
+    // base without one would also hand the wrong size back to the pool.
+    static_assert(std::has_virtual_destructor_v<T> || std::is_final_v<T>,
+                  "delete through a type with a virtual destructor");
+    for (Item* item = head_; item != nullptr;) {
+        Item* following = item->next;
+        delete static_cast<T*>(item);
+        item = following;
+    }
+    init();
+}
 
 // Iterates a list as items of kind T from head to tail without moving its cursor:
 //   for (Node* n : each<Node>(tin.nodes)) ...

@@ -5,16 +5,18 @@ namespace vorn {
 
 class Segment;
 
-//                nodes[2]
-//                  /\
-//   neighbours[1] /  \ neighbours[0]
-//                /    \
-//       nodes[0] ------ nodes[1]
-//              neighbours[2]
-//
-// Counter-clockwise corners; neighbours[i] and sides[i] lie across the side
-// opposite nodes[i], that is (nodes[(i+1)%3], nodes[(i+2)%3]). A neighbour is a
-// triangle, a boundary segment linked into the triangulation, or null.
+/*
+ *               nodes[2]
+ *                  /\
+ *   neighbours[1] /  \ neighbours[0]
+ *                /    \
+ *       nodes[0] ------ nodes[1]
+ *              neighbours[2]
+ *
+ * Counter-clockwise corners; neighbours[i] and sides[i] lie across the side
+ * opposite nodes[i], that is (nodes[(i+1)%3], nodes[(i+2)%3]). A neighbour is a
+ * triangle, a boundary segment linked into the triangulation, or null.
+ */
 class Triangle : public Element {
 public:
     Triangle(std::int32_t number, Node* p0, Node* p1, Node* p2);
