@@ -1,0 +1,130 @@
+#include "bench/PointSets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vorn::bench {
+
+namespace {
+
+constexpr double kOriginX = 500000.0;
+constexpr double kOriginY = 5000000.0;
+
+// splitmix64: small, fast, and the same sequence on every platform (the
+// standard distributions are not specified bit for bit).
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }  // [0, 1)
+    double between(double a, double b) { return a + (b - a) * unit(); }
+
+private:
+    std::uint64_t state_;
+};
+
+double roundToMillimetre(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+}  // namespace
+
+std::vector<Point3> uniformPoints(std::size_t count, std::uint64_t seed) {
+    Random random(seed);
+    const double side = 2.0 * std::sqrt(static_cast<double>(count));
+    std::vector<Point3> out(count);
+    for (Point3& p : out) {
+        p.x = kOriginX + random.between(0.0, side);
+        p.y = kOriginY + random.between(0.0, side);
+        p.z = 100.0 + random.between(-5.0, 5.0);
+    }
+    return out;
+}
+
+std::vector<Point3> surveyPoints(std::size_t count, std::uint64_t seed) {
+    // Reach geometry (metres). The valley runs at 30 degrees north of east; the
+    // channel centre swings across it as a sine of amplitude 100 m and wave
+    // length 1000 m, whose tightest bend (radius about 250 m) stays wider than
+    // the half width of a section, so neighbouring sections do not cross.
+    constexpr double kSectionSpacing = 10.0;
+    constexpr double kSectionWidth = 240.0;
+    constexpr double kAmplitude = 100.0;
+    constexpr double kWaveLength = 1000.0;
+    constexpr double kChannelHalfWidth = 30.0;
+    constexpr double kChannelDepth = 4.0;
+    constexpr double kBankWidth = 8.0;
+    constexpr double kBankHeight = 1.8;
+    constexpr double kValleySlope = 0.0005;
+    constexpr double kPi = std::numbers::pi;
+    const double valleyCos = std::cos(kPi / 6.0), valleySin = std::sin(kPi / 6.0);
+
+    if (count == 0) return {};
+    // About three times as many points along a section as there are sections.
+    const std::size_t sections =
+        std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(count) / 0.33))));
+    const std::size_t perSection = (count + sections - 1) / sections;
+
+    Random random(seed);
+    std::vector<Point3> out;
+    out.reserve(count);
+    for (std::size_t s = 0; out.size() < count; ++s) {
+        const double t = static_cast<double>(s) * kSectionSpacing;  // along the valley
+        const double phase = 2.0 * kPi * t / kWaveLength;
+        const double lateral = kAmplitude * std::sin(phase);
+        const double slope = kAmplitude * 2.0 * kPi / kWaveLength * std::cos(phase);
+        const double norm = std::hypot(1.0, slope);
+        const double nx = -slope / norm, ny = 1.0 / norm;  // section direction, valley frame
+        const double thalwegShift = 0.3 * kChannelHalfWidth * std::sin(phase);
+        const double reference = 150.0 - kValleySlope * t;
+
+        for (std::size_t j = 0; j < perSection && out.size() < count; ++j) {
+            const double u = -kSectionWidth / 2.0 +
+                             kSectionWidth * (static_cast<double>(j) + 0.5 + random.between(-0.3, 0.3)) /
+                                 static_cast<double>(perSection);
+            const double vx = t + u * nx + random.between(-0.05, 0.05);
+            const double vy = lateral + u * ny + random.between(-0.05, 0.05);
+            const double d = std::abs(u - thalwegShift);
+            double z;
+            if (d < kChannelHalfWidth) {
+                const double r = d / kChannelHalfWidth;
+                z = reference - kChannelDepth * (1.0 - r * r);
+            } else if (d < kChannelHalfWidth + kBankWidth) {
+                z = reference + kBankHeight * (d - kChannelHalfWidth) / kBankWidth;
+            } else {
+                z = reference + kBankHeight + 0.004 * (d - kChannelHalfWidth - kBankWidth) +
+                    0.15 * std::sin(0.1 * u + 0.013 * t);
+            }
+            z += random.between(-0.02, 0.02);
+            out.push_back({roundToMillimetre(kOriginX + vx * valleyCos - vy * valleySin),
+                           roundToMillimetre(kOriginY + vx * valleySin + vy * valleyCos),
+                           roundToMillimetre(z)});
+        }
+    }
+    return out;
+}
+
+std::vector<Point3> gridPoints(std::size_t count, std::uint64_t seed) {
+    Random random(seed);
+    const auto columns = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
+    std::vector<Point3> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double col = static_cast<double>(i % std::max<std::size_t>(columns, 1));
+        const double row = static_cast<double>(i / std::max<std::size_t>(columns, 1));
+        out.push_back({kOriginX + col, kOriginY + row, 100.0 + random.between(-1.0, 1.0)});
+    }
+    return out;
+}
+
+std::vector<Point3> makePoints(const std::string& kind, std::size_t count, std::uint64_t seed) {
+    if (kind == "uniform") return uniformPoints(count, seed);
+    if (kind == "survey") return surveyPoints(count, seed);
+    if (kind == "grid") return gridPoints(count, seed);
+    return {};
+}
+
+}  // namespace vorn::bench

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorn::bench {
+
+struct Point3 {
+    double x, y, z;
+};
+
+// Deterministic point sets in UTM-like coordinates (x near 500000, y near
+// 5000000, metres): the same kind, count and seed give the same points on every
+// run and every machine with IEEE doubles and the same libm.
+
+// Uniformly random positions in a square holding about one point per 4 m^2.
+std::vector<Point3> uniformPoints(std::size_t count, std::uint64_t seed);
+
+// A surveyed river reach: points taken densely along cross-section lines, 10 m
+// apart, across a meandering channel with its floodplain; the bed is lower in the
+// channel, deepest towards the outer bank, and the reach falls gently downstream.
+// Positions are rounded to the millimetre like instrument output. Larger counts
+// give a longer reach and denser sections.
+std::vector<Point3> surveyPoints(std::size_t count, std::uint64_t seed);
+
+// An exact 1 m grid, filled row by row (the last row may be partial): every
+// square of four neighbours is cocircular. The seed only varies the elevations.
+std::vector<Point3> gridPoints(std::size_t count, std::uint64_t seed);
+
+// "uniform", "survey" or "grid"; empty for an unknown kind.
+std::vector<Point3> makePoints(const std::string& kind, std::size_t count, std::uint64_t seed);
+
+}  // namespace vorn::bench
