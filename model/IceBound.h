@@ -12,6 +12,7 @@ public:
     double value = 0;
 
     int boundaryCode() const override { return code; }
+    double boundaryValue() const override { return value; }
 };
 
 }  // namespace vorn

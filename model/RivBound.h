@@ -15,6 +15,7 @@ public:
     void* record = nullptr;  // boundary segment record of the model input file
 
     int boundaryCode() const override { return code; }
+    double boundaryValue() const override { return value; }
 };
 
 }  // namespace vorn

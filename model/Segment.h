@@ -25,6 +25,7 @@ public:
     const char* typeName() const override { return "Segment"; }
     Element* stepToward(const Node* point) override;
     virtual int boundaryCode() const { return 0; }
+    virtual double boundaryValue() const { return 0.0; }
 
     double length() const;                           // -1 when a node is missing
     double sideOf(const Node* point) const;          // > 0 left, < 0 right; -1 for null
