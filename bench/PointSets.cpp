@@ -64,8 +64,8 @@ std::vector<Point3> surveyPoints(std::size_t count, std::uint64_t seed) {
 
     if (count == 0) return {};
     // About three times as many points along a section as there are sections.
-    const std::size_t sections =
-        std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(count) / 0.33))));
+    const std::size_t sections = std::max<std::size_t>(
+        2, static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(count) / 0.33))));
     const std::size_t perSection = (count + sections - 1) / sections;
 
     Random random(seed);
@@ -83,7 +83,8 @@ std::vector<Point3> surveyPoints(std::size_t count, std::uint64_t seed) {
 
         for (std::size_t j = 0; j < perSection && out.size() < count; ++j) {
             const double u = -kSectionWidth / 2.0 +
-                             kSectionWidth * (static_cast<double>(j) + 0.5 + random.between(-0.3, 0.3)) /
+                             kSectionWidth *
+                                 (static_cast<double>(j) + 0.5 + random.between(-0.3, 0.3)) /
                                  static_cast<double>(perSection);
             const double vx = t + u * nx + random.between(-0.05, 0.05);
             const double vy = lateral + u * ny + random.between(-0.05, 0.05);

@@ -11,8 +11,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: vorn_make_sample OUT [--kind survey|uniform|grid] [--points N] [--seed S]\n");
+    std::fprintf(
+        stderr,
+        "usage: vorn_make_sample OUT [--kind survey|uniform|grid] [--points N] [--seed S]\n");
     return 2;
 }
 

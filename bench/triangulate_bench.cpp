@@ -11,16 +11,19 @@
 // Tin::newNode and committing them. CGAL's time is the range insert alone.
 //
 // Memory: each side runs in a forked child process, so its peak is not mixed
-// with the other side's or an earlier size's. A child's VmHWM (peak resident
-// set, /proc/self/status) starts at the resident size it inherits from the
-// parent at fork, which holds the input points; the peak growth measured in
-// the child is therefore what the triangulation itself needed: for ours the
-// Tin with its nodes, triangles and side list (buildSides() is run before the
-// peak is read), for CGAL the triangulation with its copy of the points.
-// Divided by the point count this gives bytes per node (vertex); "-sides" is
-// ours before buildSides().
+// with the other side's or an earlier size's. At the start of a measurement the
+// child returns the free heap it inherited to the system (malloc_trim), resets
+// its peak resident set (writing 5 to /proc/self/clear_refs) and takes its
+// current resident size as the baseline; the peak (VmHWM in /proc/self/status)
+// at the end minus that baseline is what the triangulation itself needed: for
+// ours the Tin with its nodes, triangles and side list (buildSides() is run
+// before the peak is read), for CGAL the triangulation with its copy of the
+// points. Divided by the point count this gives bytes per node (vertex);
+// "-sides" is ours before buildSides(). Where the peak cannot be reset the
+// inherited peak serves as the baseline.
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,19 +54,32 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Peak resident set size of this process in bytes (VmHWM), 0 when unknown.
-long long peakResidentBytes() {
+// A field of /proc/self/status in bytes ("VmHWM:" peak resident set, "VmRSS:"
+// current resident set); 0 when unknown.
+long long statusBytes(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::size_t length = std::strlen(field);
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            std::istringstream fields(line.substr(6));
+        if (line.compare(0, length, field) == 0) {
+            std::istringstream fields(line.substr(length));
             long long kib = 0;
             fields >> kib;
             return kib * 1024;
         }
     }
     return 0;
+}
+
+long long peakResidentBytes() { return statusBytes("VmHWM:"); }
+
+// Starts a peak measurement; returns the baseline to subtract from the peak.
+long long startPeakMeasurement() {
+    malloc_trim(0);
+    std::FILE* clearRefs = std::fopen("/proc/self/clear_refs", "w");
+    const bool reset = clearRefs != nullptr && std::fputs("5", clearRefs) >= 0;
+    if (clearRefs != nullptr && std::fclose(clearRefs) != 0) return peakResidentBytes();
+    return reset ? statusBytes("VmRSS:") : peakResidentBytes();
 }
 
 struct Measurement {
@@ -111,7 +127,7 @@ Measurement inChild(const std::function<Measurement()>& work) {
 
 Measurement runOurs(const std::vector<Point3>& points, int reps, std::uint32_t seed) {
     Measurement m;
-    const long long peakBefore = peakResidentBytes();
+    const long long peakBefore = startPeakMeasurement();
     for (int rep = 0; rep < reps; ++rep) {
         vorn::Shallow physics;
         vorn::Tin tin(physics);
@@ -143,7 +159,7 @@ using Delaunay = CGAL::Delaunay_triangulation_2<Kernel>;
 
 Measurement runCgal(const std::vector<Point3>& points, int reps) {
     Measurement m;
-    const long long peakBefore = peakResidentBytes();
+    const long long peakBefore = startPeakMeasurement();
     std::vector<Kernel::Point_2> input;
     input.reserve(points.size());
     for (const Point3& p : points) input.emplace_back(p.x, p.y);
@@ -227,7 +243,8 @@ int main(int argc, char** argv) {
             }
             const double perNode = static_cast<double>(n);
             std::printf(
-                "%-8s %9zu %4d %9.3f %9.3f %9.2f %8.0f %10.3f %9lld %9lld %6lld %7.0f %7.0f %8.0f\n",
+                "%-8s %9zu %4d %9.3f %9.3f %9.2f %8.0f %10.3f %9lld %9lld %6lld %7.0f %7.0f "
+                "%8.0f\n",
                 set.c_str(), n, reps, ours.best, cgal.best, ours.best / cgal.best,
                 ours.best / perNode * 1e9, ours.bestWithNodes, ours.triangles, cgal.triangles,
                 ours.setAside, static_cast<double>(ours.peakGrowth) / perNode,

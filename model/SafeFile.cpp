@@ -48,9 +48,9 @@ bool SafeFile::open() {
             return fail("cannot create a temporary file beside " + target_, errno);
         }
     }
-    return fail("cannot create a temporary file beside " + target_ +
-                    " (too many stale temporary files)",
-                0);
+    return fail(
+        "cannot create a temporary file beside " + target_ + " (too many stale temporary files)",
+        0);
 }
 
 bool SafeFile::commit() {

@@ -9,10 +9,10 @@ enum class PerturbationRule { mesh, ice, bed };
 
 struct TriangulateOptions {
     std::string input;
-    std::string output;                  // empty: no mesh file
-    std::optional<std::uint32_t> seed;   // fixes the perturbation's random sequence
+    std::string output;                 // empty: no mesh file
+    std::optional<std::uint32_t> seed;  // fixes the perturbation's random sequence
     PerturbationRule rule = PerturbationRule::mesh;
-    bool quiet = false;                  // no progress line, no read summary
+    bool quiet = false;  // no progress line, no read summary
 };
 
 // `vorn triangulate`: reads points, triangulates them, optionally writes a 2DM

@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     vorn::cli::TriangulateOptions triangulate;
-    CLI::App* tri = app.add_subcommand(
-        "triangulate", "Delaunay-triangulate survey points (x y z per line)");
+    CLI::App* tri =
+        app.add_subcommand("triangulate", "Delaunay-triangulate survey points (x y z per line)");
     tri->add_option("file", triangulate.input, "point file: x y z per line, '#' starts a comment")
         ->required();
     tri->add_option("-o,--output", triangulate.output, "write the triangulation as a 2DM mesh");

@@ -1,5 +1,3 @@
-#include "model/PointReader.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "model/Node.h"
+#include "model/PointReader.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
 
@@ -120,9 +119,9 @@ TEST(PointReader, KeepsFileOrderIgnoresCommentsAndCountsSkippedLines) {
 
 TEST(PointReader, SkipsOverlongLinesAndGoesOn) {
     const std::string padded(kMaxLineLength - 10, ' ');
-    const std::string text = padded + "1 2 3\n" +                        // long but within limit
+    const std::string text = padded + "1 2 3\n" +                           // long but within limit
                              std::string(kMaxLineLength + 1, '7') + "\n" +  // over the limit
-                             padded + padded + "4 5 6\n" +                // over the limit
+                             padded + padded + "4 5 6\n" +                  // over the limit
                              "7 8 9\n";
     const Collected got = readText(text);
     EXPECT_EQ(got.result.count, 2);

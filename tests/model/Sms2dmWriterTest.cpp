@@ -1,5 +1,3 @@
-#include "model/Sms2dmWriter.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -19,6 +17,7 @@
 #include "model/Perturbation.h"
 #include "model/SafeFile.h"
 #include "model/Shallow.h"
+#include "model/Sms2dmWriter.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -160,13 +161,16 @@ struct RandomCase {
     double originX, originY;
 };
 
+void PrintTo(const RandomCase& c, std::ostream* os) {
+    *os << c.size << " points at (" << c.originX << ", " << c.originY << ")";
+}
+
 class RandomPoints : public ::testing::TestWithParam<RandomCase> {};
 
 TEST_P(RandomPoints, EqualsReferenceDelaunay) {
     const RandomCase c = GetParam();
-    const auto points =
-        shifted(uniform(c.size, 1000 + static_cast<std::uint64_t>(c.size), 1000.0), c.originX,
-                c.originY);
+    const auto points = shifted(uniform(c.size, 1000 + static_cast<std::uint64_t>(c.size), 1000.0),
+                                c.originX, c.originY);
     const Triangulated t(points, Perturbation::meshGenerator(), 17);
     expectValidAndStoredPositionsKept(t, points);
     EXPECT_EQ(t.tin.setAsideNodes.count(), 0);
@@ -261,17 +265,14 @@ struct DegenerateSet {
 
 std::vector<DegenerateSet> degenerateSets() {
     std::vector<DegenerateSet> base = {
-        {"grid3x3", grid(3, 3, 1.0), false},
-        {"grid60x40", grid(60, 40, 1.0), false},
-        {"fineGrid", grid(30, 30, 0.001), false},
-        {"line", line(500), false},
-        {"rings", cocircularRings(), false},
-        {"clusters", nearDuplicateClusters(9), true},
+        {"grid3x3", grid(3, 3, 1.0), false},      {"grid60x40", grid(60, 40, 1.0), false},
+        {"fineGrid", grid(30, 30, 0.001), false}, {"line", line(500), false},
+        {"rings", cocircularRings(), false},      {"clusters", nearDuplicateClusters(9), true},
     };
     std::vector<DegenerateSet> out = base;
     for (const DegenerateSet& s : base) {
-        out.push_back({s.name + "_utm", shifted(s.points, 500000.0, 5000000.0),
-                       s.hasNearDuplicates});
+        out.push_back(
+            {s.name + "_utm", shifted(s.points, 500000.0, 5000000.0), s.hasNearDuplicates});
     }
     return out;
 }
@@ -319,7 +320,8 @@ TEST(TriangulateDegenerate, EverySetAsideNodeHasAKeptNodeNearby) {
             for (const Node* gone : each<Node>(t.tin.setAsideNodes)) {
                 bool near = false;
                 for (const Node* kept : each<Node>(t.tin.nodes)) {
-                    near |= std::hypot(kept->x - gone->x, kept->y - gone->y) < 0.0001 * std::sqrt(2.0);
+                    near |=
+                        std::hypot(kept->x - gone->x, kept->y - gone->y) < 0.0001 * std::sqrt(2.0);
                 }
                 EXPECT_TRUE(near) << "node " << gone->number << " set aside with no kept twin";
             }
