@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "model/Node.h"
@@ -19,16 +20,42 @@ struct Entry {
     std::uint32_t order;  // list position: the earlier node is the one kept
 };
 
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+// The quadrant recursion of duplicate marking. Cells are disjoint, so the top
+// four can be worked on by two threads; the result does not depend on it.
 class DuplicateMarker {
 public:
     explicit DuplicateMarker(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
-    void run(double x0, double y0, double x1, double y1) {
-        cell(0, static_cast<int>(entries_.size()), x0, y0, x1, y1);
+    void run(const Box& box) {
+        const int n = static_cast<int>(entries_.size());
+        if (n < kParallelThreshold || std::thread::hardware_concurrency() < 2 || stops(n, box)) {
+            cell(0, n, box);
+            return;
+        }
+        int start[5];
+        Box child[4];
+        split(0, n, box, start, child);
+        std::thread helper([&] {
+            cell(start[0], start[1], child[0]);
+            cell(start[1], start[2], child[1]);
+        });
+        cell(start[2], start[3], child[2]);
+        cell(start[3], start[4], child[3]);
+        helper.join();
     }
 
 private:
-    void cell(int begin, int end, double x0, double y0, double x1, double y1) {
+    static constexpr int kParallelThreshold = 100000;
+
+    static bool stops(int n, const Box& b) {
+        return n <= 2 || (b.x1 - b.x0 < kTolerance && b.y1 - b.y0 < kTolerance);
+    }
+
+    void cell(int begin, int end, const Box& box) {
         const int n = end - begin;
         if (n <= 1) return;
         if (n == 2) {
@@ -38,7 +65,7 @@ private:
                 (a.order < b.order ? b : a).node->status = kDeleted;
             return;
         }
-        if (x1 - x0 < kTolerance && y1 - y0 < kTolerance) {
+        if (stops(n, box)) {
             const auto first = std::min_element(
                 entries_.begin() + begin, entries_.begin() + end,
                 [](const Entry& a, const Entry& b) { return a.order < b.order; });
@@ -46,23 +73,36 @@ private:
                 if (entries_.begin() + i != first) entries_[i].node->status = kDeleted;
             return;
         }
-        const double xm = midpoint(x0, x1), ym = midpoint(y0, y1);
-        auto split = [this](int b, int e, auto pred) {
+        int start[5];
+        Box child[4];
+        split(begin, end, box, start, child);
+        for (int i = 0; i < 4; ++i) cell(start[i], start[i + 1], child[i]);
+    }
+
+    // Children NE, NW, SW, SE: child i holds [start[i], start[i + 1]). Nodes on a
+    // midline go north or east. West and south children end just below the
+    // midline, so that every split shrinks the box even where it is a few ulps wide.
+    void split(int begin, int end, const Box& b, int start[5], Box child[4]) {
+        const double xm = midpoint(b.x0, b.x1), ym = midpoint(b.y0, b.y1);
+        auto part = [this](int from, int to, auto pred) {
             return static_cast<int>(
-                std::partition(entries_.begin() + b, entries_.begin() + e, pred) -
+                std::partition(entries_.begin() + from, entries_.begin() + to, pred) -
                 entries_.begin());
         };
-        const int south = split(begin, end, [ym](const Entry& q) { return q.y >= ym; });
-        const int nw = split(begin, south, [xm](const Entry& q) { return q.x >= xm; });
-        const int se = split(south, end, [xm](const Entry& q) { return q.x < xm; });
-        // West and south children end just below the midline, so that every
-        // split shrinks the box even where it is only a few ulps wide.
-        const double xw = std::max(x0, std::nextafter(xm, -INFINITY));
-        const double ys = std::max(y0, std::nextafter(ym, -INFINITY));
-        cell(begin, nw, xm, ym, x1, y1);   // NE
-        cell(nw, south, x0, ym, xw, y1);   // NW
-        cell(south, se, x0, y0, xw, ys);   // SW
-        cell(se, end, xm, y0, x1, ys);     // SE
+        const int south = part(begin, end, [ym](const Entry& q) { return q.y >= ym; });
+        const int nw = part(begin, south, [xm](const Entry& q) { return q.x >= xm; });
+        const int se = part(south, end, [xm](const Entry& q) { return q.x < xm; });
+        const double xw = std::max(b.x0, std::nextafter(xm, -INFINITY));
+        const double ys = std::max(b.y0, std::nextafter(ym, -INFINITY));
+        start[0] = begin;
+        start[1] = nw;
+        start[2] = south;
+        start[3] = se;
+        start[4] = end;
+        child[0] = {xm, ym, b.x1, b.y1};
+        child[1] = {b.x0, ym, xw, b.y1};
+        child[2] = {b.x0, b.y0, xw, ys};
+        child[3] = {xm, b.y0, b.x1, ys};
     }
 
     static double midpoint(double lo, double hi) {
@@ -77,16 +117,24 @@ private:
 }  // namespace
 
 std::int32_t Tin::markDuplicates() {
-    const auto box = computeBounds(0.01);
+    // One walk collects the nodes and their bounds (the same as computeBounds(0.01)).
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(nodes.count()));
     std::uint32_t order = 0;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (Node* n : each<Node>(nodes)) {
         ++order;
-        if (std::isfinite(n->workX) && std::isfinite(n->workY))
-            entries.push_back({n->workX, n->workY, n, order});
+        if (!std::isfinite(n->workX) || !std::isfinite(n->workY)) continue;
+        entries.push_back({n->workX, n->workY, n, order});
+        x0 = std::min(x0, n->workX);
+        x1 = std::max(x1, n->workX);
+        y0 = std::min(y0, n->workY);
+        y1 = std::max(y1, n->workY);
     }
-    DuplicateMarker(std::move(entries)).run(box[0], box[1], box[2], box[3]);
+    if (entries.empty()) return triangles.count();
+    const double dx = (x1 - x0) * 0.01, dy = (y1 - y0) * 0.01;
+    bounds = {x0 - dx, y0 - dy, x1 + dx, y1 + dy};
+    DuplicateMarker(std::move(entries)).run({bounds[0], bounds[1], bounds[2], bounds[3]});
     return triangles.count();
 }
 

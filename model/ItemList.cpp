@@ -146,6 +146,22 @@ void ItemList::appendList(ItemList& other) {
     indexStale_ = 1;
 }
 
+void ItemList::appendLinked(Item* first, Item* lastItem, std::int32_t n) {
+    if (n <= 0) return;
+    first->prev = nullptr;
+    lastItem->next = nullptr;
+    if (count_ > 0) {
+        Item* tail = last();
+        tail->next = first;
+        first->prev = tail;
+    } else {
+        head_ = first;
+    }
+    count_ += n;
+    cursor_ = lastItem;
+    indexStale_ = 1;
+}
+
 Item* ItemList::removeCurrent() {
     Item* item = current();
     if (item == nullptr) {

@@ -33,6 +33,9 @@ public:
     void pushFront(Item* item);
     Item* popFront();
     void appendList(ItemList& other);  // moves all of other to the end; other becomes empty
+    // Appends n items already linked to one another from first to lastItem, as n
+    // appends would: the cursor ends on lastItem.
+    void appendLinked(Item* first, Item* lastItem, std::int32_t n);
     Item* removeCurrent();             // returns the new cursor
     Item* unlink(Item* item);          // returns the cursor
     void removeAll();                  // detaches every item without freeing it

@@ -1,5 +1,6 @@
 #include "model/ItemPool.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace vorn {
@@ -12,14 +13,20 @@ void* poolAllocate(std::size_t size) { return ::operator new(size); }
 
 void poolFree(void* p, std::size_t) noexcept { ::operator delete(p); }
 
+void poolAllocateMany(std::size_t size, std::size_t count, void** blocks) {
+    for (std::size_t i = 0; i < count; ++i) blocks[i] = ::operator new(size);
+}
+
 #else
 
 namespace {
 
-constexpr std::size_t kGranule = 16;         // every block size is a multiple of this
+constexpr std::size_t kGranule = 8;          // every block size is a multiple of this
 constexpr std::size_t kLargestPooled = 512;  // larger requests go to the heap
 constexpr std::size_t kClassCount = kLargestPooled / kGranule;
-constexpr std::size_t kSlabBytes = 256 * 1024;
+// Slabs of 2 MiB, aligned so that the system may back them with huge pages.
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+constexpr std::size_t kSlabBytes = kHugePage;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -27,7 +34,7 @@ struct FreeBlock {
 
 // A slab starts with this header so that every slab stays reachable from the
 // pool (leak checkers report them as still in use, not lost).
-struct alignas(kGranule) SlabHeader {
+struct alignas(16) SlabHeader {
     SlabHeader* next;
 };
 
@@ -48,11 +55,20 @@ std::size_t classOf(std::size_t size) {
     return size == 0 ? 0 : (size - 1) / kGranule;
 }
 
+// A new slab of at least `bytes`, in whole 2 MiB units, linked into the slab list.
+SlabHeader* newSlab(std::size_t bytes) {
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (!memory) throw std::bad_alloc();
+    auto* slab = ::new (memory) SlabHeader{pool.slabs};
+    pool.slabs = slab;
+    return slab;
+}
+
 void* carve(std::size_t blockBytes) {
     if (static_cast<std::size_t>(pool.bumpEnd - pool.bump) < blockBytes) {
         // The tail of the previous slab is abandoned; at most 511 bytes per slab.
-        auto* slab = ::new (::operator new(kSlabBytes)) SlabHeader{pool.slabs};
-        pool.slabs = slab;
+        SlabHeader* slab = newSlab(kSlabBytes);
         pool.bump = reinterpret_cast<char*>(slab) + sizeof(SlabHeader);
         pool.bumpEnd = reinterpret_cast<char*>(slab) + kSlabBytes;
     }
@@ -85,6 +101,18 @@ void poolFree(void* p, std::size_t size) noexcept {
     }
     const std::size_t c = classOf(size);
     pool.freeLists[c] = ::new (p) FreeBlock{pool.freeLists[c]};
+}
+
+void poolAllocateMany(std::size_t size, std::size_t count, void** blocks) {
+    const std::size_t blockBytes = (classOf(size) + 1) * kGranule;
+    if (size > kLargestPooled || count * blockBytes < kSlabBytes / 2) {
+        for (std::size_t i = 0; i < count; ++i) blocks[i] = poolAllocate(size);
+        return;
+    }
+    // A run of its own: contiguous blocks in order, each freed one by one later.
+    SlabHeader* slab = newSlab(sizeof(SlabHeader) + count * blockBytes);
+    char* block = reinterpret_cast<char*>(slab) + sizeof(SlabHeader);
+    for (std::size_t i = 0; i < count; ++i, block += blockBytes) blocks[i] = block;
 }
 
 #endif

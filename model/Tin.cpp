@@ -90,15 +90,14 @@ void Tin::destroyTriangles() {
             for (int i = 0; i < e->neighbourCount(); ++i) e->setNeighbour(i, nullptr);
     sides.deleteAll<Element>();
     triangles.deleteAll<Element>();
-    for (Node* n : each<Node>(nodes)) n->hintElement = nullptr;
 }
 
 std::int32_t Tin::triangulate() {
     if (nodes.count() < 3) return 0;
-    if (progress) progress("Preparing", 0.0);
+    if (progress) progress("Marking duplicates", 0.0);
     destroyTriangles();
     markDuplicates();
-    computeBounds(0.01);
+    if (progress) progress("Perturbing", 0.0);  // also leaves computeBounds(0.01) in `bounds`
 
     RandomSource& random = perturbation.random ? *perturbation.random : processRandom();
     if (perturbation.reseedFromClock)
@@ -114,6 +113,7 @@ std::int32_t Tin::triangulate() {
         Item* following = item->next;
         auto* node = static_cast<Node*>(item);
         item->next = item->prev = nullptr;
+        node->hintElement = nullptr;
         node->restorePosition();
         if (node->status != kDeleted && !finitePosition(node)) node->status = kDeleted;
         if (node->status == kDeleted) {
@@ -137,6 +137,7 @@ std::int32_t Tin::triangulate() {
     // The perturbation may move a node across the edge of `bounds`, so the
     // subdivision starts from the box of the perturbed positions.
     const double mx = (x1 - x0) * 0.01, my = (y1 - y0) * 0.01;
+    if (progress) progress("Triangulating", 0.0);
     triangulateNodes(kept, {x0 - mx, y0 - my, x1 + mx, y1 + my}, triangles, progress);
 
     for (Node* node : kept) {
@@ -145,7 +146,7 @@ std::int32_t Tin::triangulate() {
         else
             nodes.append(node);
     }
-    if (progress) progress("Triangulating", 1.0);
+    if (progress) progress("Done", 1.0);
     return triangles.count();
 }
 

@@ -1,12 +1,16 @@
 #include "model/Triangulator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include "model/Node.h"
+#include "model/ItemPool.h"
 #include "model/Predicates.h"
 #include "model/Triangle.h"
 
@@ -59,25 +63,29 @@ struct Box {
 
 enum class Seam { WestEast, NorthSouth };
 
-class Triangulator {
+// Storage shared by the workers of one triangulation. Each worker allocates
+// records from its own index range, so workers on disjoint cells never meet.
+struct Shared {
+    std::vector<Point> points;      // subdivision order
+    std::unique_ptr<Tri[]> tris;    // left uninitialised: only used records are touched
+    std::vector<int> hullOut;       // per vertex: a hull element starting there
+    std::atomic<std::size_t> done{0};  // nodes placed in leaves, for progress
+};
+
+// Builds and merges cells. Records come from the range [next, end) given at
+// construction, and from the records this worker freed itself.
+class Worker {
 public:
-    Triangulator(const std::vector<Node*>& nodes, const ProgressCallback& progress)
-        : progress_(progress) {
-        points_.reserve(nodes.size());
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            points_.push_back({nodes[i]->workX, nodes[i]->workY, nodes[i],
-                               static_cast<std::uint32_t>(i)});
-        tris_.reserve(2 * nodes.size() + 64);
-        hullOut_.assign(nodes.size(), kNone);
-    }
+    Worker(Shared& shared, int first, int end, const ProgressCallback* progress)
+        : points_(shared.points.data()),
+          tris_(shared.tris.get()),
+          hullOut_(shared.hullOut.data()),
+          total_(shared.points.size()),
+          done_(shared.done),
+          next_(first),
+          end_(end),
+          progress_(progress) {}
 
-    void run(const Box& box, ItemList& triangles) {
-        const int n = static_cast<int>(points_.size());
-        Cell root = build(0, n, box);
-        materialize(root.chain, triangles);
-    }
-
-private:
     bool isHull(int t) const { return tris_[t].v[2] < 0; }
     const Point& p(int v) const { return points_[v]; }
 
@@ -112,8 +120,13 @@ private:
             t = free_.back();
             free_.pop_back();
         } else {
-            t = static_cast<int>(tris_.size());
-            tris_.emplace_back();
+            // A cell of k points never holds more than 2k triangles and 2k hull
+            // elements at once, and ranges are sized from that.
+            if (next_ >= end_) {
+                std::fprintf(stderr, "triangulator: record range exhausted\n");
+                std::abort();
+            }
+            t = next_++;
         }
         tris_[t] = Tri{{a, b, c}, {kNone, kNone, kNone}, kNone, kWaiting};
         return t;
@@ -147,7 +160,7 @@ private:
             tris_[next].chainPrev = prev;
         tris_[t].chainPrev = kWaiting;
     }
-    static Chain concat(const Chain& a, const Chain& b, std::vector<Tri>& tris) {
+    static Chain concat(const Chain& a, const Chain& b, Tri* tris) {
         if (a.head == kNone) return b;
         if (b.head == kNone) return a;
         tris[a.tail].chainNext = b.head;
@@ -249,23 +262,47 @@ private:
                 if (p(i).order < p(keep).order) keep = i;
             for (int i = begin; i < end; ++i)
                 if (i != keep) p(i).node->status = kDeleted;
+            reportProgress(n - 1);
             return leaf(keep, keep + 1);
         }
-        const double xm = splitAt(box.x0, box.x1);
-        const double ym = splitAt(box.y0, box.y1);
-        // In place: north (y >= ym) before south; then NE, NW | SW, SE.
-        const int southBegin = partition(begin, end, [ym](const Point& q) { return q.y >= ym; });
-        const int nwBegin = partition(begin, southBegin, [xm](const Point& q) { return q.x >= xm; });
-        const int seBegin = partition(southBegin, end, [xm](const Point& q) { return q.x < xm; });
-        const double xw = std::nextafter(xm, -INFINITY), ys = std::nextafter(ym, -INFINITY);
-        const double xWest = std::max(box.x0, xw), ySouth = std::max(box.y0, ys);
-        Cell ne = build(begin, nwBegin, {xm, ym, box.x1, box.y1});
-        Cell nw = build(nwBegin, southBegin, {box.x0, ym, xWest, box.y1});
-        Cell sw = build(southBegin, seBegin, {box.x0, box.y0, xWest, ySouth});
-        Cell se = build(seBegin, end, {xm, box.y0, box.x1, ySouth});
+        Children c;
+        split(begin, end, box, c);
+        Cell ne = build(c.start[0], c.start[1], c.box[0]);
+        Cell nw = build(c.start[1], c.start[2], c.box[1]);
+        Cell sw = build(c.start[2], c.start[3], c.box[2]);
+        Cell se = build(c.start[3], c.start[4], c.box[3]);
         Cell north = merge(nw, ne, Seam::WestEast);
         Cell south = merge(sw, se, Seam::WestEast);
         return merge(north, south, Seam::NorthSouth);
+    }
+
+    // The four children of a cell, in the order NE, NW, SW, SE: child i holds
+    // the points [start[i], start[i + 1]).
+    struct Children {
+        int start[5];
+        Box box[4];
+    };
+
+    // Splits the box at its midpoints; points on a midline go north or east.
+    void split(int begin, int end, const Box& box, Children& c) {
+        const double xm = splitAt(box.x0, box.x1);
+        const double ym = splitAt(box.y0, box.y1);
+        const int southBegin = partition(begin, end, [ym](const Point& q) { return q.y >= ym; });
+        const int nwBegin = partition(begin, southBegin, [xm](const Point& q) { return q.x >= xm; });
+        const int seBegin = partition(southBegin, end, [xm](const Point& q) { return q.x < xm; });
+        // West and south children end just below the midline, so that every
+        // split shrinks the box even where it is only a few ulps wide.
+        const double xWest = std::max(box.x0, std::nextafter(xm, -INFINITY));
+        const double ySouth = std::max(box.y0, std::nextafter(ym, -INFINITY));
+        c.start[0] = begin;
+        c.start[1] = nwBegin;
+        c.start[2] = southBegin;
+        c.start[3] = seBegin;
+        c.start[4] = end;
+        c.box[0] = {xm, ym, box.x1, box.y1};
+        c.box[1] = {box.x0, ym, xWest, box.y1};
+        c.box[2] = {box.x0, box.y0, xWest, ySouth};
+        c.box[3] = {xm, box.y0, box.x1, ySouth};
     }
 
     // The midpoint, kept strictly above lo while the box has width, so that
@@ -278,18 +315,23 @@ private:
 
     template <class Pred>
     int partition(int begin, int end, Pred first) {
-        auto it = std::partition(points_.begin() + begin, points_.begin() + end, first);
-        return static_cast<int>(it - points_.begin());
+        return static_cast<int>(std::partition(points_ + begin, points_ + end, first) - points_);
     }
 
     Point& p(int v) { return points_[v]; }
+
+    template <class Less>
+    static void sortSmall(int* v, int n, Less less) {
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+    }
 
     Cell leaf(int begin, int end) {
         // Chain order is list order; exact coincidences keep the first.
         int v[3];
         int n = 0;
         for (int i = begin; i < end; ++i) v[n++] = i;
-        std::sort(v, v + n, [this](int a, int b) { return p(a).order < p(b).order; });
+        sortSmall(v, n, [this](int a, int b) { return p(a).order < p(b).order; });
         int kept = 0;
         for (int i = 0; i < n; ++i) {
             bool duplicate = false;
@@ -321,7 +363,7 @@ private:
         }
         const double o = orient(v[0], v[1], v[2]);
         if (o == 0) {
-            std::sort(v, v + 3, [this](int a, int b) { return lexLess(a, b); });
+            sortSmall(v, 3, [this](int a, int b) { return lexLess(a, b); });
             cell.hull = collinearChain(v[0], v[1], v[2]);
             return cell;
         }
@@ -409,21 +451,6 @@ private:
             break;
         }
 
-#ifdef VORN_CHECK_TRIANGULATOR
-        if (std::getenv("VORN_TRACE"))
-            std::fprintf(stderr, "merge %s a=%d b=%d ea=%d eb=%d Ahull=%d Bhull=%d\n",
-                         seam == Seam::WestEast ? "WE" : "NS", a, b, ea, eb, A.hull, B.hull);
-        if (std::getenv("VORN_TRACE"))
-            for (int r : {A.hull, B.hull}) {
-                int g = r;
-                do {
-                    std::fprintf(stderr, " [%d: %d->%d nb %d %d %d]", g, tris_[g].v[0],
-                                 tris_[g].v[1], tris_[g].nb[0], tris_[g].nb[1], tris_[g].nb[2]);
-                    g = tris_[g].nb[0];
-                } while (g != r);
-                std::fprintf(stderr, "\n");
-            }
-#endif
         const bool aSingle = tris_[ea].v[0] == tris_[ea].v[1];
         const bool bSingle = tris_[eb].v[0] == tris_[eb].v[1];
         const int aBefore = tris_[ea].nb[1];
@@ -466,11 +493,6 @@ private:
                 b = cb;
             }
             front_ = t;
-#ifdef VORN_CHECK_TRIANGULATOR
-            if (std::getenv("VORN_TRACE"))
-                std::fprintf(stderr, " zip %s t=%d (%d %d %d)\n", takeA ? "A" : "B", t,
-                             tris_[t].v[0], tris_[t].v[1], tris_[t].v[2]);
-#endif
             flipPass(out.chain, t);
             across = front_;
         }
@@ -505,48 +527,34 @@ private:
     }
 
 #ifdef VORN_CHECK_TRIANGULATOR
+    // Debug aid: aborts when a merged hull ring or its extremes are inconsistent.
     void checkRing(const Cell& c) {
-        auto fail = [](const char* what) {
+        auto require = [](bool ok, const char* what) {
+            if (ok) return;
             std::fprintf(stderr, "triangulator: %s\n", what);
             std::abort();
         };
-        int h = c.hull, steps = 0;
+        int h = c.hull;
         do {
             const Tri& e = tris_[h];
-            if (e.v[2] >= 0) fail("ring element is a triangle");
-            if (tris_[e.nb[0]].nb[1] != h) fail("ring links not mutual");
-            if (tris_[e.nb[0]].v[0] != e.v[1]) {
-                int g = c.hull;
-                for (int z = 0; z < 12; ++z) {
-                    std::fprintf(stderr, " [%d: %d->%d nb %d %d %d]", g, tris_[g].v[0],
-                                 tris_[g].v[1], tris_[g].nb[0], tris_[g].nb[1], tris_[g].nb[2]);
-                    g = tris_[g].nb[0];
-                }
-                std::fprintf(stderr, "\n");
-                fail("ring not continuous");
-            }
+            require(e.v[2] < 0, "ring element is a triangle");
+            require(tris_[e.nb[0]].nb[1] == h, "ring links not mutual");
+            require(tris_[e.nb[0]].v[0] == e.v[1], "ring not continuous");
             const int t = e.nb[2];
-            if (t < 0) fail("hull element without left side");
+            require(t >= 0, "hull element without left side");
             if (tris_[t].v[2] >= 0) {
                 const int k = slotOf(tris_[t], h);
-                if (tris_[t].nb[k] != h) fail("triangle does not name its hull element");
-                if (tris_[t].v[(k + 1) % 3] != e.v[0] || tris_[t].v[(k + 2) % 3] != e.v[1]) {
-                    std::fprintf(stderr, "h=%d (%d,%d) t=%d (%d,%d,%d) nb (%d,%d,%d) k=%d\n", h,
-                                 e.v[0], e.v[1], t, tris_[t].v[0], tris_[t].v[1], tris_[t].v[2],
-                                 tris_[t].nb[0], tris_[t].nb[1], tris_[t].nb[2], k);
-                    for (int v : {e.v[0], e.v[1], tris_[t].v[0], tris_[t].v[1], tris_[t].v[2]})
-                        std::fprintf(stderr, "  %d: %.17g %.17g\n", v, p(v).x, p(v).y);
-                    fail("hull element and triangle disagree");
-                }
-            } else if (tris_[t].nb[2] != h && e.v[0] != e.v[1]) {
-                fail("twin not mutual");
+                require(tris_[t].nb[k] == h, "triangle does not name its hull element");
+                require(tris_[t].v[(k + 1) % 3] == e.v[0] && tris_[t].v[(k + 2) % 3] == e.v[1],
+                        "hull element and triangle disagree");
+            } else {
+                require(tris_[t].nb[2] == h || e.v[0] == e.v[1], "twin not mutual");
             }
             h = e.nb[0];
-            if (++steps > 10000000) fail("ring does not close");
         } while (h != c.hull);
         for (int x : c.ext) {
             const Tri& e = tris_[hullOut_[x]];
-            if (e.v[2] >= 0 || e.v[0] != x) fail("extreme without its hull element");
+            require(e.v[2] < 0 && e.v[0] == x, "extreme without its hull element");
         }
     }
 #endif
@@ -567,52 +575,136 @@ private:
     }
 
     void reportProgress(int leafNodes) {
-        if (!progress_) return;
-        done_ += leafNodes;
-        if (done_ >= nextReport_) {
-            progress_("Triangulating",
-                      static_cast<double>(done_) / static_cast<double>(points_.size()));
-            nextReport_ = done_ + (1 << 16);
-        }
+        const std::size_t done = done_.fetch_add(static_cast<std::size_t>(leafNodes)) +
+                                 static_cast<std::size_t>(leafNodes);
+        if (!progress_ || !*progress_ || done < nextReport_) return;
+        (*progress_)("Triangulating", static_cast<double>(done) / static_cast<double>(total_));
+        nextReport_ = done + (1 << 16);
     }
 
-    void materialize(const Chain& chain, ItemList& triangles) {
-        std::vector<Triangle*> object(tris_.size(), nullptr);
-        std::int32_t number = 0;
-        for (int t = chain.head; t != kNone; t = tris_[t].chainNext) {
-            const Tri& r = tris_[t];
-            auto* tri = new Triangle(++number, p(r.v[0]).node, p(r.v[1]).node, p(r.v[2]).node);
-            object[t] = tri;
-            triangles.append(tri);
-        }
-        for (int t = chain.head; t != kNone; t = tris_[t].chainNext) {
-            const Tri& r = tris_[t];
-            Triangle* tri = object[t];
-            for (int k = 0; k < 3; ++k) {
-                const int u = r.nb[k];
-                tri->neighbours[k] = (u == kNone || isHull(u)) ? nullptr : object[u];
-                tri->nodes[k]->hintElement = tri;
-            }
-        }
-    }
-
-    std::vector<Point> points_;
-    std::vector<Tri> tris_;
+    Point* points_;
+    Tri* tris_;
+    int* hullOut_;
+    std::size_t total_;
+    std::atomic<std::size_t>& done_;
+    int next_;
+    int end_;
+    const ProgressCallback* progress_;  // set for the one worker that reports
     std::vector<int> free_;
-    std::vector<int> hullOut_;  // per vertex: a hull element starting there
     std::vector<int> stack_;
     int front_ = kNone;  // triangle holding the open side of the merge front
-    const ProgressCallback& progress_;
-    std::size_t done_ = 0;
     std::size_t nextReport_ = 0;
 };
+
+// Records for a cell of k points: see Worker::newRecord.
+int recordsFor(int k) { return 4 * k + 16; }
+
+// Large sets are split once more at the top: the north and south halves are
+// built by two workers at the same time and merged at the end. The result is
+// the same as the one-worker result, triangle for triangle and in the same order.
+constexpr int kParallelThreshold = 100000;
+
+Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress) {
+    const int n = static_cast<int>(shared.points.size());
+    const bool parallel = n >= kParallelThreshold && std::thread::hardware_concurrency() > 1;
+    if (!parallel) {
+        shared.tris.reset(new Tri[static_cast<std::size_t>(recordsFor(n))]);
+        Worker worker(shared, 0, recordsFor(n), &progress);
+        return worker.build(0, n, box).chain;
+    }
+    // Capacity: one range per quadrant and one for the final merge.
+    Worker splitter(shared, 0, 0, nullptr);
+    Worker::Children c;
+    splitter.split(0, n, box, c);
+    int base[6];
+    base[0] = 0;
+    for (int i = 0; i < 4; ++i) base[i + 1] = base[i] + recordsFor(c.start[i + 1] - c.start[i]);
+    base[5] = base[4] + recordsFor(n);
+    shared.tris.reset(new Tri[static_cast<std::size_t>(base[5])]);
+
+    Cell north;
+    std::thread helper([&] {
+        Worker ne(shared, base[0], base[1], nullptr);
+        Cell cne = ne.build(c.start[0], c.start[1], c.box[0]);
+        Worker nw(shared, base[1], base[2], nullptr);
+        Cell cnw = nw.build(c.start[1], c.start[2], c.box[1]);
+        north = nw.merge(cnw, cne, Seam::WestEast);
+    });
+    Worker sw(shared, base[2], base[3], &progress);
+    Cell csw = sw.build(c.start[2], c.start[3], c.box[2]);
+    Worker se(shared, base[3], base[4], &progress);
+    Cell cse = se.build(c.start[3], c.start[4], c.box[3]);
+    Cell south = se.merge(csw, cse, Seam::WestEast);
+    helper.join();
+    Worker top(shared, base[4], base[5], &progress);
+    return top.merge(north, south, Seam::NorthSouth).chain;
+}
+
+// Makes the Triangle objects, numbered in chain order and linked into one list,
+// with their neighbours (hull elements become null) and the corners' hints (the
+// last triangle in list order that has the corner). Large sets are made by two
+// threads, each writing its own half of the ranks.
+void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
+    Tri* tris = shared.tris.get();
+    const Point* points = shared.points.data();
+    std::vector<int> recordAt;
+    for (int t = chain.head; t != kNone; t = tris[t].chainNext) {
+        tris[t].chainPrev = static_cast<int>(recordAt.size());  // rank; the chain is done
+        recordAt.push_back(t);
+    }
+    const std::size_t m = recordAt.size();
+    if (m == 0) return;
+    std::vector<void*> blocks(m);
+    poolAllocateMany(sizeof(Triangle), m, blocks.data());
+    auto object = [&](std::size_t rank) { return static_cast<Triangle*>(blocks[rank]); };
+    const std::size_t n = shared.points.size();
+    std::vector<int> lastRank[2] = {std::vector<int>(n, kNone), std::vector<int>(n, kNone)};
+    auto fill = [&](std::size_t from, std::size_t to, std::vector<int>& last) {
+        for (std::size_t k = from; k < to; ++k) {
+            const Tri& r = tris[recordAt[k]];
+            auto* tri = ::new (blocks[k])
+                Triangle(static_cast<std::int32_t>(k + 1), points[r.v[0]].node,
+                         points[r.v[1]].node, points[r.v[2]].node);
+            for (int i = 0; i < 3; ++i) {
+                const int u = r.nb[i];
+                const bool open = u == kNone || tris[u].v[2] < 0;
+                tri->neighbours[i] =
+                    open ? nullptr : object(static_cast<std::size_t>(tris[u].chainPrev));
+                last[static_cast<std::size_t>(r.v[i])] = static_cast<int>(k);
+            }
+            tri->prev = k == 0 ? nullptr : object(k - 1);
+            tri->next = k + 1 == m ? nullptr : object(k + 1);
+        }
+    };
+    const std::size_t half = m / 2;
+    if (m >= static_cast<std::size_t>(kParallelThreshold)) {
+        std::thread helper([&] { fill(half, m, lastRank[1]); });
+        fill(0, half, lastRank[0]);
+        helper.join();
+    } else {
+        fill(0, half, lastRank[0]);
+        fill(half, m, lastRank[1]);
+    }
+    for (std::size_t v = 0; v < n; ++v) {
+        const int k = lastRank[1][v] != kNone ? lastRank[1][v] : lastRank[0][v];
+        points[v].node->hintElement = k == kNone ? nullptr : object(static_cast<std::size_t>(k));
+    }
+    triangles.appendLinked(object(0), object(m - 1), static_cast<std::int32_t>(m));
+}
 
 }  // namespace
 
 void triangulateNodes(const std::vector<Node*>& nodes, const std::array<double, 4>& box,
                       ItemList& triangles, const ProgressCallback& progress) {
-    Triangulator triangulator(nodes, progress);
-    triangulator.run({box[0], box[1], box[2], box[3]}, triangles);
+    Shared shared;
+    shared.points.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        shared.points.push_back(
+            {nodes[i]->workX, nodes[i]->workY, nodes[i], static_cast<std::uint32_t>(i)});
+    shared.hullOut.assign(nodes.size(), kNone);
+    const Chain chain = buildAll(shared, {box[0], box[1], box[2], box[3]}, progress);
+    if (progress) progress("Making triangles", 0.0);
+    materialize(shared, chain, triangles);
 }
 
 }  // namespace vorn

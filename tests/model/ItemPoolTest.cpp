@@ -18,7 +18,7 @@ TEST(ItemPool, BlocksAreAlignedAndDisjointAcrossSlabs) {
     std::vector<unsigned char*> blocks;
     for (int i = 0; i < 4000; ++i) {
         auto* p = static_cast<unsigned char*>(poolAllocate(kSize));
-        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u);
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % 8, 0u);
         std::memset(p, i & 0xff, kSize);
         blocks.push_back(p);
     }
@@ -48,9 +48,9 @@ TEST(ItemPool, FreedBlockIsReusedWithinItsSizeClass) {
     poolFree(a, 40);
     void* other = poolAllocate(64);  // another class does not take it
     EXPECT_NE(other, a);
-    void* b = poolAllocate(48);  // 33..48 bytes share a class
+    void* b = poolAllocate(36);  // 33..40 bytes share a class
     EXPECT_EQ(b, a);
-    poolFree(b, 48);
+    poolFree(b, 36);
     poolFree(other, 64);
 #endif
 }
