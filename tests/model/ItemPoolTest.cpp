@@ -56,3 +56,28 @@ TEST(ItemPool, FreedBlockIsReusedWithinItsSizeClass) {
 }
 
 }  // namespace
+
+namespace {
+
+// A large run is one contiguous stretch in order; small runs fall back to
+// single blocks. Either way each block is freed on its own.
+TEST(ItemPool, RunsOfBlocksAreDisjointAndFreedOneByOne) {
+    for (std::size_t count : {std::size_t{3}, std::size_t{40000}}) {
+        constexpr std::size_t kSize = 136;
+        std::vector<void*> blocks(count);
+        vorn::poolAllocateMany(kSize, count, blocks.data());
+        for (std::size_t i = 0; i < count; ++i) std::memset(blocks[i], static_cast<int>(i & 0xff), kSize);
+        for (std::size_t i = 0; i < count; ++i)
+            ASSERT_EQ(static_cast<unsigned char*>(blocks[i])[kSize - 1],
+                      static_cast<unsigned char>(i & 0xff));
+#ifndef VORN_PLAIN_HEAP
+        if (count > 1000) {
+            for (std::size_t i = 1; i < count; ++i)
+                ASSERT_EQ(static_cast<char*>(blocks[i]) - static_cast<char*>(blocks[i - 1]), 136);
+        }
+#endif
+        for (void* p : blocks) poolFree(p, kSize);
+    }
+}
+
+}  // namespace
