@@ -7,8 +7,11 @@
 //
 // Times are wall-clock, best of several repetitions (5 up to 200,000 points,
 // 3 up to 2,000,000, 1 above; --reps overrides). "ours" is the triangulate()
-// call alone on committed nodes; "with nodes" adds creating the nodes through
+// call alone on committed nodes; "+nodes" adds creating the nodes through
 // Tin::newNode and committing them. CGAL's time is the range insert alone.
+// Our triangulation builds the two halves of large sets on two threads while
+// CGAL's insert runs on one, so "CPU" gives our CPU time (all threads) of the
+// best repetition beside the wall-clock figures.
 //
 // Memory: each side runs in a forked child process, so its peak is not mixed
 // with the other side's or an earlier size's. At the start of a measurement the
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -52,6 +56,13 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU time of the whole process, all threads together.
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
 // A field of /proc/self/status in bytes ("VmHWM:" peak resident set, "VmRSS:"
@@ -85,6 +96,7 @@ long long startPeakMeasurement() {
 struct Measurement {
     double best = std::numeric_limits<double>::infinity();  // seconds
     double bestWithNodes = std::numeric_limits<double>::infinity();
+    double cpu = 0;  // CPU seconds of the repetition with the best time
     long long triangles = 0;
     long long setAside = 0;
     long long peakGrowth = 0;             // bytes
@@ -140,9 +152,14 @@ Measurement runOurs(const std::vector<Point3>& points, int reps, std::uint32_t s
         for (const Point3& p : points) tin.newNode(p.x, p.y)->z = p.z;
         tin.commitNewNodes();
         const Clock::time_point triangulateStart = Clock::now();
+        const double cpuStart = processCpuSeconds();
         m.triangles = tin.triangulate();
+        const double cpu = processCpuSeconds() - cpuStart;
         const double t = secondsSince(triangulateStart);
-        m.best = std::min(m.best, t);
+        if (t < m.best) {
+            m.best = t;
+            m.cpu = cpu;
+        }
         m.bestWithNodes = std::min(m.bestWithNodes, secondsSince(start));
         m.setAside = tin.setAsideNodes.count();
         if (rep == 0) {
@@ -166,8 +183,14 @@ Measurement runCgal(const std::vector<Point3>& points, int reps) {
     for (int rep = 0; rep < reps; ++rep) {
         Delaunay dt;
         const Clock::time_point start = Clock::now();
+        const double cpuStart = processCpuSeconds();
         dt.insert(input.begin(), input.end());
-        m.best = std::min(m.best, secondsSince(start));
+        const double cpu = processCpuSeconds() - cpuStart;
+        const double t = secondsSince(start);
+        if (t < m.best) {
+            m.best = t;
+            m.cpu = cpu;
+        }
         m.triangles = static_cast<long long>(dt.number_of_faces());
         if (rep == 0) m.peakGrowth = peakResidentBytes() - peakBefore;
     }
@@ -219,9 +242,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%-8s %9s %4s %9s %9s %9s %8s %10s %9s %9s %6s %7s %7s %8s\n", "set", "points",
-                "reps", "ours [s]", "CGAL [s]", "ours/CGAL", "ns/point", "+nodes [s]", "triangles",
-                "CGAL tri", "aside", "B/node", "-sides", "CGAL B/v");
+    std::printf("%-8s %9s %4s %9s %9s %9s %8s %8s %10s %9s %9s %6s %7s %7s %8s\n", "set", "points",
+                "reps", "ours [s]", "CGAL [s]", "ours/CGAL", "ns/point", "CPU [s]", "+nodes [s]",
+                "triangles", "CGAL tri", "aside", "B/node", "-sides", "CGAL B/v");
     bool allOk = true;
     for (const std::string& set : sets) {
         for (const std::size_t n : sizes) {
@@ -243,11 +266,11 @@ int main(int argc, char** argv) {
             }
             const double perNode = static_cast<double>(n);
             std::printf(
-                "%-8s %9zu %4d %9.3f %9.3f %9.2f %8.0f %10.3f %9lld %9lld %6lld %7.0f %7.0f "
+                "%-8s %9zu %4d %9.3f %9.3f %9.2f %8.0f %8.3f %10.3f %9lld %9lld %6lld %7.0f %7.0f "
                 "%8.0f\n",
                 set.c_str(), n, reps, ours.best, cgal.best, ours.best / cgal.best,
-                ours.best / perNode * 1e9, ours.bestWithNodes, ours.triangles, cgal.triangles,
-                ours.setAside, static_cast<double>(ours.peakGrowth) / perNode,
+                ours.best / perNode * 1e9, ours.cpu, ours.bestWithNodes, ours.triangles,
+                cgal.triangles, ours.setAside, static_cast<double>(ours.peakGrowth) / perNode,
                 static_cast<double>(ours.peakGrowthBeforeSides) / perNode,
                 static_cast<double>(cgal.peakGrowth) / perNode);
             std::fflush(stdout);

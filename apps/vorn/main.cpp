@@ -17,18 +17,28 @@ int main(int argc, char** argv) {
     tri->add_option("-o,--output", triangulate.output, "write the triangulation as a 2DM mesh");
     tri->add_option("--seed", triangulate.seed,
                     "fix the perturbation's random sequence (reproducible diagonals on grids)");
-    const std::map<std::string, vorn::cli::PerturbationRule> rules = {
-        {"mesh", vorn::cli::PerturbationRule::mesh},
-        {"ice", vorn::cli::PerturbationRule::ice},
-        {"bed", vorn::cli::PerturbationRule::bed}};
-    tri->add_option("--rule", triangulate.rule,
-                    "perturbation of the mesh generator, the ice editor or the bed editor")
-        ->transform(CLI::CheckedTransformer(rules, CLI::ignore_case))
-        ->default_str("mesh");
+    std::string rule = "mesh";
+    tri->add_option("--rule", rule,
+                    "perturbation of the mesh generator (mesh), the ice editor (ice) or the bed "
+                    "editor (bed)")
+        ->transform(CLI::IsMember({"mesh", "ice", "bed"}, CLI::ignore_case))
+        ->capture_default_str();
     tri->add_flag("-q,--quiet", triangulate.quiet, "print only the result line and errors");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0
+                                : 2;  // help is a success, any other parse failure a usage error
+    }
 
-    if (tri->parsed()) return vorn::cli::runTriangulate(triangulate);
+    if (tri->parsed()) {
+        const std::map<std::string, vorn::cli::PerturbationRule> rules = {
+            {"mesh", vorn::cli::PerturbationRule::mesh},
+            {"ice", vorn::cli::PerturbationRule::ice},
+            {"bed", vorn::cli::PerturbationRule::bed}};
+        triangulate.rule = rules.at(rule);
+        return vorn::cli::runTriangulate(triangulate);
+    }
     return 0;
 }
