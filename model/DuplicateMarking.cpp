@@ -16,8 +16,7 @@ constexpr double kTolerance = 0.0001;
 
 struct Entry {
     double x, y;
-    Node* node;
-    std::uint32_t order;  // list position: the earlier node is the one kept
+    std::uint32_t order;  // list position: names the node; the earlier node is the one kept
 };
 
 struct Box {
@@ -28,7 +27,8 @@ struct Box {
 // four can be worked on by two threads; the result does not depend on it.
 class DuplicateMarker {
 public:
-    explicit DuplicateMarker(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+    DuplicateMarker(std::vector<Entry> entries, std::vector<Node*> nodes)
+        : entries_(std::move(entries)), nodes_(std::move(nodes)) {}
 
     void run(const Box& box) {
         const int n = static_cast<int>(entries_.size());
@@ -62,7 +62,7 @@ private:
             const Entry& a = entries_[begin];
             const Entry& b = entries_[begin + 1];
             if (std::hypot(a.x - b.x, a.y - b.y) < kTolerance)
-                (a.order < b.order ? b : a).node->status = kDeleted;
+                nodes_[std::max(a.order, b.order)]->status = kDeleted;
             return;
         }
         if (stops(n, box)) {
@@ -70,7 +70,7 @@ private:
                 entries_.begin() + begin, entries_.begin() + end,
                 [](const Entry& a, const Entry& b) { return a.order < b.order; });
             for (int i = begin; i < end; ++i)
-                if (entries_.begin() + i != first) entries_[i].node->status = kDeleted;
+                if (entries_.begin() + i != first) nodes_[entries_[i].order]->status = kDeleted;
             return;
         }
         int start[5];
@@ -112,6 +112,7 @@ private:
     }
 
     std::vector<Entry> entries_;
+    std::vector<Node*> nodes_;  // list order
 };
 
 }  // namespace
@@ -119,13 +120,18 @@ private:
 std::int32_t Tin::markDuplicates() {
     // One walk collects the nodes and their bounds (the same as computeBounds(0.01)).
     std::vector<Entry> entries;
+    std::vector<Node*> listed;
     entries.reserve(static_cast<std::size_t>(nodes.count()));
+    listed.reserve(static_cast<std::size_t>(nodes.count()));
     std::uint32_t order = 0;
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (Node* n : each<Node>(nodes)) {
-        ++order;
-        if (!std::isfinite(n->workX) || !std::isfinite(n->workY)) continue;
-        entries.push_back({n->workX, n->workY, n, order});
+        listed.push_back(n);
+        if (!std::isfinite(n->workX) || !std::isfinite(n->workY)) {
+            ++order;
+            continue;
+        }
+        entries.push_back({n->workX, n->workY, order++});
         x0 = std::min(x0, n->workX);
         x1 = std::max(x1, n->workX);
         y0 = std::min(y0, n->workY);
@@ -134,7 +140,7 @@ std::int32_t Tin::markDuplicates() {
     if (entries.empty()) return triangles.count();
     const double dx = (x1 - x0) * 0.01, dy = (y1 - y0) * 0.01;
     bounds = {x0 - dx, y0 - dy, x1 + dx, y1 + dy};
-    DuplicateMarker(std::move(entries)).run({bounds[0], bounds[1], bounds[2], bounds[3]});
+    DuplicateMarker(std::move(entries), std::move(listed)).run({bounds[0], bounds[1], bounds[2], bounds[3]});
     return triangles.count();
 }
 

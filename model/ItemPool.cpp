@@ -109,10 +109,19 @@ void poolAllocateMany(std::size_t size, std::size_t count, void** blocks) {
         for (std::size_t i = 0; i < count; ++i) blocks[i] = poolAllocate(size);
         return;
     }
-    // A run of its own: contiguous blocks in order, each freed one by one later.
-    SlabHeader* slab = newSlab(sizeof(SlabHeader) + count * blockBytes);
+    // Blocks freed earlier come first, so that a TIN triangulated again and again
+    // keeps reusing its memory; the rest is a run of its own, contiguous and in
+    // order, whose blocks are freed one by one later.
+    const std::size_t c = classOf(size);
+    std::size_t i = 0;
+    for (; i < count && pool.freeLists[c]; ++i) {
+        blocks[i] = pool.freeLists[c];
+        pool.freeLists[c] = pool.freeLists[c]->next;
+    }
+    if (i == count) return;
+    SlabHeader* slab = newSlab(sizeof(SlabHeader) + (count - i) * blockBytes);
     char* block = reinterpret_cast<char*>(slab) + sizeof(SlabHeader);
-    for (std::size_t i = 0; i < count; ++i, block += blockBytes) blocks[i] = block;
+    for (; i < count; ++i, block += blockBytes) blocks[i] = block;
 }
 
 #endif

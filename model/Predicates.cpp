@@ -4,9 +4,10 @@
 // as a sum of non-overlapping doubles (an "expansion"), whose largest component
 // carries the exact sign.
 //
-// This file must be compiled without floating-point contraction (-ffp-contract=off):
-// the error-free transformations below rely on every product and sum being
-// rounded separately.
+// The filters live inline in the header; this file holds the exact fallbacks.
+// The project is compiled without floating-point contraction (-ffp-contract=off):
+// the error bounds and the error-free transformations rely on every product and
+// sum being rounded separately.
 #include "model/Predicates.h"
 
 #include <cmath>
@@ -14,10 +15,7 @@
 namespace vorn {
 namespace {
 
-constexpr double kEpsilon = 1.1102230246251565e-16;  // 2^-53, half an ulp of 1
 constexpr double kSplitter = 134217729.0;             // 2^27 + 1
-constexpr double kOrientBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
-constexpr double kIncircleBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;
 
 // a + b = x + y exactly, |y| <= ulp(x) / 2.
 inline void twoSum(double a, double b, double& x, double& y) {
@@ -157,6 +155,8 @@ int scaleExpansion(int eLen, const double* e, double b, double* h) {
 
 double mostSignificant(int len, const double* e) { return e[len - 1]; }
 
+}  // namespace
+
 double orient2dExact(double ax, double ay, double bx, double by, double cx, double cy) {
     // orient(a, b, c) = (ax*by - bx*ay) + (bx*cy - cx*by) + (cx*ay - ax*cy)
     double ab[4], bc[4], ca[4], t[8], det[12];
@@ -167,6 +167,8 @@ double orient2dExact(double ax, double ay, double bx, double by, double cx, doub
     const int len = expansionSum(tLen, t, 4, ca, det);
     return mostSignificant(len, det);
 }
+
+namespace {
 
 // (px^2 + py^2) * o for the expansion o of length oLen; out holds 4 * 2 * oLen.
 int liftTimes(double px, double py, int oLen, const double* o, double* out) {
@@ -184,6 +186,8 @@ int orientExpansion(const double pq[4], const double qr[4], const double rp[4], 
     const int tLen = expansionSum(4, pq, 4, qr, t);
     return expansionSum(tLen, t, 4, rp, out);
 }
+
+}  // namespace
 
 double incircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx,
                      double dy) {
@@ -220,45 +224,5 @@ double incircleExact(double ax, double ay, double bx, double by, double cx, doub
     return mostSignificant(len, det);
 }
 
-}  // namespace
-
-double orient2d(double ax, double ay, double bx, double by, double cx, double cy) {
-    const double detLeft = (ax - cx) * (by - cy);
-    const double detRight = (ay - cy) * (bx - cx);
-    const double det = detLeft - detRight;
-    double detSum;
-    if (detLeft > 0.0) {
-        if (detRight <= 0.0) return det;
-        detSum = detLeft + detRight;
-    } else if (detLeft < 0.0) {
-        if (detRight >= 0.0) return det;
-        detSum = -detLeft - detRight;
-    } else {
-        return det;
-    }
-    const double bound = kOrientBound * detSum;
-    if (det >= bound || -det >= bound) return det;
-    return orient2dExact(ax, ay, bx, by, cx, cy);
-}
-
-double incircle(double ax, double ay, double bx, double by, double cx, double cy, double dx,
-                double dy) {
-    const double adx = ax - dx, bdx = bx - dx, cdx = cx - dx;
-    const double ady = ay - dy, bdy = by - dy, cdy = cy - dy;
-    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-    const double cdxady = cdx * ady, adxcdy = adx * cdy;
-    const double adxbdy = adx * bdy, bdxady = bdx * ady;
-    const double aLift = adx * adx + ady * ady;
-    const double bLift = bdx * bdx + bdy * bdy;
-    const double cLift = cdx * cdx + cdy * cdy;
-    const double det =
-        aLift * (bdxcdy - cdxbdy) + bLift * (cdxady - adxcdy) + cLift * (adxbdy - bdxady);
-    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * aLift +
-                             (std::fabs(cdxady) + std::fabs(adxcdy)) * bLift +
-                             (std::fabs(adxbdy) + std::fabs(bdxady)) * cLift;
-    const double bound = kIncircleBound * permanent;
-    if (det > bound || -det > bound) return det;
-    return incircleExact(ax, ay, bx, by, cx, cy, dx, dy);
-}
 
 }  // namespace vorn

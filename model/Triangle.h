@@ -25,8 +25,9 @@ public:
     Element* neighbours[3] = {nullptr, nullptr, nullptr};
     Segment* sides[3] = {nullptr, nullptr, nullptr};
     double area = 0;
-    Triangle* chainNext = nullptr;  // triangulator chain and vertex rings only
-    Triangle* chainPrev = nullptr;
+    // No chain links live here: the triangulator chains its own compact
+    // records, and a walk around a vertex keeps its ring in a scratch vector.
+    // Every triangle of a TIN of millions is 16 bytes smaller for it.
 
     Node** nodeArray() override { return nodes; }
     Node* node(int i) const override { return nodes[i]; }

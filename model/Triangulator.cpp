@@ -19,8 +19,7 @@ namespace {
 
 struct Point {
     double x, y;
-    Node* node;
-    std::uint32_t order;  // position in the node list: decides "first" among equals
+    std::uint32_t order;  // position in the node list: names the node, decides "first" among equals
 };
 
 // A triangle, or a hull element when v[2] < 0.
@@ -66,6 +65,7 @@ enum class Seam { WestEast, NorthSouth };
 // Storage shared by the workers of one triangulation. Each worker allocates
 // records from its own index range, so workers on disjoint cells never meet.
 struct Shared {
+    const std::vector<Node*>* nodes;  // list order
     std::vector<Point> points;      // subdivision order
     std::unique_ptr<Tri[]> tris;    // left uninitialised: only used records are touched
     std::vector<int> hullOut;       // per vertex: a hull element starting there
@@ -80,6 +80,7 @@ public:
         : points_(shared.points.data()),
           tris_(shared.tris.get()),
           hullOut_(shared.hullOut.data()),
+          nodes_(shared.nodes->data()),
           total_(shared.points.size()),
           done_(shared.done),
           next_(first),
@@ -261,7 +262,7 @@ public:
             for (int i = begin + 1; i < end; ++i)
                 if (p(i).order < p(keep).order) keep = i;
             for (int i = begin; i < end; ++i)
-                if (i != keep) p(i).node->status = kDeleted;
+                if (i != keep) nodeAt(i)->status = kDeleted;
             reportProgress(n - 1);
             return leaf(keep, keep + 1);
         }
@@ -319,6 +320,7 @@ public:
     }
 
     Point& p(int v) { return points_[v]; }
+    Node* nodeAt(int v) const { return nodes_[points_[v].order]; }
 
     template <class Less>
     static void sortSmall(int* v, int n, Less less) {
@@ -338,7 +340,7 @@ public:
             for (int k = 0; k < kept; ++k)
                 if (p(v[i]).x == p(v[k]).x && p(v[i]).y == p(v[k]).y) duplicate = true;
             if (duplicate)
-                p(v[i]).node->status = kDeleted;
+                nodeAt(v[i])->status = kDeleted;
             else
                 v[kept++] = v[i];
         }
@@ -585,6 +587,7 @@ public:
     Point* points_;
     Tri* tris_;
     int* hullOut_;
+    Node* const* nodes_;
     std::size_t total_;
     std::atomic<std::size_t>& done_;
     int next_;
@@ -647,6 +650,8 @@ Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress)
 void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
     Tri* tris = shared.tris.get();
     const Point* points = shared.points.data();
+    Node* const* nodes = shared.nodes->data();
+    auto nodeAt = [&](int v) { return nodes[points[v].order]; };
     std::vector<int> recordAt;
     for (int t = chain.head; t != kNone; t = tris[t].chainNext) {
         tris[t].chainPrev = static_cast<int>(recordAt.size());  // rank; the chain is done
@@ -663,8 +668,8 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
         for (std::size_t k = from; k < to; ++k) {
             const Tri& r = tris[recordAt[k]];
             auto* tri = ::new (blocks[k])
-                Triangle(static_cast<std::int32_t>(k + 1), points[r.v[0]].node,
-                         points[r.v[1]].node, points[r.v[2]].node);
+                Triangle(static_cast<std::int32_t>(k + 1), nodeAt(r.v[0]), nodeAt(r.v[1]),
+                         nodeAt(r.v[2]));
             for (int i = 0; i < 3; ++i) {
                 const int u = r.nb[i];
                 const bool open = u == kNone || tris[u].v[2] < 0;
@@ -687,7 +692,8 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
     }
     for (std::size_t v = 0; v < n; ++v) {
         const int k = lastRank[1][v] != kNone ? lastRank[1][v] : lastRank[0][v];
-        points[v].node->hintElement = k == kNone ? nullptr : object(static_cast<std::size_t>(k));
+        nodeAt(static_cast<int>(v))->hintElement =
+            k == kNone ? nullptr : object(static_cast<std::size_t>(k));
     }
     triangles.appendLinked(object(0), object(m - 1), static_cast<std::int32_t>(m));
 }
@@ -697,10 +703,10 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
 void triangulateNodes(const std::vector<Node*>& nodes, const std::array<double, 4>& box,
                       ItemList& triangles, const ProgressCallback& progress) {
     Shared shared;
+    shared.nodes = &nodes;
     shared.points.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        shared.points.push_back(
-            {nodes[i]->workX, nodes[i]->workY, nodes[i], static_cast<std::uint32_t>(i)});
+        shared.points.push_back({nodes[i]->workX, nodes[i]->workY, static_cast<std::uint32_t>(i)});
     shared.hullOut.assign(nodes.size(), kNone);
     const Chain chain = buildAll(shared, {box[0], box[1], box[2], box[3]}, progress);
     if (progress) progress("Making triangles", 0.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -59,25 +60,29 @@ TEST(ItemPool, FreedBlockIsReusedWithinItsSizeClass) {
 
 namespace {
 
-// A large run is one contiguous stretch in order; small runs fall back to
-// single blocks. Either way each block is freed on its own.
-TEST(ItemPool, RunsOfBlocksAreDisjointAndFreedOneByOne) {
-    for (std::size_t count : {std::size_t{3}, std::size_t{40000}}) {
-        constexpr std::size_t kSize = 136;
-        std::vector<void*> blocks(count);
-        vorn::poolAllocateMany(kSize, count, blocks.data());
-        for (std::size_t i = 0; i < count; ++i) std::memset(blocks[i], static_cast<int>(i & 0xff), kSize);
-        for (std::size_t i = 0; i < count; ++i)
-            ASSERT_EQ(static_cast<unsigned char*>(blocks[i])[kSize - 1],
-                      static_cast<unsigned char>(i & 0xff));
+// A large run takes the blocks freed earlier first, then one contiguous stretch
+// in order; every block is freed on its own. The size class is one no model
+// object uses, so only this test touches its free list.
+TEST(ItemPool, RunsReuseFreedBlocksThenCarveContiguously) {
+    constexpr std::size_t kSize = 496;
+    std::vector<void*> small(3);
+    vorn::poolAllocateMany(kSize, small.size(), small.data());
+    for (void* p : small) poolFree(p, kSize);
+
+    std::vector<void*> blocks(20000);
+    vorn::poolAllocateMany(kSize, blocks.size(), blocks.data());
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        std::memset(blocks[i], static_cast<int>(i & 0xff), kSize);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char*>(blocks[i])[kSize - 1],
+                  static_cast<unsigned char>(i & 0xff));
 #ifndef VORN_PLAIN_HEAP
-        if (count > 1000) {
-            for (std::size_t i = 1; i < count; ++i)
-                ASSERT_EQ(static_cast<char*>(blocks[i]) - static_cast<char*>(blocks[i - 1]), 136);
-        }
+    for (void* p : small)
+        EXPECT_NE(std::find(blocks.begin(), blocks.begin() + 3, p), blocks.begin() + 3);
+    for (std::size_t i = 4; i < blocks.size(); ++i)
+        ASSERT_EQ(static_cast<char*>(blocks[i]) - static_cast<char*>(blocks[i - 1]), 496);
 #endif
-        for (void* p : blocks) poolFree(p, kSize);
-    }
+    for (void* p : blocks) poolFree(p, kSize);
 }
 
 }  // namespace
