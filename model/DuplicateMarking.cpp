@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/Extent.h"
 #include "model/Node.h"
 #include "model/Tin.h"
 
@@ -124,7 +125,7 @@ std::int32_t Tin::markDuplicates() {
     entries.reserve(static_cast<std::size_t>(nodes.count()));
     listed.reserve(static_cast<std::size_t>(nodes.count()));
     std::uint32_t order = 0;
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    Extent extent;
     for (Node* n : each<Node>(nodes)) {
         listed.push_back(n);
         if (!std::isfinite(n->workX) || !std::isfinite(n->workY)) {
@@ -132,14 +133,10 @@ std::int32_t Tin::markDuplicates() {
             continue;
         }
         entries.push_back({n->workX, n->workY, order++});
-        x0 = std::min(x0, n->workX);
-        x1 = std::max(x1, n->workX);
-        y0 = std::min(y0, n->workY);
-        y1 = std::max(y1, n->workY);
+        extent.add(n->workX, n->workY);
     }
     if (entries.empty()) return triangles.count();
-    const double dx = (x1 - x0) * 0.01, dy = (y1 - y0) * 0.01;
-    bounds = {x0 - dx, y0 - dy, x1 + dx, y1 + dy};
+    bounds = extent.widened(0.01);
     DuplicateMarker(std::move(entries), std::move(listed)).run({bounds[0], bounds[1], bounds[2], bounds[3]});
     return triangles.count();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/Extent.h"
 #include "model/Node.h"
 #include "model/Physics.h"
 #include "model/Segment.h"
@@ -62,24 +63,10 @@ void Tin::discardNew() {
 }
 
 std::array<double, 4> Tin::computeBounds(double m) {
-    bool any = false;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (const Node* n : each<Node>(nodes)) {
-        if (!finitePosition(n)) continue;
-        if (!any) {
-            x0 = x1 = n->workX;
-            y0 = y1 = n->workY;
-            any = true;
-            continue;
-        }
-        x0 = std::min(x0, n->workX);
-        x1 = std::max(x1, n->workX);
-        y0 = std::min(y0, n->workY);
-        y1 = std::max(y1, n->workY);
-    }
-    if (!any) return bounds;
-    const double dx = (x1 - x0) * m, dy = (y1 - y0) * m;
-    bounds = {x0 - dx, y0 - dy, x1 + dx, y1 + dy};
+    Extent extent;
+    for (const Node* n : each<Node>(nodes))
+        if (finitePosition(n)) extent.add(n->workX, n->workY);
+    if (!extent.empty()) bounds = extent.widened(m);
     return bounds;
 }
 
@@ -96,8 +83,8 @@ std::int32_t Tin::triangulate() {
     if (nodes.count() < 3) return 0;
     if (progress) progress("Marking duplicates", 0.0);
     destroyTriangles();
-    markDuplicates();
-    if (progress) progress("Perturbing", 0.0);  // also leaves computeBounds(0.01) in `bounds`
+    markDuplicates();  // also leaves computeBounds(0.01) in `bounds`
+    if (progress) progress("Perturbing", 0.0);
 
     RandomSource& random = perturbation.random ? *perturbation.random : processRandom();
     if (perturbation.reseedFromClock)
@@ -108,7 +95,7 @@ std::int32_t Tin::triangulate() {
     kept.reserve(static_cast<std::size_t>(nodes.count()));
     Item* item = nodes.head();
     nodes.removeAll();
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Extent perturbed;
     while (item) {
         Item* following = item->next;
         auto* node = static_cast<Node*>(item);
@@ -122,23 +109,16 @@ std::int32_t Tin::triangulate() {
             const double r1 = perturbation.offset(random);
             const double r2 = perturbation.offset(random);
             node->setWorkingPosition(node->x + r1, node->y + r2, node->z);
-            if (kept.empty()) {
-                x0 = x1 = node->workX;
-                y0 = y1 = node->workY;
-            }
-            x0 = std::min(x0, node->workX);
-            x1 = std::max(x1, node->workX);
-            y0 = std::min(y0, node->workY);
-            y1 = std::max(y1, node->workY);
+            perturbed.add(node->workX, node->workY);
             kept.push_back(node);
         }
         item = following;
     }
     // The perturbation may move a node across the edge of `bounds`, so the
     // subdivision starts from the box of the perturbed positions.
-    const double mx = (x1 - x0) * 0.01, my = (y1 - y0) * 0.01;
     if (progress) progress("Triangulating", 0.0);
-    triangulateNodes(kept, {x0 - mx, y0 - my, x1 + mx, y1 + my}, triangles, progress);
+    if (perturbed.empty()) perturbed.add(0, 0);
+    triangulateNodes(kept, perturbed.widened(0.01), triangles, progress);
 
     for (Node* node : kept) {
         if (node->status == kDeleted)

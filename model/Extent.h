@@ -1,0 +1,26 @@
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vorn {
+
+// The smallest box around the points added to it.
+struct Extent {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+
+    void add(double x, double y) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    bool empty() const { return x0 > x1; }
+    // xmin, ymin, xmax, ymax, each extent widened on both sides by m times itself.
+    std::array<double, 4> widened(double m) const {
+        const double dx = (x1 - x0) * m, dy = (y1 - y0) * m;
+        return {x0 - dx, y0 - dy, x1 + dx, y1 + dy};
+    }
+};
+
+}  // namespace vorn
