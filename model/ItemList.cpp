@@ -175,17 +175,7 @@ Item* ItemList::removeCurrent() {
     }
     Item* following = item->next;
     Item* preceding = item->prev;
-    if (preceding != nullptr) {
-        preceding->next = following;
-    } else {
-        head_ = following;
-    }
-    if (following != nullptr) {
-        following->prev = preceding;
-    }
-    clearLinks(item);
-    --count_;
-    indexStale_ = 1;
+    detach(item);
     cursor_ = following != nullptr ? following : preceding;
     return cursor_;
 }
@@ -198,6 +188,15 @@ Item* ItemList::unlink(Item* item) {
         return cursor_;
     }
     Item* preceding = item->prev;
+    detach(item);
+    if (cursor_ == item) {
+        cursor_ = preceding != nullptr ? preceding : head_;
+    }
+    return current();
+}
+
+void ItemList::detach(Item* item) {
+    Item* preceding = item->prev;
     Item* following = item->next;
     if (preceding != nullptr) {
         preceding->next = following;
@@ -207,13 +206,9 @@ Item* ItemList::unlink(Item* item) {
     if (following != nullptr) {
         following->prev = preceding;
     }
-    if (cursor_ == item) {
-        cursor_ = preceding != nullptr ? preceding : head_;
-    }
     clearLinks(item);
     --count_;
     indexStale_ = 1;
-    return current();
 }
 
 void ItemList::removeAll() {

@@ -50,6 +50,8 @@ public:
     bool empty() const { return count_ == 0; }
 
 private:
+    void detach(Item* item);  // takes a member out; the cursor is the caller's business
+
     std::int32_t count_ = 0;
     Item* head_ = nullptr;
     Item* cursor_ = nullptr;

@@ -68,56 +68,21 @@ inline void crossTerm(double a, double b, double c, double d, double out[4]) {
     out[3] = l1;
 }
 
-// h = e + f for expansions (components increasing in magnitude); zero
-// components are dropped. Returns the length of h. h must not alias e or f.
+// h = e + f for expansions (components increasing in magnitude): the components
+// of both, taken smallest first, are accumulated with exact two-sums; zero
+// components are dropped. Returns the length of h, which must not alias e or f.
 int expansionSum(int eLen, const double* e, int fLen, const double* f, double* h) {
     int ei = 0, fi = 0, hLen = 0;
-    double q, hh;
-    double eNow = e[0], fNow = f[0];
-    if ((fNow > eNow) == (fNow > -eNow)) {
-        q = eNow;
-        eNow = ++ei < eLen ? e[ei] : 0.0;
-    } else {
-        q = fNow;
-        fNow = ++fi < fLen ? f[fi] : 0.0;
-    }
-    if (ei < eLen && fi < fLen) {
-        double qNew;
-        if ((fNow > eNow) == (fNow > -eNow)) {
-            // fast two-sum: |eNow| <= |q| is not guaranteed, use the safe form
-            twoSum(q, eNow, qNew, hh);
-            eNow = ++ei < eLen ? e[ei] : 0.0;
-        } else {
-            twoSum(q, fNow, qNew, hh);
-            fNow = ++fi < fLen ? f[fi] : 0.0;
-        }
-        q = qNew;
-        if (hh != 0.0) h[hLen++] = hh;
-        while (ei < eLen && fi < fLen) {
-            if ((fNow > eNow) == (fNow > -eNow)) {
-                twoSum(q, eNow, qNew, hh);
-                eNow = ++ei < eLen ? e[ei] : 0.0;
-            } else {
-                twoSum(q, fNow, qNew, hh);
-                fNow = ++fi < fLen ? f[fi] : 0.0;
-            }
-            q = qNew;
-            if (hh != 0.0) h[hLen++] = hh;
-        }
-    }
-    while (ei < eLen) {
-        double qNew;
-        twoSum(q, eNow, qNew, hh);
-        eNow = ++ei < eLen ? e[ei] : 0.0;
-        q = qNew;
-        if (hh != 0.0) h[hLen++] = hh;
-    }
-    while (fi < fLen) {
-        double qNew;
-        twoSum(q, fNow, qNew, hh);
-        fNow = ++fi < fLen ? f[fi] : 0.0;
-        q = qNew;
-        if (hh != 0.0) h[hLen++] = hh;
+    auto smallestNext = [&] {
+        const bool takeE = fi >= fLen || (ei < eLen && (f[fi] > e[ei]) == (f[fi] > -e[ei]));
+        return takeE ? e[ei++] : f[fi++];
+    };
+    double q = smallestNext();
+    while (ei < eLen || fi < fLen) {
+        double sum, error;
+        twoSum(q, smallestNext(), sum, error);
+        if (error != 0.0) h[hLen++] = error;
+        q = sum;
     }
     if (q != 0.0 || hLen == 0) h[hLen++] = q;
     return hLen;
