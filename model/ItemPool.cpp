@@ -17,6 +17,8 @@ void poolAllocateMany(std::size_t size, std::size_t count, void** blocks) {
     for (std::size_t i = 0; i < count; ++i) blocks[i] = ::operator new(size);
 }
 
+PoolRegion poolPrepareRun(std::size_t, std::size_t) { return {}; }
+
 #else
 
 namespace {
@@ -43,6 +45,10 @@ struct alignas(16) SlabHeader {
 // order relative to this file.
 struct Pool {
     FreeBlock* freeLists[kClassCount];
+    std::size_t freeCounts[kClassCount];
+    char* prepared;  // a run set aside by poolPrepareRun, or null
+    std::size_t preparedClass;
+    std::size_t preparedBlocks;
     char* bump;     // next uncarved byte of the newest slab
     char* bumpEnd;  // end of the newest slab
     SlabHeader* slabs;
@@ -86,6 +92,7 @@ void* poolAllocate(std::size_t size) {
     const std::size_t c = classOf(size);
     if (FreeBlock* block = pool.freeLists[c]) {
         pool.freeLists[c] = block->next;
+        --pool.freeCounts[c];
         return block;
     }
     return carve((c + 1) * kGranule);
@@ -101,27 +108,61 @@ void poolFree(void* p, std::size_t size) noexcept {
     }
     const std::size_t c = classOf(size);
     pool.freeLists[c] = ::new (p) FreeBlock{pool.freeLists[c]};
+    ++pool.freeCounts[c];
+}
+
+namespace {
+
+bool runWorthwhile(std::size_t size, std::size_t blocks) {
+    return size <= kLargestPooled && blocks * (classOf(size) + 1) * kGranule >= kSlabBytes / 2;
+}
+
+}  // namespace
+
+PoolRegion poolPrepareRun(std::size_t size, std::size_t count) {
+    const std::size_t c = classOf(size);
+    const std::size_t fresh = count > pool.freeCounts[c] ? count - pool.freeCounts[c] : 0;
+    if (pool.prepared || !runWorthwhile(size, fresh)) return {};
+    const std::size_t blockBytes = (c + 1) * kGranule;
+    SlabHeader* slab = newSlab(sizeof(SlabHeader) + fresh * blockBytes);
+    pool.prepared = reinterpret_cast<char*>(slab) + sizeof(SlabHeader);
+    pool.preparedClass = c;
+    pool.preparedBlocks = fresh;
+    return {pool.prepared, fresh * blockBytes};
 }
 
 void poolAllocateMany(std::size_t size, std::size_t count, void** blocks) {
-    const std::size_t blockBytes = (classOf(size) + 1) * kGranule;
-    if (size > kLargestPooled || count * blockBytes < kSlabBytes / 2) {
+    if (!runWorthwhile(size, count)) {
         for (std::size_t i = 0; i < count; ++i) blocks[i] = poolAllocate(size);
         return;
     }
     // Blocks freed earlier come first, so that a TIN triangulated again and again
-    // keeps reusing its memory; the rest is a run of its own, contiguous and in
-    // order, whose blocks are freed one by one later.
+    // keeps reusing its memory; the rest is a run, contiguous and in order, whose
+    // blocks are freed one by one later.
     const std::size_t c = classOf(size);
+    const std::size_t blockBytes = (c + 1) * kGranule;
     std::size_t i = 0;
     for (; i < count && pool.freeLists[c]; ++i) {
         blocks[i] = pool.freeLists[c];
         pool.freeLists[c] = pool.freeLists[c]->next;
+        --pool.freeCounts[c];
     }
     if (i == count) return;
-    SlabHeader* slab = newSlab(sizeof(SlabHeader) + (count - i) * blockBytes);
-    char* block = reinterpret_cast<char*>(slab) + sizeof(SlabHeader);
-    for (; i < count; ++i, block += blockBytes) blocks[i] = block;
+    char* run;
+    std::size_t runBlocks;
+    if (pool.prepared && pool.preparedClass == c && pool.preparedBlocks >= count - i) {
+        run = pool.prepared;
+        runBlocks = pool.preparedBlocks;
+        pool.prepared = nullptr;
+    } else {
+        run = reinterpret_cast<char*>(newSlab(sizeof(SlabHeader) + (count - i) * blockBytes)) +
+              sizeof(SlabHeader);
+        runBlocks = count - i;
+    }
+    char* block = run;
+    for (; i < count; ++i, block += blockBytes, --runBlocks) blocks[i] = block;
+    // What a prepared run holds beyond the need goes to the free list.
+    for (; runBlocks > 0; --runBlocks, block += blockBytes) poolFree(block, size);
 }
 
 #endif

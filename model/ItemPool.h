@@ -13,4 +13,16 @@ void poolFree(void* p, std::size_t size) noexcept;
 // the run is large (so that a bulk fill writes memory front to back).
 void poolAllocateMany(std::size_t size, std::size_t count, void** blocks);
 
+// Memory set aside by poolPrepareRun; empty when nothing was set aside.
+struct PoolRegion {
+    char* begin = nullptr;
+    std::size_t bytes = 0;
+};
+
+// Sets aside fresh memory for the part of the next poolAllocateMany(size, count)
+// that the free list cannot give, and returns it. Any one thread may touch its
+// pages before that call: fresh memory costs a page fault per page on first
+// touch, and this lets those faults overlap other work.
+PoolRegion poolPrepareRun(std::size_t size, std::size_t count);
+
 }  // namespace vorn

@@ -47,6 +47,7 @@ enum Extreme { kEastLow, kWestLow, kSouthLeft, kNorthLeft, kExtremeCount };
 struct Chain {
     int head = kNone;
     int tail = kNone;
+    int count = 0;
 };
 
 struct Cell {
@@ -148,6 +149,7 @@ public:
         else
             tris_[c.tail].chainNext = t;
         c.tail = t;
+        ++c.count;
     }
     void chainRemove(Chain& c, int t) {
         const int prev = tris_[t].chainPrev, next = tris_[t].chainNext;
@@ -160,13 +162,14 @@ public:
         else
             tris_[next].chainPrev = prev;
         tris_[t].chainPrev = kWaiting;
+        --c.count;
     }
     static Chain concat(const Chain& a, const Chain& b, Tri* tris) {
         if (a.head == kNone) return b;
         if (b.head == kNone) return a;
         tris[a.tail].chainNext = b.head;
         tris[b.head].chainPrev = a.tail;
-        return {a.head, b.tail};
+        return {a.head, b.tail, a.count + b.count};
     }
 
     // ---- neighbour links ------------------------------------------------
@@ -648,22 +651,45 @@ Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress)
 // last triangle in list order that has the corner). Large sets are made by two
 // threads, each writing its own half of the ranks.
 void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
+    const auto m = static_cast<std::size_t>(chain.count);
+    if (m == 0) return;
     Tri* tris = shared.tris.get();
     const Point* points = shared.points.data();
     Node* const* nodes = shared.nodes->data();
-    auto nodeAt = [&](int v) { return nodes[points[v].order]; };
+    const std::size_t n = shared.points.size();
+    std::vector<Node*> nodeOf;  // per vertex, compact: the fill below reads it at random
+    auto nodeAt = [&](std::size_t v) { return nodeOf[v]; };
+    const bool parallel = m >= static_cast<std::size_t>(kParallelThreshold) &&
+                          std::thread::hardware_concurrency() > 1;
+
+    // The chain walk below is one long pointer chase; meanwhile a helper takes
+    // the page faults of the fresh memory that the objects will fill.
+    std::vector<void*> blocks;
+    std::vector<int> lastRank[2];
+    auto prepare = [&, region = parallel ? poolPrepareRun(sizeof(Triangle), m) : PoolRegion{}] {
+        volatile char* page = region.begin;
+        for (std::size_t offset = 0; offset < region.bytes; offset += 4096) page[offset] = 0;
+        blocks.assign(m, nullptr);
+        nodeOf.resize(n);
+        for (std::size_t v = 0; v < n; ++v) nodeOf[v] = nodes[points[v].order];
+        lastRank[0].assign(n, kNone);
+        lastRank[1].assign(n, kNone);
+    };
+    std::thread preparer;
+    if (parallel)
+        preparer = std::thread(prepare);
+    else
+        prepare();
     std::vector<int> recordAt;
+    recordAt.reserve(m);
     for (int t = chain.head; t != kNone; t = tris[t].chainNext) {
         tris[t].chainPrev = static_cast<int>(recordAt.size());  // rank; the chain is done
         recordAt.push_back(t);
     }
-    const std::size_t m = recordAt.size();
-    if (m == 0) return;
-    std::vector<void*> blocks(m);
+    if (preparer.joinable()) preparer.join();
     poolAllocateMany(sizeof(Triangle), m, blocks.data());
+
     auto object = [&](std::size_t rank) { return static_cast<Triangle*>(blocks[rank]); };
-    const std::size_t n = shared.points.size();
-    std::vector<int> lastRank[2] = {std::vector<int>(n, kNone), std::vector<int>(n, kNone)};
     auto fill = [&](std::size_t from, std::size_t to, std::vector<int>& last) {
         for (std::size_t k = from; k < to; ++k) {
             const Tri& r = tris[recordAt[k]];
@@ -681,19 +707,25 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
             tri->next = k + 1 == m ? nullptr : object(k + 1);
         }
     };
-    const std::size_t half = m / 2;
-    if (m >= static_cast<std::size_t>(kParallelThreshold)) {
-        std::thread helper([&] { fill(half, m, lastRank[1]); });
-        fill(0, half, lastRank[0]);
+    // Each half of the ranks records, per vertex, its last triangle; the later
+    // half wins, which makes the hint the last triangle in list order.
+    auto hints = [&](std::size_t from, std::size_t to) {
+        for (std::size_t v = from; v < to; ++v) {
+            const int k = lastRank[1][v] != kNone ? lastRank[1][v] : lastRank[0][v];
+            nodeAt(v)->hintElement = k == kNone ? nullptr : object(static_cast<std::size_t>(k));
+        }
+    };
+    if (parallel) {
+        std::thread helper([&] { fill(m / 2, m, lastRank[1]); });
+        fill(0, m / 2, lastRank[0]);
+        helper.join();
+        helper = std::thread([&] { hints(n / 2, n); });
+        hints(0, n / 2);
         helper.join();
     } else {
-        fill(0, half, lastRank[0]);
-        fill(half, m, lastRank[1]);
-    }
-    for (std::size_t v = 0; v < n; ++v) {
-        const int k = lastRank[1][v] != kNone ? lastRank[1][v] : lastRank[0][v];
-        nodeAt(static_cast<int>(v))->hintElement =
-            k == kNone ? nullptr : object(static_cast<std::size_t>(k));
+        fill(0, m / 2, lastRank[0]);
+        fill(m / 2, m, lastRank[1]);
+        hints(0, n);
     }
     triangles.appendLinked(object(0), object(m - 1), static_cast<std::int32_t>(m));
 }
