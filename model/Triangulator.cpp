@@ -232,16 +232,18 @@ public:
             const int s = stack_.back();
             stack_.pop_back();
             bool flipped = true;
+            int settled = kNone;  // the side just made by a flip: Delaunay by construction
             while (flipped) {
                 flipped = false;
                 for (int k = 0; k < 3; ++k) {
                     const int u = tris_[s].nb[k];
-                    if (u == kNone || isHull(u)) continue;
+                    if (k == settled || u == kNone || isHull(u)) continue;
                     const int d = tris_[u].v[slotOf(tris_[u], s)];
                     const Tri& S = tris_[s];
                     if (inCircle(S.v[0], S.v[1], S.v[2], d) > 0) {
                         const bool uFinished = tris_[u].chainPrev != kWaiting;
                         flip(s, u);
+                        settled = 2;  // flip() puts u across side 2 of s
                         if (uFinished) {
                             chainRemove(chain, u);
                             stack_.push_back(u);

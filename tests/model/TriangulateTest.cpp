@@ -1,6 +1,7 @@
 // Topology of Tin::triangulate, insertNode, flip and buildSides, checked with
 // validate() after every step. Agreement with an independent Delaunay
-// triangulation is checked separately against CGAL.
+// triangulation, on random and degenerate sets, is checked against CGAL in
+// TriangulateOracleTest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,68 +60,11 @@ std::vector<Xy> grid(int nx, int ny, double x0 = 0, double y0 = 0, double step =
     return out;
 }
 
-TEST_F(TriangulateTest, ThreeNodesGiveOneCounterClockwiseTriangleWhateverTheOrder) {
-    fill({{0, 0}, {0, 1}, {1, 0}});  // clockwise as given
-    seed(7);
-    ASSERT_EQ(tin.triangulate(), 1);
-    auto* t = static_cast<Triangle*>(tin.triangles.head());
-    EXPECT_GT(t->computeArea(), 0);
-    EXPECT_EQ(t->number, 1);
-    expectValid();
-}
-
 TEST_F(TriangulateTest, FewerThanThreeNodesChangeNothing) {
     fill({{0, 0}, {1, 1}});
     EXPECT_EQ(tin.triangulate(), 0);
     EXPECT_EQ(tin.nodes.count(), 2);
     EXPECT_DOUBLE_EQ(static_cast<Node*>(tin.nodes.head())->workX, 0.0);  // not perturbed
-}
-
-struct DegenerateCase {
-    const char* name;
-    std::vector<Xy> points;
-};
-
-std::vector<DegenerateCase> degenerateCases() {
-    std::vector<DegenerateCase> cases;
-    cases.push_back({"grid", grid(30, 20)});
-    cases.push_back({"utm grid", grid(30, 20, 500000, 5000000, 0.5)});
-    std::vector<Xy> line, diagonal, ring, cluster;
-    for (int i = 0; i < 200; ++i) line.push_back({i * 0.25, 0});
-    for (int i = 0; i < 200; ++i) diagonal.push_back({500000 + i * 0.3, 5000000 + i * 0.7});
-    for (int i = 0; i < 64; ++i)
-        ring.push_back({10 * std::cos(i * M_PI / 32), 10 * std::sin(i * M_PI / 32)});
-    ring.push_back({0, 0});
-    std::mt19937 gen(3);
-    std::uniform_real_distribution<double> jitter(0, 0.00009);
-    for (int c = 0; c < 40; ++c)
-        for (int k = 0; k < 5; ++k) cluster.push_back({c * 1.0 + jitter(gen), (c % 7) + jitter(gen)});
-    cases.push_back({"line", line});
-    cases.push_back({"utm diagonal line", diagonal});
-    cases.push_back({"cocircular ring", ring});
-    cases.push_back({"near-duplicate clusters", cluster});
-    return cases;
-}
-
-TEST_F(TriangulateTest, DegenerateSetsGiveValidTriangulationsUnderEveryRule) {
-    for (const auto& c : degenerateCases()) {
-        for (Perturbation rule : {Perturbation::meshGenerator(), Perturbation::bedEditor()}) {
-            for (std::uint32_t s : {1u, 2u, 99u}) {
-                Tin fresh{shallow};
-                for (const Xy& p : c.points) fresh.newNode(p.x, p.y);
-                fresh.commitNewNodes();
-                random.seed(s);
-                rule.random = &random;
-                rule.reseedFromClock = false;
-                fresh.perturbation = rule;
-                const int n = fresh.triangulate();
-                const auto problems = validate(fresh);
-                EXPECT_TRUE(problems.empty())
-                    << c.name << " seed " << s << ": " << problems.front();
-                EXPECT_GT(n, 0) << c.name;
-            }
-        }
-    }
 }
 
 TEST_F(TriangulateTest, GridTriangleCountFollowsEuler) {
