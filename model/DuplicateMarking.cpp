@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "model/Extent.h"
 #include "model/Node.h"
+#include "model/Parallel.h"
 #include "model/Tin.h"
 
 namespace vorn {
@@ -33,25 +33,25 @@ public:
 
     void run(const Box& box) {
         const int n = static_cast<int>(entries_.size());
-        if (n < kParallelThreshold || std::thread::hardware_concurrency() < 2 || stops(n, box)) {
+        if (!worthTwoThreads(entries_.size()) || stops(n, box)) {
             cell(0, n, box);
             return;
         }
         int start[5];
         Box child[4];
         split(0, n, box, start, child);
-        std::thread helper([&] {
-            cell(start[0], start[1], child[0]);
-            cell(start[1], start[2], child[1]);
-        });
-        cell(start[2], start[3], child[2]);
-        cell(start[3], start[4], child[3]);
-        helper.join();
+        inParallel(
+            [&] {
+                cell(start[0], start[1], child[0]);
+                cell(start[1], start[2], child[1]);
+            },
+            [&] {
+                cell(start[2], start[3], child[2]);
+                cell(start[3], start[4], child[3]);
+            });
     }
 
 private:
-    static constexpr int kParallelThreshold = 100000;
-
     static bool stops(int n, const Box& b) {
         return n <= 2 || (b.x1 - b.x0 < kTolerance && b.y1 - b.y0 < kTolerance);
     }

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
 #include "model/Node.h"
 #include "model/ItemPool.h"
+#include "model/Parallel.h"
 #include "model/Predicates.h"
 #include "model/Triangle.h"
 
@@ -610,12 +610,9 @@ int recordsFor(int k) { return 4 * k + 16; }
 // Large sets are split once more at the top: the north and south halves are
 // built by two workers at the same time and merged at the end. The result is
 // the same as the one-worker result, triangle for triangle and in the same order.
-constexpr int kParallelThreshold = 100000;
-
 Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress) {
     const int n = static_cast<int>(shared.points.size());
-    const bool parallel = n >= kParallelThreshold && std::thread::hardware_concurrency() > 1;
-    if (!parallel) {
+    if (!worthTwoThreads(shared.points.size())) {
         shared.tris.reset(new Tri[static_cast<std::size_t>(recordsFor(n))]);
         Worker worker(shared, 0, recordsFor(n), &progress);
         return worker.build(0, n, box).chain;
@@ -630,20 +627,22 @@ Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress)
     base[5] = base[4] + recordsFor(n);
     shared.tris.reset(new Tri[static_cast<std::size_t>(base[5])]);
 
-    Cell north;
-    std::thread helper([&] {
-        Worker ne(shared, base[0], base[1], nullptr);
-        Cell cne = ne.build(c.start[0], c.start[1], c.box[0]);
-        Worker nw(shared, base[1], base[2], nullptr);
-        Cell cnw = nw.build(c.start[1], c.start[2], c.box[1]);
-        north = nw.merge(cnw, cne, Seam::WestEast);
-    });
-    Worker sw(shared, base[2], base[3], &progress);
-    Cell csw = sw.build(c.start[2], c.start[3], c.box[2]);
-    Worker se(shared, base[3], base[4], &progress);
-    Cell cse = se.build(c.start[3], c.start[4], c.box[3]);
-    Cell south = se.merge(csw, cse, Seam::WestEast);
-    helper.join();
+    Cell north, south;
+    inParallel(
+        [&] {
+            Worker ne(shared, base[0], base[1], nullptr);
+            Cell cne = ne.build(c.start[0], c.start[1], c.box[0]);
+            Worker nw(shared, base[1], base[2], nullptr);
+            Cell cnw = nw.build(c.start[1], c.start[2], c.box[1]);
+            north = nw.merge(cnw, cne, Seam::WestEast);
+        },
+        [&] {
+            Worker sw(shared, base[2], base[3], &progress);
+            Cell csw = sw.build(c.start[2], c.start[3], c.box[2]);
+            Worker se(shared, base[3], base[4], &progress);
+            Cell cse = se.build(c.start[3], c.start[4], c.box[3]);
+            south = se.merge(csw, cse, Seam::WestEast);
+        });
     Worker top(shared, base[4], base[5], &progress);
     return top.merge(north, south, Seam::NorthSouth).chain;
 }
@@ -661,8 +660,7 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
     const std::size_t n = shared.points.size();
     std::vector<Node*> nodeOf;  // per vertex, compact: the fill below reads it at random
     auto nodeAt = [&](std::size_t v) { return nodeOf[v]; };
-    const bool parallel = m >= static_cast<std::size_t>(kParallelThreshold) &&
-                          std::thread::hardware_concurrency() > 1;
+    const bool parallel = worthTwoThreads(m);
 
     // The chain walk below is one long pointer chase; meanwhile a helper takes
     // the page faults of the fresh memory that the objects will fill.
@@ -677,18 +675,20 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
         lastRank[0].assign(n, kNone);
         lastRank[1].assign(n, kNone);
     };
-    std::thread preparer;
-    if (parallel)
-        preparer = std::thread(prepare);
-    else
-        prepare();
     std::vector<int> recordAt;
-    recordAt.reserve(m);
-    for (int t = chain.head; t != kNone; t = tris[t].chainNext) {
-        tris[t].chainPrev = static_cast<int>(recordAt.size());  // rank; the chain is done
-        recordAt.push_back(t);
+    auto walk = [&] {
+        recordAt.reserve(m);
+        for (int t = chain.head; t != kNone; t = tris[t].chainNext) {
+            tris[t].chainPrev = static_cast<int>(recordAt.size());  // rank; the chain is done
+            recordAt.push_back(t);
+        }
+    };
+    if (parallel) {
+        inParallel(prepare, walk);
+    } else {
+        prepare();
+        walk();
     }
-    if (preparer.joinable()) preparer.join();
     poolAllocateMany(sizeof(Triangle), m, blocks.data());
 
     auto object = [&](std::size_t rank) { return static_cast<Triangle*>(blocks[rank]); };
@@ -718,12 +718,8 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
         }
     };
     if (parallel) {
-        std::thread helper([&] { fill(m / 2, m, lastRank[1]); });
-        fill(0, m / 2, lastRank[0]);
-        helper.join();
-        helper = std::thread([&] { hints(n / 2, n); });
-        hints(0, n / 2);
-        helper.join();
+        inParallel([&] { fill(m / 2, m, lastRank[1]); }, [&] { fill(0, m / 2, lastRank[0]); });
+        inParallel([&] { hints(n / 2, n); }, [&] { hints(0, n / 2); });
     } else {
         fill(0, m / 2, lastRank[0]);
         fill(m / 2, m, lastRank[1]);
