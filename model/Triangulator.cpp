@@ -12,6 +12,7 @@
 #include "model/ItemPool.h"
 #include "model/Parallel.h"
 #include "model/Predicates.h"
+#include "model/QuadrantSplit.h"
 #include "model/Triangle.h"
 
 namespace vorn {
@@ -57,10 +58,6 @@ struct Cell {
     bool empty() const { return hull == kNone; }
 };
 
-struct Box {
-    double x0, y0, x1, y1;
-};
-
 enum class Seam { WestEast, NorthSouth };
 
 // Storage shared by the workers of one triangulation. Each worker allocates
@@ -68,6 +65,7 @@ enum class Seam { WestEast, NorthSouth };
 struct Shared {
     const std::vector<Node*>* nodes;  // list order
     std::vector<Point> points;      // subdivision order
+    std::vector<Point> scratch;     // the other half of each split
     std::unique_ptr<Tri[]> tris;    // left uninitialised: only used records are touched
     std::vector<int> hullOut;       // per vertex: a hull element starting there
     std::atomic<std::size_t> done{0};  // nodes placed in leaves, for progress
@@ -79,6 +77,7 @@ class Worker {
 public:
     Worker(Shared& shared, int first, int end, const ProgressCallback* progress)
         : points_(shared.points.data()),
+          scratch_(shared.scratch.data()),
           tris_(shared.tris.get()),
           hullOut_(shared.hullOut.data()),
           nodes_(shared.nodes->data()),
@@ -258,10 +257,16 @@ public:
     }
 
     // ---- cells ------------------------------------------------------------
-    Cell build(int begin, int end, Box box) {
+    // Triangulates the cell of the points [begin, end) with the given box. The
+    // points lie in scratch_ when inScratch, else in points_; each split moves
+    // them to the other array, and a cell that is not split any more puts them
+    // into points_, where the merges read them.
+    Cell build(int begin, int end, const Box& box, bool inScratch) {
         const int n = end - begin;
+        if (inScratch && (n <= 3 || box.isPoint()))
+            std::copy(scratch_ + begin, scratch_ + end, points_ + begin);
         if (n <= 3) return leaf(begin, end);
-        if (box.x0 == box.x1 && box.y0 == box.y1) {
+        if (box.isPoint()) {
             // Every node sits on one position: the first in list order stays.
             int keep = begin;
             for (int i = begin + 1; i < end; ++i)
@@ -271,57 +276,21 @@ public:
             reportProgress(n - 1);
             return leaf(keep, keep + 1);
         }
-        Children c;
-        split(begin, end, box, c);
-        Cell ne = build(c.start[0], c.start[1], c.box[0]);
-        Cell nw = build(c.start[1], c.start[2], c.box[1]);
-        Cell sw = build(c.start[2], c.start[3], c.box[2]);
-        Cell se = build(c.start[3], c.start[4], c.box[3]);
+        const Quadrants q = inScratch ? splitQuadrants(scratch_, points_, begin, end, box)
+                                      : splitQuadrants(points_, scratch_, begin, end, box);
+        return buildChildren(q, !inScratch);
+    }
+
+    // Triangulates the four children NE, NW, SW, SE and merges them: west with
+    // east into the north and south halves, then north with south.
+    Cell buildChildren(const Quadrants& q, bool inScratch) {
+        Cell ne = build(q.start[0], q.start[1], q.box[0], inScratch);
+        Cell nw = build(q.start[1], q.start[2], q.box[1], inScratch);
+        Cell sw = build(q.start[2], q.start[3], q.box[2], inScratch);
+        Cell se = build(q.start[3], q.start[4], q.box[3], inScratch);
         Cell north = merge(nw, ne, Seam::WestEast);
         Cell south = merge(sw, se, Seam::WestEast);
         return merge(north, south, Seam::NorthSouth);
-    }
-
-    // The four children of a cell, in the order NE, NW, SW, SE: child i holds
-    // the points [start[i], start[i + 1]).
-    struct Children {
-        int start[5];
-        Box box[4];
-    };
-
-    // Splits the box at its midpoints; points on a midline go north or east.
-    void split(int begin, int end, const Box& box, Children& c) {
-        const double xm = splitAt(box.x0, box.x1);
-        const double ym = splitAt(box.y0, box.y1);
-        const int southBegin = partition(begin, end, [ym](const Point& q) { return q.y >= ym; });
-        const int nwBegin = partition(begin, southBegin, [xm](const Point& q) { return q.x >= xm; });
-        const int seBegin = partition(southBegin, end, [xm](const Point& q) { return q.x < xm; });
-        // West and south children end just below the midline, so that every
-        // split shrinks the box even where it is only a few ulps wide.
-        const double xWest = std::max(box.x0, std::nextafter(xm, -INFINITY));
-        const double ySouth = std::max(box.y0, std::nextafter(ym, -INFINITY));
-        c.start[0] = begin;
-        c.start[1] = nwBegin;
-        c.start[2] = southBegin;
-        c.start[3] = seBegin;
-        c.start[4] = end;
-        c.box[0] = {xm, ym, box.x1, box.y1};
-        c.box[1] = {box.x0, ym, xWest, box.y1};
-        c.box[2] = {box.x0, box.y0, xWest, ySouth};
-        c.box[3] = {xm, box.y0, box.x1, ySouth};
-    }
-
-    // The midpoint, kept strictly above lo while the box has width, so that
-    // every split makes progress even on boxes a few ulps wide.
-    static double splitAt(double lo, double hi) {
-        double m = 0.5 * (lo + hi);
-        if (!(m > lo) && hi > lo) m = hi;
-        return m;
-    }
-
-    template <class Pred>
-    int partition(int begin, int end, Pred first) {
-        return static_cast<int>(std::partition(points_ + begin, points_ + end, first) - points_);
     }
 
     Point& p(int v) { return points_[v]; }
@@ -590,6 +559,7 @@ public:
     }
 
     Point* points_;
+    Point* scratch_;
     Tri* tris_;
     int* hullOut_;
     Node* const* nodes_;
@@ -612,18 +582,17 @@ int recordsFor(int k) { return 4 * k + 16; }
 // the same as the one-worker result, triangle for triangle and in the same order.
 Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress) {
     const int n = static_cast<int>(shared.points.size());
+    shared.scratch.resize(shared.points.size());
     if (!worthTwoThreads(shared.points.size())) {
         shared.tris.reset(new Tri[static_cast<std::size_t>(recordsFor(n))]);
         Worker worker(shared, 0, recordsFor(n), &progress);
-        return worker.build(0, n, box).chain;
+        return worker.build(0, n, box, false).chain;
     }
+    const Quadrants q = splitQuadrants(shared.points.data(), shared.scratch.data(), 0, n, box);
     // Capacity: one range per quadrant and one for the final merge.
-    Worker splitter(shared, 0, 0, nullptr);
-    Worker::Children c;
-    splitter.split(0, n, box, c);
     int base[6];
     base[0] = 0;
-    for (int i = 0; i < 4; ++i) base[i + 1] = base[i] + recordsFor(c.start[i + 1] - c.start[i]);
+    for (int i = 0; i < 4; ++i) base[i + 1] = base[i] + recordsFor(q.start[i + 1] - q.start[i]);
     base[5] = base[4] + recordsFor(n);
     shared.tris.reset(new Tri[static_cast<std::size_t>(base[5])]);
 
@@ -631,16 +600,16 @@ Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress)
     inParallel(
         [&] {
             Worker ne(shared, base[0], base[1], nullptr);
-            Cell cne = ne.build(c.start[0], c.start[1], c.box[0]);
+            Cell cne = ne.build(q.start[0], q.start[1], q.box[0], true);
             Worker nw(shared, base[1], base[2], nullptr);
-            Cell cnw = nw.build(c.start[1], c.start[2], c.box[1]);
+            Cell cnw = nw.build(q.start[1], q.start[2], q.box[1], true);
             north = nw.merge(cnw, cne, Seam::WestEast);
         },
         [&] {
             Worker sw(shared, base[2], base[3], &progress);
-            Cell csw = sw.build(c.start[2], c.start[3], c.box[2]);
+            Cell csw = sw.build(q.start[2], q.start[3], q.box[2], true);
             Worker se(shared, base[3], base[4], &progress);
-            Cell cse = se.build(c.start[3], c.start[4], c.box[3]);
+            Cell cse = se.build(q.start[3], q.start[4], q.box[3], true);
             south = se.merge(csw, cse, Seam::WestEast);
         });
     Worker top(shared, base[4], base[5], &progress);
