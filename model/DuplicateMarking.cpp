@@ -26,23 +26,23 @@ struct Entry {
 class DuplicateMarker {
 public:
     DuplicateMarker(std::vector<Entry> entries, std::vector<Node*> nodes)
-        : entries_(std::move(entries)), scratch_(entries_.size()), nodes_(std::move(nodes)) {}
+        : entries_(std::move(entries)), nodes_(std::move(nodes)) {}
 
     void run(const Box& box) {
         const int n = static_cast<int>(entries_.size());
         if (!worthTwoThreads(entries_.size()) || stops(n, box)) {
-            cell(0, n, box, false);
+            cell(0, n, box);
             return;
         }
-        const Quadrants q = splitQuadrants(entries_.data(), scratch_.data(), 0, n, box);
+        const Quadrants q = splitQuadrants(entries_.data(), 0, n, box);
         inParallel(
             [&] {
-                cell(q.start[0], q.start[1], q.box[0], true);
-                cell(q.start[1], q.start[2], q.box[1], true);
+                cell(q.start[0], q.start[1], q.box[0]);
+                cell(q.start[1], q.start[2], q.box[1]);
             },
             [&] {
-                cell(q.start[2], q.start[3], q.box[2], true);
-                cell(q.start[3], q.start[4], q.box[3], true);
+                cell(q.start[2], q.start[3], q.box[2]);
+                cell(q.start[3], q.start[4], q.box[3]);
             });
     }
 
@@ -51,11 +51,9 @@ private:
         return n <= 2 || (b.x1 - b.x0 < kTolerance && b.y1 - b.y0 < kTolerance);
     }
 
-    // The entries of the cell lie in scratch_ when inScratch, else in entries_;
-    // each split moves them to the other array.
-    void cell(int begin, int end, const Box& box, bool inScratch) {
+    void cell(int begin, int end, const Box& box) {
         const int n = end - begin;
-        const Entry* at = (inScratch ? scratch_ : entries_).data();
+        const Entry* at = entries_.data();
         if (n <= 1) return;
         if (n == 2) {
             const Entry& a = at[begin];
@@ -71,14 +69,11 @@ private:
                 if (e != first) nodes_[e->order]->status = kDeleted;
             return;
         }
-        const Quadrants q = inScratch
-                                ? splitQuadrants(scratch_.data(), entries_.data(), begin, end, box)
-                                : splitQuadrants(entries_.data(), scratch_.data(), begin, end, box);
-        for (int i = 0; i < 4; ++i) cell(q.start[i], q.start[i + 1], q.box[i], !inScratch);
+        const Quadrants q = splitQuadrants(entries_.data(), begin, end, box);
+        for (int i = 0; i < 4; ++i) cell(q.start[i], q.start[i + 1], q.box[i]);
     }
 
     std::vector<Entry> entries_;
-    std::vector<Entry> scratch_;  // the other half of each split
     std::vector<Node*> nodes_;    // list order
 };
 

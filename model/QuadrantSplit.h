@@ -16,7 +16,8 @@ struct Box {
     bool isPoint() const { return x0 == x1 && y0 == y1; }
 };
 
-// Children of a cell: child i holds the items [start[i], start[i + 1]) and has box[i].
+// Children of a cell, NE, NW, SW, SE: child i holds the items [start[i],
+// start[i + 1]) and has box[i].
 struct Quadrants {
     int start[5];
     Box box[4];
@@ -37,35 +38,29 @@ inline double below(double v) {
     return std::bit_cast<double>(v > 0 ? bits - 1 : bits + 1);
 }
 
-// Scatters the items [begin, end) of `from` into the same positions of `to`,
-// grouped by quadrant in the order NE, NW, SW, SE and otherwise in their order.
-// Branch-free per item: on scattered survey points a comparison-driven
-// partition mispredicts half of its branches.
+// Reorders the items [begin, end) in place into the children NE, NW, SW, SE.
+// In-place partitions read survey points, which come along lines, with
+// few swaps and well-predicted branches; they beat a scatter into a second
+// array on such data and on grids, and lose little on random points.
 template <class T>
-Quadrants splitQuadrants(const T* from, T* to, int begin, int end, const Box& box) {
+Quadrants splitQuadrants(T* items, int begin, int end, const Box& box) {
     const double xm = splitAt(box.x0, box.x1);
     const double ym = splitAt(box.y0, box.y1);
-    // Index: 2 * north + east -> child (SW, SE, NW, NE).
-    static constexpr int kChild[4] = {2, 3, 1, 0};
-    auto childOf = [xm, ym](const T& item) {
-        return kChild[2 * static_cast<int>(item.y >= ym) + static_cast<int>(item.x >= xm)];
+    auto split = [items](int from, int to, auto first) {
+        return static_cast<int>(std::partition(items + from, items + to, first) - items);
     };
-    int count[4] = {0, 0, 0, 0};
-    for (int i = begin; i < end; ++i) ++count[childOf(from[i])];
-    Quadrants q;
-    q.start[0] = begin;
-    for (int c = 0; c < 4; ++c) q.start[c + 1] = q.start[c] + count[c];
-    int next[4] = {q.start[0], q.start[1], q.start[2], q.start[3]};
-    for (int i = begin; i < end; ++i) to[next[childOf(from[i])]++] = from[i];
+    const int south = split(begin, end, [ym](const T& q) { return q.y >= ym; });
+    const int nw = split(begin, south, [xm](const T& q) { return q.x >= xm; });
+    const int se = split(south, end, [xm](const T& q) { return q.x < xm; });
     // West and south children end just below the midline, so that every split
     // shrinks the box even where it is only a few ulps wide.
     const double xWest = std::max(box.x0, below(xm));
     const double ySouth = std::max(box.y0, below(ym));
-    q.box[0] = {xm, ym, box.x1, box.y1};
-    q.box[1] = {box.x0, ym, xWest, box.y1};
-    q.box[2] = {box.x0, box.y0, xWest, ySouth};
-    q.box[3] = {xm, box.y0, box.x1, ySouth};
-    return q;
+    return {{begin, nw, south, se, end},
+            {{xm, ym, box.x1, box.y1},
+             {box.x0, ym, xWest, box.y1},
+             {box.x0, box.y0, xWest, ySouth},
+             {xm, box.y0, box.x1, ySouth}}};
 }
 
 }  // namespace vorn

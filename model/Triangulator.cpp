@@ -65,7 +65,6 @@ enum class Seam { WestEast, NorthSouth };
 struct Shared {
     const std::vector<Node*>* nodes;  // list order
     std::vector<Point> points;      // subdivision order
-    std::vector<Point> scratch;     // the other half of each split
     std::unique_ptr<Tri[]> tris;    // left uninitialised: only used records are touched
     std::vector<int> hullOut;       // per vertex: a hull element starting there
     std::atomic<std::size_t> done{0};  // nodes placed in leaves, for progress
@@ -77,7 +76,6 @@ class Worker {
 public:
     Worker(Shared& shared, int first, int end, const ProgressCallback* progress)
         : points_(shared.points.data()),
-          scratch_(shared.scratch.data()),
           tris_(shared.tris.get()),
           hullOut_(shared.hullOut.data()),
           nodes_(shared.nodes->data()),
@@ -257,14 +255,9 @@ public:
     }
 
     // ---- cells ------------------------------------------------------------
-    // Triangulates the cell of the points [begin, end) with the given box. The
-    // points lie in scratch_ when inScratch, else in points_; each split moves
-    // them to the other array, and a cell that is not split any more puts them
-    // into points_, where the merges read them.
-    Cell build(int begin, int end, const Box& box, bool inScratch) {
+    // Triangulates the cell of the points [begin, end) with the given box.
+    Cell build(int begin, int end, const Box& box) {
         const int n = end - begin;
-        if (inScratch && (n <= 3 || box.isPoint()))
-            std::copy(scratch_ + begin, scratch_ + end, points_ + begin);
         if (n <= 3) return leaf(begin, end);
         if (box.isPoint()) {
             // Every node sits on one position: the first in list order stays.
@@ -276,18 +269,13 @@ public:
             reportProgress(n - 1);
             return leaf(keep, keep + 1);
         }
-        const Quadrants q = inScratch ? splitQuadrants(scratch_, points_, begin, end, box)
-                                      : splitQuadrants(points_, scratch_, begin, end, box);
-        return buildChildren(q, !inScratch);
-    }
-
-    // Triangulates the four children NE, NW, SW, SE and merges them: west with
-    // east into the north and south halves, then north with south.
-    Cell buildChildren(const Quadrants& q, bool inScratch) {
-        Cell ne = build(q.start[0], q.start[1], q.box[0], inScratch);
-        Cell nw = build(q.start[1], q.start[2], q.box[1], inScratch);
-        Cell sw = build(q.start[2], q.start[3], q.box[2], inScratch);
-        Cell se = build(q.start[3], q.start[4], q.box[3], inScratch);
+        const Quadrants q = splitQuadrants(points_, begin, end, box);
+        // The children NE, NW, SW, SE, merged west with east into the north and
+        // south halves, then north with south.
+        Cell ne = build(q.start[0], q.start[1], q.box[0]);
+        Cell nw = build(q.start[1], q.start[2], q.box[1]);
+        Cell sw = build(q.start[2], q.start[3], q.box[2]);
+        Cell se = build(q.start[3], q.start[4], q.box[3]);
         Cell north = merge(nw, ne, Seam::WestEast);
         Cell south = merge(sw, se, Seam::WestEast);
         return merge(north, south, Seam::NorthSouth);
@@ -559,7 +547,6 @@ public:
     }
 
     Point* points_;
-    Point* scratch_;
     Tri* tris_;
     int* hullOut_;
     Node* const* nodes_;
@@ -582,13 +569,12 @@ int recordsFor(int k) { return 4 * k + 16; }
 // the same as the one-worker result, triangle for triangle and in the same order.
 Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress) {
     const int n = static_cast<int>(shared.points.size());
-    shared.scratch.resize(shared.points.size());
     if (!worthTwoThreads(shared.points.size())) {
         shared.tris.reset(new Tri[static_cast<std::size_t>(recordsFor(n))]);
         Worker worker(shared, 0, recordsFor(n), &progress);
-        return worker.build(0, n, box, false).chain;
+        return worker.build(0, n, box).chain;
     }
-    const Quadrants q = splitQuadrants(shared.points.data(), shared.scratch.data(), 0, n, box);
+    const Quadrants q = splitQuadrants(shared.points.data(), 0, n, box);
     // Capacity: one range per quadrant and one for the final merge.
     int base[6];
     base[0] = 0;
@@ -600,16 +586,16 @@ Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress)
     inParallel(
         [&] {
             Worker ne(shared, base[0], base[1], nullptr);
-            Cell cne = ne.build(q.start[0], q.start[1], q.box[0], true);
+            Cell cne = ne.build(q.start[0], q.start[1], q.box[0]);
             Worker nw(shared, base[1], base[2], nullptr);
-            Cell cnw = nw.build(q.start[1], q.start[2], q.box[1], true);
+            Cell cnw = nw.build(q.start[1], q.start[2], q.box[1]);
             north = nw.merge(cnw, cne, Seam::WestEast);
         },
         [&] {
             Worker sw(shared, base[2], base[3], &progress);
-            Cell csw = sw.build(q.start[2], q.start[3], q.box[2], true);
+            Cell csw = sw.build(q.start[2], q.start[3], q.box[2]);
             Worker se(shared, base[3], base[4], &progress);
-            Cell cse = se.build(q.start[3], q.start[4], q.box[3], true);
+            Cell cse = se.build(q.start[3], q.start[4], q.box[3]);
             south = se.merge(csw, cse, Seam::WestEast);
         });
     Worker top(shared, base[4], base[5], &progress);
