@@ -1,5 +1,7 @@
 #include "model/Tin.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -7,6 +9,7 @@
 
 #include "model/Extent.h"
 #include "model/Node.h"
+#include "model/Parallel.h"
 #include "model/Physics.h"
 #include "model/Segment.h"
 #include "model/Triangle.h"
@@ -125,6 +128,12 @@ std::int32_t Tin::triangulate() {
             setAsideNodes.append(node);
         else
             nodes.append(node);
+    }
+    // The work arrays of a large set come to about a hundred bytes per node;
+    // once freed, the C library would keep much of them in its heaps.
+    if (worthTwoThreads(kept.size())) {
+        kept = {};
+        malloc_trim(0);
     }
     if (progress) progress("Done", 1.0);
     return triangles.count();

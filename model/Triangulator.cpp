@@ -613,41 +613,42 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
     const Point* points = shared.points.data();
     Node* const* nodes = shared.nodes->data();
     const std::size_t n = shared.points.size();
-    std::vector<Node*> nodeOf;  // per vertex, compact: the fill below reads it at random
-    auto nodeAt = [&](std::size_t v) { return nodeOf[v]; };
     const bool parallel = worthTwoThreads(m);
 
     // The chain walk below is one long pointer chase; meanwhile a helper takes
-    // the page faults of the fresh memory that the objects will fill.
-    std::vector<void*> blocks;
-    std::vector<int> lastRank[2];
+    // the page faults of the fresh memory that the objects will fill, and fills
+    // the per-vertex tables. All of it is allocated here: memory a helper thread
+    // allocates would stay with its own heap after it is freed.
+    std::unique_ptr<void*[]> blocks(new void*[m]);
+    std::unique_ptr<Node*[]> nodeOf(new Node*[n]);  // compact: the fill reads it at random
+    std::unique_ptr<int[]> lastRank[2] = {std::unique_ptr<int[]>(new int[n]),
+                                          std::unique_ptr<int[]>(new int[n])};
+    std::unique_ptr<int[]> recordAt(new int[m]);
     auto prepare = [&, region = parallel ? poolPrepareRun(sizeof(Triangle), m) : PoolRegion{}] {
         volatile char* page = region.begin;
         for (std::size_t offset = 0; offset < region.bytes; offset += 4096) page[offset] = 0;
-        blocks.assign(m, nullptr);
-        nodeOf.resize(n);
         for (std::size_t v = 0; v < n; ++v) nodeOf[v] = nodes[points[v].order];
-        lastRank[0].assign(n, kNone);
-        lastRank[1].assign(n, kNone);
+        std::fill_n(lastRank[0].get(), n, kNone);
+        std::fill_n(lastRank[1].get(), n, kNone);
     };
-    std::vector<int> recordAt;
     auto walk = [&] {
-        recordAt.reserve(m);
+        int rank = 0;
         for (int t = chain.head; t != kNone; t = tris[t].chainNext) {
-            tris[t].chainPrev = static_cast<int>(recordAt.size());  // rank; the chain is done
-            recordAt.push_back(t);
+            tris[t].chainPrev = rank;  // the chain is done with; the field now holds the rank
+            recordAt[rank++] = t;
         }
     };
+    auto nodeAt = [&](std::size_t v) { return nodeOf[v]; };
     if (parallel) {
         inParallel(prepare, walk);
     } else {
         prepare();
         walk();
     }
-    poolAllocateMany(sizeof(Triangle), m, blocks.data());
+    poolAllocateMany(sizeof(Triangle), m, blocks.get());
 
     auto object = [&](std::size_t rank) { return static_cast<Triangle*>(blocks[rank]); };
-    auto fill = [&](std::size_t from, std::size_t to, std::vector<int>& last) {
+    auto fill = [&](std::size_t from, std::size_t to, int* last) {
         for (std::size_t k = from; k < to; ++k) {
             const Tri& r = tris[recordAt[k]];
             auto* tri = ::new (blocks[k])
@@ -673,11 +674,11 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
         }
     };
     if (parallel) {
-        inParallel([&] { fill(m / 2, m, lastRank[1]); }, [&] { fill(0, m / 2, lastRank[0]); });
+        inParallel([&] { fill(m / 2, m, lastRank[1].get()); }, [&] { fill(0, m / 2, lastRank[0].get()); });
         inParallel([&] { hints(n / 2, n); }, [&] { hints(0, n / 2); });
     } else {
-        fill(0, m / 2, lastRank[0]);
-        fill(m / 2, m, lastRank[1]);
+        fill(0, m / 2, lastRank[0].get());
+        fill(m / 2, m, lastRank[1].get());
         hints(0, n);
     }
     triangles.appendLinked(object(0), object(m - 1), static_cast<std::int32_t>(m));
