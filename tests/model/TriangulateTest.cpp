@@ -67,6 +67,42 @@ TEST_F(TriangulateTest, FewerThanThreeNodesChangeNothing) {
     EXPECT_DOUBLE_EQ(static_cast<Node*>(tin.nodes.head())->workX, 0.0);  // not perturbed
 }
 
+// Without perturbation the triangulator meets exact ties head on: collinear
+// leaves, collinear hulls wrapped by their neighbours, cocircular quadruples,
+// exact copies. Small sets of every such kind, many times over.
+TEST(TriangulateUnperturbed, ExactTiesStillGiveValidTriangulations) {
+    Shallow shallow;
+    std::mt19937 gen(12345);
+    auto draw = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 3000; ++round) {
+        Tin tin(shallow);
+        const int kind = round % 5;
+        const int n = 3 + draw(round % 100 == 0 ? 3000 : 60);
+        for (int i = 0; i < n; ++i) {
+            double x = 0, y = 0;
+            switch (kind) {
+                case 0: x = draw(8), y = draw(8); break;                    // grid with copies
+                case 1: x = draw(100), y = 2 * x + 1; break;                // one line
+                case 2: {                                                   // rings of 16
+                    const double a = draw(16) * M_PI / 8;
+                    x = 5 * std::cos(a), y = 5 * std::sin(a);
+                    break;
+                }
+                case 3: x = 500000 + draw(20) * 0.5, y = 5000000 + draw(20) * 0.5; break;
+                default: x = draw(3) * 1e-5, y = draw(1000) * 0.001; break;  // three thin columns
+            }
+            tin.newNode(x, y);
+        }
+        tin.commitNewNodes();
+        MinstdRandom random(1);
+        tin.perturbation = {1, 1.0, false, &random};  // every offset is 0
+        tin.triangulate();
+        if (tin.triangles.count() == 0) continue;  // all on one line: nothing to check
+        const auto problems = validate(tin);
+        ASSERT_TRUE(problems.empty()) << "round " << round << ": " << problems.front();
+    }
+}
+
 TEST_F(TriangulateTest, GridTriangleCountFollowsEuler) {
     fill(grid(40, 25));
     seed(5);
