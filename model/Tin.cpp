@@ -104,8 +104,11 @@ std::int32_t Tin::triangulate() {
         auto* node = static_cast<Node*>(item);
         item->next = item->prev = nullptr;
         node->hintElement = nullptr;
-        node->restorePosition();
-        if (node->status != kDeleted && !finitePosition(node)) node->status = kDeleted;
+        if (node->status != kDeleted) {
+            node->restorePosition();
+            // A node with no finite position cannot be placed; it is set aside.
+            if (!finitePosition(node)) node->status = kDeleted;
+        }
         if (node->status == kDeleted) {
             setAsideNodes.append(node);
         } else {

@@ -120,7 +120,9 @@ public:
             free_.pop_back();
         } else {
             // A cell of k points never holds more than 2k triangles and 2k hull
-            // elements at once, and ranges are sized from that.
+            // elements at once, and ranges are sized from that; a merge takes
+            // few fresh records, as each triangle it makes reuses the hull
+            // element the previous one covered.
             if (next_ >= end_) {
                 std::fprintf(stderr, "triangulator: record range exhausted\n");
                 std::abort();
