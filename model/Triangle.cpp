@@ -1,5 +1,7 @@
 #include "model/Triangle.h"
 
+#include <cmath>
+
 #include "model/Node.h"
 #include "model/Predicates.h"
 #include "model/Segment.h"
@@ -74,6 +76,25 @@ double Triangle::computeArea() {
     const double x2 = nodes[2]->workX, y2 = nodes[2]->workY;
     area = ((x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0)) / 2.0;
     return area;
+}
+
+double Triangle::qualityIndex() const {
+    if (nodes[0] == nullptr || nodes[1] == nullptr || nodes[2] == nullptr) return 0.0;
+    const double x0 = nodes[0]->workX, y0 = nodes[0]->workY;
+    const double x1 = nodes[1]->workX, y1 = nodes[1]->workY;
+    const double x2 = nodes[2]->workX, y2 = nodes[2]->workY;
+    // Side vectors u = P1 - P0, v = P2 - P1, w = P0 - P2.
+    const double ux = x1 - x0, uy = y1 - y0;
+    const double vx = x2 - x1, vy = y2 - y1;
+    const double wx = x0 - x2, wy = y0 - y2;
+    const double h = -(ux * vx + uy * vy);
+    const double a = -(vx * wx + vy * wy);
+    const double c = -(ux * wx + uy * wy);
+    const double l = h * a + c * a + c * h;  // 4 A^2
+    if (l == 0.0) return 0.0;
+    const double circumradius = 0.5 * std::sqrt((h + a) * (c + h) * (c + a) / l);
+    const double signedArea = (ux * (y2 - y0) - (x2 - x0) * uy) / 2.0;
+    return 2.0 * signedArea / (3.0 * circumradius * circumradius);
 }
 
 double Triangle::incircle(const Node* point) const {

@@ -44,6 +44,10 @@ public:
     void setSide(int i, Segment* s);
 
     double computeArea();  // signed, positive when counter-clockwise; -1 when a node is missing
+    // Mesh quality 2A / (3R^2) with R the circumradius: sqrt(3)/2 for an
+    // equilateral triangle, towards 0 when degenerate, negative when clockwise;
+    // 0 when a corner is missing or the triangle has no extent.
+    double qualityIndex() const;
     // Positive when `point` is strictly inside the circumcircle (counter-clockwise
     // triangle), 0 on it, negative outside. The sign is exact.
     double incircle(const Node* point) const;

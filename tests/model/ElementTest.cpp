@@ -171,6 +171,19 @@ TEST(Triangle, AreaIncircleAndDirectedSides) {
     EXPECT_EQ(ccw.hasDirectedSide(&backward), nullptr);
 }
 
+TEST(Triangle, QualityIndexRatesShape) {
+    Node a(1, 0, 0, 0), b(2, 2, 0, 0), apex(3, 1, std::sqrt(3.0), 0), c(4, 0, 2, 0);
+    Node flat(5, 4, 0, 0);
+    const Triangle equilateral(1, &a, &b, &apex), rightIsosceles(2, &a, &b, &c);
+    const Triangle clockwise(3, &a, &c, &b), degenerate(4, &a, &b, &flat);
+    const Triangle broken(5, &a, nullptr, &b);
+    EXPECT_NEAR(equilateral.qualityIndex(), std::sqrt(3.0) / 2, 1e-12);
+    EXPECT_NEAR(rightIsosceles.qualityIndex(), 2.0 / 3.0, 1e-12);
+    EXPECT_NEAR(clockwise.qualityIndex(), -2.0 / 3.0, 1e-12);
+    EXPECT_EQ(degenerate.qualityIndex(), 0.0);
+    EXPECT_EQ(broken.qualityIndex(), 0.0);
+}
+
 TEST(Triangle, InterpolationIsLinearOverThePlane) {
     ShallowNode a(1, 0, 0, 10, 0.1, 1, 0, 0), b(2, 3, 0, 13, 0.4, 1, 0, 0),
         c(3, 0, 3, 19, 0.7, 1, 0, 0);
