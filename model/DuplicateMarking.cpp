@@ -89,7 +89,7 @@ std::int32_t Tin::markDuplicates() {
     Extent extent;
     for (Node* n : each<Node>(nodes)) {
         listed.push_back(n);
-        if (!std::isfinite(n->workX) || !std::isfinite(n->workY)) {
+        if (!placeable(n->workX, n->workY)) {
             ++order;
             continue;
         }

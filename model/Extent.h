@@ -5,6 +5,14 @@
 
 namespace vorn {
 
+// Positions the geometry can work with: finite, and small enough that no
+// predicate overflows (the incircle test multiplies four coordinate
+// differences). Far beyond any survey; a node elsewhere is set aside.
+inline bool placeable(double x, double y) {
+    constexpr double kLimit = 1e30;
+    return std::fabs(x) <= kLimit && std::fabs(y) <= kLimit;  // false for NaN too
+}
+
 // The smallest box around the points added to it.
 struct Extent {
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;

@@ -26,7 +26,7 @@ struct Quadrants {
 // The midpoint, kept strictly above lo while the box has width, so that every
 // split makes progress even on boxes a few ulps wide.
 inline double splitAt(double lo, double hi) {
-    double m = 0.5 * (lo + hi);
+    double m = 0.5 * lo + 0.5 * hi;  // the same as (lo + hi) / 2, but cannot overflow
     if (!(m > lo) && hi > lo) m = hi;
     return m;
 }

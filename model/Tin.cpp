@@ -18,7 +18,7 @@
 namespace vorn {
 namespace {
 
-bool finitePosition(const Node* n) { return std::isfinite(n->workX) && std::isfinite(n->workY); }
+bool placeableNode(const Node* n) { return placeable(n->workX, n->workY); }
 
 // Replaces `from` by `to` among the neighbours of `element`.
 void replaceNeighbour(Element* element, Element* from, Element* to) {
@@ -68,7 +68,7 @@ void Tin::discardNew() {
 std::array<double, 4> Tin::computeBounds(double m) {
     Extent extent;
     for (const Node* n : each<Node>(nodes))
-        if (finitePosition(n)) extent.add(n->workX, n->workY);
+        if (placeableNode(n)) extent.add(n->workX, n->workY);
     if (!extent.empty()) bounds = extent.widened(m);
     return bounds;
 }
@@ -106,8 +106,9 @@ std::int32_t Tin::triangulate() {
         node->hintElement = nullptr;
         if (node->status != kDeleted) {
             node->restorePosition();
-            // A node with no finite position cannot be placed; it is set aside.
-            if (!finitePosition(node)) node->status = kDeleted;
+            // A node the geometry cannot place (no finite position, or one far
+            // beyond any survey) is set aside.
+            if (!placeableNode(node)) node->status = kDeleted;
         }
         if (node->status == kDeleted) {
             setAsideNodes.append(node);

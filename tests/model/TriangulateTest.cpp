@@ -145,14 +145,15 @@ TEST_F(TriangulateTest, ExactCopiesAreSetAsideEvenWhereTheyStraddleACellEdge) {
     EXPECT_EQ(tin.setAsideNodes.count(), 2);
 }
 
-TEST_F(TriangulateTest, NodesWithoutAFinitePositionAreSetAside) {
-    fill({{0, 0}, {NAN, 1}, {4, 0}, {0, INFINITY}, {0, 4}, {1, 1}});
+TEST_F(TriangulateTest, NodesTheGeometryCannotPlaceAreSetAside) {
+    // No finite position, or one so far out that the predicates would overflow.
+    fill({{0, 0}, {NAN, 1}, {4, 0}, {0, INFINITY}, {0, 4}, {1e300, 1}, {1, 1}, {-1e200, 1e200}});
     seed(8);
     EXPECT_EQ(tin.triangulate(), 3);  // (1, 1) lies inside the other three
     expectValid();
     std::vector<int> aside;
     for (Node* n : each<Node>(tin.setAsideNodes)) aside.push_back(n->number);
-    EXPECT_EQ(aside, (std::vector<int>{2, 4}));
+    EXPECT_EQ(aside, (std::vector<int>{2, 4, 6, 8}));
 }
 
 TEST_F(TriangulateTest, RetriangulationAndSeedsAreReproducible) {
