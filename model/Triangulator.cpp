@@ -283,7 +283,6 @@ public:
         return merge(north, south, Seam::NorthSouth);
     }
 
-    Point& p(int v) { return points_[v]; }
     Node* nodeAt(int v) const { return nodes_[points_[v].order]; }
 
     template <class Less>
