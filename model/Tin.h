@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "model/ItemList.h"
 #include "model/Perturbation.h"
@@ -10,7 +11,24 @@ namespace vorn {
 
 class Node;
 class Physics;
+class Segment;
+class TextInput;
+class TextOutput;
 class Triangle;
+
+// What the topography section readers skipped or refused, so that a document
+// can warn instead of losing data silently. Counts add up over every read into
+// the same Tin until reset.
+struct TopoReadReport {
+    std::int32_t skippedNodeRecords = 0;      // node records that could not be read
+    std::int32_t refusedBreaklines = 0;       // crossing another segment or touching a deleted node
+    std::int32_t breaklineSectionsCutShort = 0;  // a record named a node that does not exist
+    std::int32_t skippedBoundaryRecords = 0;  // a boundary record whose code or value was unreadable
+    bool empty() const {
+        return skippedNodeRecords == 0 && refusedBreaklines == 0 &&
+               breaklineSectionsCutShort == 0 && skippedBoundaryRecords == 0;
+    }
+};
 
 // Reports progress of long operations: a stage name and the fraction done (0..1).
 using ProgressCallback = std::function<void(const char* stage, double fraction)>;
@@ -55,6 +73,61 @@ public:
     void flip(Triangle* t, Triangle* u);
     std::int32_t buildSides();
     int markDeleted(Node* node);
+
+    // --- Breaklines (Breaklines.cpp) ---
+    // 1 when the segment may be added, -1 when an end node is deleted or it
+    // crosses a breakline, pending breakline or boundary segment.
+    int checkSegment(const Segment* segment);
+    // Appends to `list` when checkSegment allows it; otherwise destroys the
+    // segment and returns null.
+    Segment* addBreakline(Segment* segment, ItemList& list);
+    Segment* addPendingBreakline(Segment* segment) { return addBreakline(segment, newBreaklines); }
+    void commitBreaklines();
+    void removeBreakline(Segment* segment);         // unlinks; the caller destroys
+    void removePendingBreakline(Segment* segment);  // unlinks; the caller destroys
+    void dropInvalidBreaklines();
+    // 1 when every breakline is a triangle side, else minus the number of a
+    // breakline that would not conform.
+    std::int32_t enforceBreaklines();
+    // Splits `segment` of `list` at t (clamped to [0.01, 0.99]) with a new node
+    // appended to `nodes`; returns the new node.
+    Node* splitSegment(Segment* segment, ItemList& list, double t);
+    // Breaklines of `breaklines` that are not a side of any triangle, in list order.
+    std::vector<Segment*> nonConformingBreaklines();
+    void deleteBreaklineNode(Node* node);
+
+    // --- Boundary loops (BoundaryLoops.cpp) ---
+    Segment* addBoundaryVertex(double x, double y);
+    Segment* addBoundaryVertexInside(double x, double y, Tin& region);
+    Segment* closeBoundary();
+    Segment* closeBoundaryAt(Node* node);
+    void commitBoundary();
+    // Triangulates, makes every boundary segment a triangle side and marks the
+    // triangles outside the loops inactive; returns the triangle count.
+    std::int32_t enforceBoundary();
+    // The same on the current triangulation, without triangulating first.
+    std::int32_t conformToBoundary();
+    // Boundary segments that could not be made a triangle side by the last
+    // enforceBoundary or conformToBoundary, in list order.
+    std::vector<Segment*> nonConformingBoundary;
+
+    // --- Point location (Locate.cpp) ---
+    // The triangle containing the working position of `point`, walking from the
+    // cursor of `triangles`; null outside the triangulation.
+    Triangle* locate(const Node* point);
+    Triangle* locate(double x, double y);
+    Triangle* locateFromHint(Node* node);
+
+    // --- Topography file sections (TopoSections.cpp) ---
+    // Editors keep node comments; the mesh generator drops them.
+    bool keepComments = true;
+    TopoReadReport readReport;
+    std::int32_t readNodes(TextInput& in);
+    std::int32_t readBreaklines(TextInput& in);  // -1 when a record names a missing node
+    std::int32_t readBoundary(TextInput& in);
+    void writeNodes(TextOutput& out);
+    void writeBreaklines(TextOutput& out);
+    void writeBoundary(TextOutput& out);
 
 private:
     void destroyTriangles();
