@@ -14,6 +14,7 @@ void clearLinks(Item* item) {
 void ItemList::init() {
     count_ = 0;
     head_ = nullptr;
+    tail_ = nullptr;
     cursor_ = nullptr;
     indexArray_.reset();
     indexStale_ = 1;
@@ -46,12 +47,7 @@ Item* ItemList::last() {
     if (count_ <= 0) {
         return nullptr;  // the cursor of an empty list may be stale: do not walk it
     }
-    if (cursor_ == nullptr) {
-        cursor_ = head_;
-    }
-    while (cursor_->next != nullptr) {
-        cursor_ = cursor_->next;
-    }
+    cursor_ = tail_;
     return cursor_;
 }
 
@@ -77,13 +73,15 @@ Item* ItemList::at(std::int32_t position) {
 
 void ItemList::insertAfterCurrent(Item* item) {
     if (count_ <= 0) {
-        head_ = item;
+        head_ = tail_ = item;
         clearLinks(item);
     } else {
         item->prev = cursor_;
         item->next = cursor_->next;
         if (cursor_->next != nullptr) {
             cursor_->next->prev = item;
+        } else {
+            tail_ = item;
         }
         cursor_->next = item;
     }
@@ -104,6 +102,8 @@ void ItemList::pushFront(Item* item) {
     item->next = count_ > 0 ? head_ : nullptr;
     if (item->next != nullptr) {
         item->next->prev = item;
+    } else {
+        tail_ = item;
     }
     head_ = item;
     cursor_ = item;
@@ -119,6 +119,8 @@ Item* ItemList::popFront() {
     head_ = item->next;
     if (head_ != nullptr) {
         head_->prev = nullptr;
+    } else {
+        tail_ = nullptr;
     }
     clearLinks(item);
     --count_;
@@ -139,6 +141,7 @@ void ItemList::appendList(ItemList& other) {
         } else {
             head_ = other.head_;
         }
+        tail_ = other.tail_;
         count_ += other.count_;
         other.init();
     }
@@ -157,6 +160,7 @@ void ItemList::appendLinked(Item* first, Item* lastItem, std::int32_t n) {
     } else {
         head_ = first;
     }
+    tail_ = lastItem;
     count_ += n;
     cursor_ = lastItem;
     indexStale_ = 1;
@@ -205,6 +209,8 @@ void ItemList::detach(Item* item) {
     }
     if (following != nullptr) {
         following->prev = preceding;
+    } else {
+        tail_ = preceding;
     }
     clearLinks(item);
     --count_;

@@ -25,11 +25,11 @@ public:
     Item* current() const;             // cursor; null when empty
     Item* setCurrent(Item* item);      // null means head; returns the new cursor
     Item* next();                      // advance; null (cursor stays) at the tail or when empty
-    Item* last();                      // walk the cursor to the tail
+    Item* last();                      // cursor to the tail; O(1)
     Item* findByNumber(std::int32_t n);  // first item with that number; cursor rests on it
     Item* at(std::int32_t position);   // 1-based position, not number; rebuilds a stale index
     void insertAfterCurrent(Item* item);
-    void append(Item* item);           // O(1) when the cursor already rests on the tail
+    void append(Item* item);           // O(1)
     void pushFront(Item* item);
     Item* popFront();
     void appendList(ItemList& other);  // moves all of other to the end; other becomes empty
@@ -54,6 +54,7 @@ private:
 
     std::int32_t count_ = 0;
     Item* head_ = nullptr;
+    Item* tail_ = nullptr;
     Item* cursor_ = nullptr;
     std::unique_ptr<Item*[]> indexArray_;
     std::int32_t indexStale_ = 1;
