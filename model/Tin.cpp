@@ -12,6 +12,8 @@
 #include "model/Parallel.h"
 #include "model/Physics.h"
 #include "model/Segment.h"
+#include "model/SegmentIndex.h"
+#include "model/TinWalk.h"
 #include "model/Triangle.h"
 #include "model/Triangulator.h"
 
@@ -155,6 +157,8 @@ void Tin::insertNode(Node* node, Triangle* containing) {
     Element* across2 = containing->neighbours[2];  // side (p0, p1)
     auto* t1 = new Triangle(k + 2, node, p2, p0);
     auto* t2 = new Triangle(k + 3, node, p0, p1);
+    // Inside or outside the boundary loops, the pieces stay where the whole was.
+    t1->status = t2->status = containing->status;
     Triangle* t0 = containing;
     t0->nodes[0] = node;
     t0->neighbours[0] = across0;
@@ -171,6 +175,61 @@ void Tin::insertNode(Node* node, Triangle* containing) {
     stack.push_back(t0);
     stack.push_back(t1);
     stack.push_back(t2);
+    legalize(node, stack);
+}
+
+bool Tin::splitSide(Node* node, Triangle* t, int i) {
+    //            p                     t = (p, q, r), node on side q-r;
+    //          /   \                   u = (s, r, q) across it, if any.
+    //        q --n-- r                 t  -> (n, r, p), t2 -> (n, p, q)
+    //          \   /                   u  -> (n, q, s), u2 -> (n, s, r)
+    //            s
+    Element* across = t->neighbours[i];
+    if (across != nullptr && !isTriangle(across)) return false;
+    auto* u = static_cast<Triangle*>(across);
+    Node* p = t->nodes[i];
+    Node* q = t->nodes[(i + 1) % 3];
+    Node* r = t->nodes[(i + 2) % 3];
+    Element* tRP = t->neighbours[(i + 1) % 3];
+    Element* tPQ = t->neighbours[(i + 2) % 3];
+    std::vector<Triangle*> stack;
+    triangles.unlink(t);
+    auto* t2 = new Triangle(triangles.count() + 1, node, p, q);
+    t2->status = t->status;
+    Triangle* u2 = nullptr;
+    Element* uQS = nullptr;
+    Element* uSR = nullptr;
+    Node* sNode = nullptr;
+    if (u != nullptr) {
+        const int j = u->indexOfNeighbour(t);
+        sNode = u->nodes[j];
+        uQS = u->neighbours[(j + 1) % 3];  // opposite r
+        uSR = u->neighbours[(j + 2) % 3];  // opposite q
+        triangles.unlink(u);
+        u2 = new Triangle(triangles.count() + 1, node, sNode, r);
+        u2->status = u->status;
+    }
+    t->nodes[0] = node, t->nodes[1] = r, t->nodes[2] = p;
+    t->neighbours[0] = tRP, t->neighbours[1] = t2, t->neighbours[2] = u2;
+    t2->neighbours[0] = tPQ, t2->neighbours[1] = u, t2->neighbours[2] = t;
+    replaceNeighbour(tPQ, t, t2);
+    stack.push_back(t);
+    stack.push_back(t2);
+    if (u != nullptr) {
+        u->nodes[0] = node, u->nodes[1] = q, u->nodes[2] = sNode;
+        u->neighbours[0] = uQS, u->neighbours[1] = u2, u->neighbours[2] = t2;
+        u2->neighbours[0] = uSR, u2->neighbours[1] = t, u2->neighbours[2] = u;
+        replaceNeighbour(uSR, u, u2);
+        stack.push_back(u);
+        stack.push_back(u2);
+    }
+    legalize(node, stack);
+    return true;
+}
+
+void Tin::legalize(Node* node, std::vector<Triangle*>& stack) {
+    // Every triangle on the stack has `node` as corner 0, so the side to test
+    // lies across neighbours[0].
     while (!stack.empty()) {
         Triangle* t = stack.back();
         stack.pop_back();
@@ -248,12 +307,7 @@ int Tin::markDeleted(Node* node) {
         // Splices `s` out of its chain: the following segment takes over its start.
         auto spliceOut = [](ItemList& list, Segment* s) {
             if (s->next) static_cast<Segment*>(s->next)->nodes[0] = s->nodes[0];
-            // A segment linked into the triangulation hands its place back to the
-            // triangles on either side.
-            auto* left = s->neighbours[0];
-            auto* right = s->neighbours[1];
-            replaceNeighbour(left, s, isTriangle(right) ? right : nullptr);
-            replaceNeighbour(right, s, isTriangle(left) ? left : nullptr);
+            detachFromTriangles(s);
             list.unlink(s);
             delete s;
         };

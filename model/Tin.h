@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "model/ItemList.h"
@@ -12,6 +13,7 @@ namespace vorn {
 class Node;
 class Physics;
 class Segment;
+class SegmentIndex;
 class TextInput;
 class TextOutput;
 class Triangle;
@@ -20,10 +22,11 @@ class Triangle;
 // can warn instead of losing data silently. Counts add up over every read into
 // the same Tin until reset.
 struct TopoReadReport {
-    std::int32_t skippedNodeRecords = 0;      // node records that could not be read
-    std::int32_t refusedBreaklines = 0;       // crossing another segment or touching a deleted node
+    std::int32_t skippedNodeRecords = 0;  // node records that could not be read
+    std::int32_t refusedBreaklines = 0;   // crossing another segment or touching a deleted node
     std::int32_t breaklineSectionsCutShort = 0;  // a record named a node that does not exist
-    std::int32_t skippedBoundaryRecords = 0;  // a boundary record whose code or value was unreadable
+    std::int32_t skippedBoundaryRecords =
+        0;  // a boundary record whose code or value was unreadable
     bool empty() const {
         return skippedNodeRecords == 0 && refusedBreaklines == 0 &&
                breaklineSectionsCutShort == 0 && skippedBoundaryRecords == 0;
@@ -95,6 +98,13 @@ public:
     // Breaklines of `breaklines` that are not a side of any triangle, in list order.
     std::vector<Segment*> nonConformingBreaklines();
     void deleteBreaklineNode(Node* node);
+    // Between these two calls checkSegment looks only at nearby segments, through
+    // a grid over the segments of breaklines, newBreaklines and boundarySegments
+    // at the start. Only addBreakline, removeBreakline, removePendingBreakline
+    // and dropInvalidBreaklines keep the grid current, so nothing else may change
+    // those lists, or move their nodes, in between.
+    void beginSegmentBatch();
+    void endSegmentBatch();
 
     // --- Boundary loops (BoundaryLoops.cpp) ---
     Segment* addBoundaryVertex(double x, double y);
@@ -131,6 +141,21 @@ public:
 
 private:
     void destroyTriangles();
+    // Restores the Delaunay property around `node` after it was put into the
+    // triangles on `stack` (unlinked from `triangles`), which end up appended.
+    void legalize(Node* node, std::vector<Triangle*>& stack);
+    // Puts `node`, which lies on the side of `t` opposite corner `i`, into the
+    // triangulation; false, with nothing changed, when a boundary segment lies there.
+    bool splitSide(Node* node, Triangle* t, int i);
+    Segment* enforceBreaklineStep(Segment* segment, ItemList& list, std::int32_t& changes,
+                                  std::vector<Triangle*>& scratch);
+    bool inTriangulation(const Node* node) const;
+    std::size_t walkLimit() const;
+    // Flips sides until a to b is one; false when that cannot be done.
+    bool flipToSide(Node* a, Node* b, std::vector<Triangle*>& scratch);
+    bool linkBoundarySegment(Segment* segment, Triangle* start, std::vector<Triangle*>& scratch);
+
+    std::unique_ptr<SegmentIndex> segmentIndex_;
 };
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 
 #include "model/Node.h"
 #include "model/Predicates.h"
+#include "model/Segment.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"
 
@@ -24,7 +25,7 @@ std::string describe(Args&&... args) {
 
 }  // namespace
 
-std::vector<std::string> validate(const Tin& tin) {
+std::vector<std::string> validate(const Tin& tin, bool requireDelaunay) {
     std::vector<std::string> problems;
     std::unordered_set<const Triangle*> inList;
     std::unordered_set<const Node*> corners;
@@ -41,7 +42,21 @@ std::vector<std::string> validate(const Tin& tin) {
             problems.push_back(describe("triangle ", t->number, " is not counter-clockwise"));
         for (int i = 0; i < 3; ++i) {
             const Element* e = t->neighbours[i];
-            if (!e || e->nodeCount() != 3) continue;
+            if (e && e->nodeCount() == 2) {
+                // A linked segment runs along the side with the triangle on its
+                // left (neighbour 0) or on its right (neighbour 1).
+                const auto* s = static_cast<const Segment*>(e);
+                const Node* b = v[(i + 1) % 3];
+                const Node* c = v[(i + 2) % 3];
+                const bool asLeft = s->neighbours[0] == t && s->nodes[0] == b && s->nodes[1] == c;
+                const bool asRight = s->neighbours[1] == t && s->nodes[0] == c && s->nodes[1] == b;
+                if (!asLeft && !asRight)
+                    problems.push_back(describe("triangle ", t->number, " names segment ",
+                                                s->number, " as neighbour ", i,
+                                                " but the segment does not lie there"));
+                continue;
+            }
+            if (!e) continue;
             const auto* u = static_cast<const Triangle*>(e);
             if (!inList.count(u)) {
                 problems.push_back(describe("triangle ", t->number, " names a neighbour ", i,
@@ -63,8 +78,8 @@ std::vector<std::string> validate(const Tin& tin) {
                 continue;
             }
             const Node* d = u->nodes[j];
-            if (incircle(v[0]->workX, v[0]->workY, v[1]->workX, v[1]->workY, v[2]->workX,
-                         v[2]->workY, d->workX, d->workY) > 0)
+            if (requireDelaunay && incircle(v[0]->workX, v[0]->workY, v[1]->workX, v[1]->workY,
+                                            v[2]->workX, v[2]->workY, d->workX, d->workY) > 0)
                 problems.push_back(describe("side between triangles ", t->number, " and ",
                                             u->number, " is not locally Delaunay"));
         }

@@ -1,0 +1,235 @@
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+#include "model/Node.h"
+#include "model/Physics.h"
+#include "model/Predicates.h"
+#include "model/Segment.h"
+#include "model/Tin.h"
+#include "model/TinWalk.h"
+#include "model/Triangle.h"
+
+namespace vorn {
+namespace {
+
+bool isTriangle(const Element* e) { return e != nullptr && e->nodeCount() == 3; }
+
+int orientSign(const Node* a, const Node* b, const Node* c) {
+    const double o = orient2d(a->workX, a->workY, b->workX, b->workY, c->workX, c->workY);
+    return (o > 0) - (o < 0);
+}
+
+// Turns the corners (and with them the neighbours and sides) of `t` so that
+// corner k becomes corner 0, keeping their counter-clockwise order.
+void rotateCorners(Triangle* t, int k) {
+    std::rotate(t->nodes, t->nodes + k, t->nodes + 3);
+    std::rotate(t->neighbours, t->neighbours + k, t->neighbours + 3);
+    std::rotate(t->sides, t->sides + k, t->sides + 3);
+}
+
+}  // namespace
+
+Segment* Tin::addBoundaryVertex(double x, double y) {
+    auto* previous = static_cast<Node*>(newNodes.last());
+    if (previous == nullptr) return nullptr;  // a loop starts with newNode
+    Node* node = newNode(x, y);
+    Segment* segment =
+        physics->makeBoundarySegment(boundarySegments.count() + 1, previous, node, nullptr);
+    if (checkSegment(segment) == 1) {
+        boundarySegments.append(segment);
+        return segment;
+    }
+    delete segment;
+    newNodes.unlink(node);
+    delete node;
+    newNodes.setCurrent(previous);
+    return nullptr;
+}
+
+Segment* Tin::addBoundaryVertexInside(double x, double y, Tin& region) {
+    const Triangle* t = region.locate(x, y);
+    if (t == nullptr || t->status != 1) return nullptr;
+    Segment* segment = addBoundaryVertex(x, y);
+    if (segment != nullptr) t->interpolateAt(x, y, segment->nodes[1]);
+    return segment;
+}
+
+Segment* Tin::closeBoundary() {
+    auto* last = static_cast<Node*>(newNodes.last());
+    auto* first = static_cast<Segment*>(boundarySegments.head());
+    if (last == nullptr || first == nullptr) return nullptr;
+    Segment* segment =
+        physics->makeBoundarySegment(boundarySegments.count() + 1, last, first->nodes[0], nullptr);
+    if (checkSegment(segment) != 1) {
+        delete segment;
+        return nullptr;
+    }
+    boundarySegments.append(segment);
+    return segment;
+}
+
+Segment* Tin::closeBoundaryAt(Node* node) {
+    auto* last = static_cast<Node*>(newNodes.last());
+    if (last == nullptr) return nullptr;
+    Segment* segment =
+        physics->makeBoundarySegment(boundarySegments.count() + 1, last, node, nullptr);
+    boundarySegments.append(segment);
+    return segment;
+}
+
+void Tin::commitBoundary() {
+    // Triangles must not keep pointing at the segments about to go.
+    for (Segment* s : each<Segment>(boundarySegments)) detachFromTriangles(s);
+    boundarySegments.deleteAll<Element>();
+    boundarySegments.appendList(newBoundarySegments);
+}
+
+bool Tin::flipToSide(Node* a, Node* b, std::vector<Triangle*>& scratch) {
+    const Wedge wedge = findWedge(a, b, scratch, walkLimit());
+    if (wedge.kind != Wedge::crossing) return wedge.kind == Wedge::side;
+
+    // The sides the segment crosses, from a to b, each as (right end, left end).
+    std::deque<std::pair<Node*, Node*>> crossed;
+    Triangle* t = wedge.triangle;
+    Node* right = t->nodes[(wedge.corner + 1) % 3];
+    Node* left = t->nodes[(wedge.corner + 2) % 3];
+    Element* across = t->neighbours[wedge.corner];
+    crossed.emplace_back(right, left);
+    for (std::size_t step = 0;; ++step) {
+        // A boundary segment or the hull in the way: the loops cross.
+        if (!isTriangle(across) || step > walkLimit()) return false;
+        auto* u = static_cast<Triangle*>(across);
+        const int j = u->indexOfNeighbour(t);
+        if (j < 0) return false;
+        Node* d = u->nodes[j];
+        if (d == b) break;
+        const int side = orientSign(a, b, d);
+        if (side == 0) return false;  // a node lies on the segment
+        // u is (d, left, right) counter-clockwise; the segment leaves it by
+        // (right, d), opposite `left`, or by (d, left), opposite `right`.
+        if (side > 0) {
+            left = d;
+            across = u->neighbours[(j + 1) % 3];
+        } else {
+            right = d;
+            across = u->neighbours[(j + 2) % 3];
+        }
+        crossed.emplace_back(right, left);
+        t = u;
+    }
+
+    // Flip crossed sides whose two triangles form a convex quadrilateral; a side
+    // that cannot be flipped yet waits at the back. This never makes a triangle
+    // turn over, and with no node on the segment it always ends; the budget
+    // only guards against a damaged triangulation.
+    const auto k = static_cast<std::int64_t>(crossed.size());
+    std::int64_t budget = 64 + 8 * k * k;
+    while (!crossed.empty()) {
+        if (--budget < 0) return false;
+        auto [p, q] = crossed.front();
+        crossed.pop_front();
+        Triangle* pq = triangleWithSide(p, q, nullptr, scratch, walkLimit());
+        if (pq == nullptr) return false;
+        Node* x = pq->nodes[(pq->indexOfNode(p) + 2) % 3];
+        Element* other = pq->neighbours[pq->indexOfNode(x)];
+        if (!isTriangle(other)) return false;
+        auto* qp = static_cast<Triangle*>(other);
+        Node* y = qp->nodes[qp->indexOfNeighbour(pq)];
+        if (orientSign(x, y, p) * orientSign(x, y, q) >= 0) {
+            crossed.emplace_back(p, q);
+            continue;
+        }
+        flip(pq, qp);
+        if (crossStrictly(x, y, a, b)) crossed.emplace_back(x, y);
+    }
+    return triangleWithSide(a, b, nullptr, scratch, walkLimit()) != nullptr ||
+           triangleWithSide(b, a, nullptr, scratch, walkLimit()) != nullptr;
+}
+
+bool Tin::linkBoundarySegment(Segment* segment, Triangle* start, std::vector<Triangle*>& scratch) {
+    Node* a = segment->nodes[0];
+    Triangle* t = triangleWithSide(a, segment->nodes[1], start, scratch, walkLimit());
+    if (t == nullptr) return false;  // the inside would lie beyond the hull
+    rotateCorners(t, t->indexOfNode(a));
+    Element* across = t->neighbours[2];
+    if (across == segment) return true;                          // linked already
+    if (across != nullptr && !isTriangle(across)) return false;  // another segment sits there
+    if (across != nullptr) {
+        auto* u = static_cast<Triangle*>(across);
+        u->neighbours[u->indexOfNeighbour(t)] = segment;
+    }
+    t->neighbours[2] = segment;
+    segment->neighbours[0] = t;
+    segment->neighbours[1] = across;
+    return true;
+}
+
+std::int32_t Tin::enforceBoundary() {
+    nonConformingBoundary.clear();
+    if (nodes.count() < 3) return 0;
+    triangulate();
+    if (boundarySegments.count() < 3) return triangles.count();
+    return conformToBoundary();
+}
+
+std::int32_t Tin::conformToBoundary() {
+    nonConformingBoundary.clear();
+    if (triangles.empty()) return 0;
+    if (boundarySegments.count() < 3) return triangles.count();
+    std::vector<Triangle*> scratch;
+    const Segment* previous = nullptr;
+    for (Segment* s : each<Segment>(boundarySegments)) {
+        Node* a = s->nodes[0];
+        Node* b = s->nodes[1];
+        if (a != nullptr) a->onBoundary = 1;
+        // Within a loop the search starts where the previous segment was linked.
+        Triangle* start = nullptr;
+        if (previous != nullptr && previous->nodes[1] == a && isTriangle(previous->neighbours[0]))
+            start = static_cast<Triangle*>(previous->neighbours[0]);
+        const bool linked = a != nullptr && b != nullptr && a != b && inTriangulation(a) &&
+                            inTriangulation(b) && flipToSide(a, b, scratch) &&
+                            linkBoundarySegment(s, start, scratch);
+        if (!linked) nonConformingBoundary.push_back(s);
+        previous = s;
+    }
+
+    // Outside is what the right side of a loop sees, and everything that can
+    // be reached from there or from the hull without crossing a loop.
+    std::vector<Triangle*> outside;
+    for (Triangle* t : each<Triangle>(triangles)) t->status = 1;
+    for (const Segment* s : each<Segment>(boundarySegments)) {
+        if (isTriangle(s->neighbours[1]) && s->neighbours[1]->status != 0) {
+            s->neighbours[1]->status = 0;
+            outside.push_back(static_cast<Triangle*>(s->neighbours[1]));
+        }
+    }
+    for (Triangle* t : each<Triangle>(triangles)) {
+        if (t->status != 0 &&
+            std::find(t->neighbours, t->neighbours + 3, nullptr) != t->neighbours + 3) {
+            t->status = 0;
+            outside.push_back(t);
+        }
+    }
+    while (!outside.empty()) {
+        Triangle* t = outside.back();
+        outside.pop_back();
+        for (Element* e : t->neighbours) {
+            if (isTriangle(e) && e->status != 0) {
+                e->status = 0;
+                outside.push_back(static_cast<Triangle*>(e));
+            }
+        }
+    }
+
+    for (Triangle* t : each<Triangle>(triangles))
+        if (t->status == 1)
+            for (Node* corner : t->nodes) corner->hintElement = t;
+    std::int32_t number = 0;
+    for (Triangle* t : each<Triangle>(triangles)) t->number = ++number;
+    number = 0;
+    for (Node* n : each<Node>(nodes)) n->number = ++number;
+    return triangles.count();
+}
+
+}  // namespace vorn
