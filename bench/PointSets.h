@@ -21,8 +21,21 @@ std::vector<Point3> uniformPoints(std::size_t count, std::uint64_t seed);
 // apart, across a meandering channel with its floodplain; the bed is lower in the
 // channel, deepest towards the outer bank, and the reach falls gently downstream.
 // Positions are rounded to the millimetre like instrument output. Larger counts
-// give a longer reach and denser sections.
-std::vector<Point3> surveyPoints(std::size_t count, std::uint64_t seed);
+// give a longer reach and denser sections. With `acrossThalweg`, each point's
+// signed distance (metres, across the section) from the channel's deepest line
+// is appended there.
+std::vector<Point3> surveyPoints(std::size_t count, std::uint64_t seed,
+                                 std::vector<double>* acrossThalweg = nullptr);
+
+// The valley frame of surveyPoints: the world position `u` metres across the
+// section that lies `t` metres down the valley (u > 0 on the left looking
+// downstream), with the bed elevation there (no survey noise). Sections are
+// 240 m wide; the channel is about 60 m wide and its banks 8 m.
+inline constexpr double kSurveyChannelHalfWidth = 30.0;
+inline constexpr double kSurveyBankWidth = 8.0;
+Point3 surveyFramePoint(double t, double u);
+// Length of valley covered by surveyPoints(count): its sections run from t = 0 to this.
+double surveyLength(std::size_t count);
 
 // An exact 1 m grid, filled row by row (the last row may be partial): every
 // square of four neighbours is cocircular. The seed only varies the elevations.
