@@ -195,38 +195,35 @@ std::int32_t Tin::conformToBoundary() {
     }
 
     // Outside is what the right side of a loop sees, and everything that can
-    // be reached from there or from the hull without crossing a loop.
+    // be reached from there or from the hull without crossing a loop. One pass
+    // over the triangles seeds the hull, a second numbers them and sets hints;
+    // on a TIN of millions the passes, not the flips, take the time.
     std::vector<Triangle*> outside;
-    for (Triangle* t : each<Triangle>(triangles)) t->status = 1;
-    for (const Segment* s : each<Segment>(boundarySegments)) {
-        if (isTriangle(s->neighbours[1]) && s->neighbours[1]->status != 0) {
-            s->neighbours[1]->status = 0;
-            outside.push_back(static_cast<Triangle*>(s->neighbours[1]));
+    auto markOutside = [&outside](Element* e) {
+        if (isTriangle(e) && e->status != 0) {
+            e->status = 0;
+            outside.push_back(static_cast<Triangle*>(e));
         }
-    }
+    };
     for (Triangle* t : each<Triangle>(triangles)) {
-        if (t->status != 0 &&
-            std::find(t->neighbours, t->neighbours + 3, nullptr) != t->neighbours + 3) {
-            t->status = 0;
-            outside.push_back(t);
-        }
+        const bool onHull = t->neighbours[0] == nullptr || t->neighbours[1] == nullptr ||
+                            t->neighbours[2] == nullptr;
+        t->status = 1;
+        if (onHull) markOutside(t);
     }
+    for (const Segment* s : each<Segment>(boundarySegments)) markOutside(s->neighbours[1]);
     while (!outside.empty()) {
         Triangle* t = outside.back();
         outside.pop_back();
-        for (Element* e : t->neighbours) {
-            if (isTriangle(e) && e->status != 0) {
-                e->status = 0;
-                outside.push_back(static_cast<Triangle*>(e));
-            }
-        }
+        for (Element* e : t->neighbours) markOutside(e);
     }
 
-    for (Triangle* t : each<Triangle>(triangles))
+    std::int32_t number = 0;
+    for (Triangle* t : each<Triangle>(triangles)) {
+        t->number = ++number;
         if (t->status == 1)
             for (Node* corner : t->nodes) corner->hintElement = t;
-    std::int32_t number = 0;
-    for (Triangle* t : each<Triangle>(triangles)) t->number = ++number;
+    }
     number = 0;
     for (Node* n : each<Node>(nodes)) n->number = ++number;
     return triangles.count();
