@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the `vorn` command line (Release) and triangulates the bundled sample
-# reach, writing the triangulation as a 2DM mesh beside the build.
+# Builds the `vorn` command line (Release) and runs it on the bundled sample
+# reach: what the file holds, the bed editor's triangulation with breaklines and
+# boundary loops (written as a 2DM mesh and as a bed file), and contours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,11 +15,18 @@ fi
 cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=ON >/dev/null
 cmake --build build --target vorn -j "${VORN_JOBS:-2}"
 
-sample=examples/reach_survey.xyz
-mesh=build/demo/reach_survey.2dm
-mkdir -p build/demo
+vorn=build/apps/vorn/vorn
+sample=examples/reach.bed
+out=build/demo
+mkdir -p "$out"
+run() {
+    echo
+    echo "== vorn $*"
+    "$vorn" "$@"
+}
+run info "$sample"
+run triangulate "$sample" --boundary --seed 1 -o "$out/reach.2dm"
+run triangulate "$sample" --boundary --seed 1 -o "$out/reach_triangulated.bed"
+run contours "$sample" --interval 0.5 -o "$out/reach_contours.geojson"
 echo
-echo "== vorn triangulate $sample -o $mesh"
-build/apps/vorn/vorn triangulate "$sample" -o "$mesh" --seed 1
-echo
-echo "== $mesh: $(wc -c <"$mesh") bytes, $(grep -c '^E3T' "$mesh") triangles, $(grep -c '^ND' "$mesh") nodes"
+echo "== $out/reach.2dm: $(grep -c '^E3T' "$out/reach.2dm") active triangles, $(grep -c '^ND' "$out/reach.2dm") nodes"

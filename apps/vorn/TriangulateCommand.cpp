@@ -2,14 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
+#include "TopographyInput.h"
 #include "model/Perturbation.h"
 #include "model/PointReader.h"
 #include "model/Shallow.h"
 #include "model/Sms2dmWriter.h"
 #include "model/Tin.h"
+#include "model/Triangle.h"
 
 namespace vorn::cli {
 
@@ -61,16 +66,26 @@ private:
 
 }  // namespace
 
-int runTriangulate(const TriangulateOptions& options) {
-    Shallow physics;
-    Tin tin(physics);
+namespace {
 
+// Prints up to a few numbers of a list, then how many more.
+void printNumbers(const char* what, const std::vector<std::int32_t>& numbers) {
+    if (numbers.empty()) return;
+    std::fprintf(stderr, "vorn: warning: %zu %s not triangle sides:", numbers.size(), what);
+    const std::size_t shown = std::min<std::size_t>(numbers.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) std::fprintf(stderr, " %d", numbers[i]);
+    if (shown < numbers.size()) std::fprintf(stderr, " and %zu more", numbers.size() - shown);
+    std::fprintf(stderr, "\n");
+}
+
+// Reads a point file into a bed Tin's pending nodes and commits them.
+bool readPointFile(const TriangulateOptions& options, Tin& tin) {
     const Clock::time_point readStart = Clock::now();
     const PointReadResult read = readPoints(options.input, tin);
     const double readSeconds = secondsSince(readStart);
     if (!read.ok()) {
         std::fprintf(stderr, "vorn: %s\n", read.error.c_str());
-        return 1;
+        return false;
     }
     if (read.skipped > 0) {
         std::fprintf(stderr,
@@ -87,39 +102,117 @@ int runTriangulate(const TriangulateOptions& options) {
         std::fprintf(stderr, "vorn: warning: %lld point(s) cannot be triangulated\n",
                      static_cast<long long>(read.count));
     }
+    return true;
+}
 
-    MinstdRandom seeded(options.seed.value_or(1));
-    tin.perturbation = perturbationFor(options.rule);
-    if (options.seed) {
-        tin.perturbation.random = &seeded;
-        tin.perturbation.reseedFromClock = false;
-    }
-
-    ProgressLine progress;
-    if (!options.quiet && isatty(STDERR_FILENO) != 0) {
-        tin.progress = [&progress](const char* stage, double fraction) {
-            progress.update(stage, fraction);
-        };
-    }
-    const Clock::time_point triangulateStart = Clock::now();
-    const std::int32_t triangles = tin.triangulate();
-    const double triangulateSeconds = secondsSince(triangulateStart);
-    progress.clear();
-
-    std::printf("nodes: %d  set aside: %d  triangles: %d  time: %.3f s\n", tin.nodes.count(),
-                tin.setAsideNodes.count(), triangles, triangulateSeconds);
-
-    if (!options.output.empty()) {
-        const Clock::time_point writeStart = Clock::now();
+// Writes by the output's extension; 0, or the exit code of the failure.
+int writeOutput(const TriangulateOptions& options, Tin& tin, InputKind tinKind, const Ice* ice) {
+    const Clock::time_point writeStart = Clock::now();
+    const InputKind outputKind = inputKindOf(options.output);
+    if (outputKind == InputKind::points) {
         const Sms2dmResult written = writeSms2dm(tin, options.output);
         if (!written.ok()) {
             std::fprintf(stderr, "vorn: %s\n", written.error.c_str());
             return 1;
         }
-        if (!options.quiet) {
+        if (!options.quiet)
             std::printf("wrote: %s (%d nodes, %d triangles) in %.3f s\n", options.output.c_str(),
                         written.nodes, written.triangles, secondsSince(writeStart));
-        }
+        return 0;
+    }
+    if (outputKind != (tinKind == InputKind::ice ? InputKind::ice : InputKind::bed)) {
+        std::fprintf(stderr, "vorn: a %s TIN cannot be written as %s\n",
+                     tinKind == InputKind::ice ? "ice" : "bed", options.output.c_str());
+        return 2;
+    }
+    const std::string error = writeTopographyFile(options.output, tin, ice);
+    if (!error.empty()) {
+        std::fprintf(stderr, "vorn: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options.quiet)
+        std::printf("wrote: %s (%d nodes, %d breaklines, %d boundary segments) in %.3f s\n",
+                    options.output.c_str(), tin.nodes.count(), tin.breaklines.count(),
+                    tin.boundarySegments.count(), secondsSince(writeStart));
+    return 0;
+}
+
+}  // namespace
+
+int runTriangulate(const TriangulateOptions& options) {
+    const InputKind kind = inputKindOf(options.input);
+    std::optional<Topography> topography;
+    Shallow pointPhysics;
+    std::unique_ptr<Tin> pointTin;
+    Tin* tin = nullptr;
+    if (kind == InputKind::points) {
+        pointTin = std::make_unique<Tin>(pointPhysics);
+        if (!readPointFile(options, *pointTin)) return 1;
+        tin = pointTin.get();
+    } else {
+        const Clock::time_point readStart = Clock::now();
+        topography = loadTopography(options.input, kind, options.quiet);
+        if (!topography) return 1;
+        tin = topography->tin.get();
+        if (!options.quiet)
+            std::printf("read: %d nodes, %d breaklines, %d boundary segments in %.3f s\n",
+                        tin->nodes.count(), tin->breaklines.count(), tin->boundarySegments.count(),
+                        secondsSince(readStart));
+    }
+
+    const PerturbationRule defaultRule = kind == InputKind::ice   ? PerturbationRule::ice
+                                         : kind == InputKind::bed ? PerturbationRule::bed
+                                                                  : PerturbationRule::mesh;
+    MinstdRandom seeded(options.seed.value_or(1));
+    tin->perturbation = perturbationFor(options.rule.value_or(defaultRule));
+    if (options.seed) {
+        tin->perturbation.random = &seeded;
+        tin->perturbation.reseedFromClock = false;
+    }
+
+    ProgressLine progress;
+    if (!options.quiet && isatty(STDERR_FILENO) != 0) {
+        tin->progress = [&progress](const char* stage, double fraction) {
+            progress.update(stage, fraction);
+        };
+    }
+    const Clock::time_point triangulateStart = Clock::now();
+    std::int32_t triangles = 0;
+    EditorTriangulation editor;
+    if (kind == InputKind::points) {
+        triangles = tin->triangulate();
+    } else {
+        editor = triangulateAsEditor(*tin, kind == InputKind::bed, options.boundary);
+        triangles = editor.triangles;
+    }
+    const double triangulateSeconds = secondsSince(triangulateStart);
+    progress.clear();
+
+    std::printf("nodes: %d  set aside: %d  triangles: %d  time: %.3f s\n", tin->nodes.count(),
+                tin->setAsideNodes.count(), triangles, triangulateSeconds);
+    if (kind != InputKind::points) {
+        std::int32_t active = 0;
+        for (const Triangle* t : each<Triangle>(tin->triangles)) active += t->status == 1;
+        std::printf("breaklines: %d  dropped: %d  nodes added by splitting: %d",
+                    tin->breaklines.count(), editor.droppedBreaklines, editor.addedNodes);
+        if (options.boundary)
+            std::printf("  boundary segments: %d  active triangles: %d",
+                        tin->boundarySegments.count(), active);
+        std::printf("\n");
+        if (editor.enforceResult < 0)
+            std::fprintf(stderr,
+                         "vorn: warning: breakline %d still crossed sides after repeated "
+                         "splitting\n",
+                         -editor.enforceResult);
+        printNumbers("breakline(s) are", editor.breaklinesNotSides);
+        printNumbers("boundary segment(s) are", editor.boundaryNotSides);
+    }
+
+    if (!options.output.empty()) {
+        const int code =
+            writeOutput(options, *tin, kind == InputKind::ice ? InputKind::ice : InputKind::bed,
+                        kind == InputKind::ice ? topography->ice.get() : nullptr);
+        if (code != 0) return code;
     }
     std::fflush(stdout);
     return 0;

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "ContoursCommand.h"
+#include "InfoCommand.h"
 #include "TriangulateCommand.h"
 
 int main(int argc, char** argv) {
@@ -10,20 +12,47 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     vorn::cli::TriangulateOptions triangulate;
-    CLI::App* tri =
-        app.add_subcommand("triangulate", "Delaunay-triangulate survey points (x y z per line)");
-    tri->add_option("file", triangulate.input, "point file: x y z per line, '#' starts a comment")
+    CLI::App* tri = app.add_subcommand(
+        "triangulate",
+        "Delaunay-triangulate survey points, or a bed or ice file with its breaklines");
+    tri->add_option("file", triangulate.input,
+                    "point file (x y z per line, '#' starts a comment), or a .bed, .chi or .ice "
+                    "topography file")
         ->required();
-    tri->add_option("-o,--output", triangulate.output, "write the triangulation as a 2DM mesh");
+    tri->add_option("-o,--output", triangulate.output,
+                    "write the result: .2dm mesh, or .bed/.chi/.ice topography file as the "
+                    "editors save it");
+    tri->add_flag("--boundary", triangulate.boundary,
+                  "topography files: also make the boundary loops triangle sides and mark the "
+                  "outside inactive");
     tri->add_option("--seed", triangulate.seed,
                     "fix the perturbation's random sequence (reproducible diagonals on grids)");
-    std::string rule = "mesh";
+    std::string rule;
     tri->add_option("--rule", rule,
                     "perturbation of the mesh generator (mesh), the ice editor (ice) or the bed "
-                    "editor (bed)")
-        ->transform(CLI::IsMember({"mesh", "ice", "bed"}, CLI::ignore_case))
-        ->capture_default_str();
+                    "editor (bed); by default the bed editor's for bed files, the ice editor's "
+                    "for ice files and the mesh generator's for point files")
+        ->transform(CLI::IsMember({"mesh", "ice", "bed"}, CLI::ignore_case));
     tri->add_flag("-q,--quiet", triangulate.quiet, "print only the result line and errors");
+
+    std::string infoFile;
+    CLI::App* info = app.add_subcommand(
+        "info", "What a bed, ice or channel index file holds, and what reading it skipped");
+    info->add_option("file", infoFile, ".bed, .ice or .chi file")->required();
+
+    vorn::cli::ContoursOptions contours;
+    CLI::App* cont = app.add_subcommand(
+        "contours", "Contour lines of a topography file, triangulated as the editors do");
+    cont->add_option("file", contours.input, ".bed, .ice or .chi file")->required();
+    cont->add_option("--interval", contours.interval,
+                     "contour interval; 0 or less gives the single line at minus this value")
+        ->required();
+    cont->add_option("--parameter", contours.parameter,
+                     "node parameter: 1 bed elevation or ice thickness, 2 roughness, 3 depth")
+        ->capture_default_str();
+    cont->add_option("-o,--output", contours.output,
+                     "write the pieces as GeoJSON line strings with their level");
+    cont->add_flag("-q,--quiet", contours.quiet, "print only the result line and errors");
 
     try {
         app.parse(argc, argv);
@@ -37,8 +66,10 @@ int main(int argc, char** argv) {
             {"mesh", vorn::cli::PerturbationRule::mesh},
             {"ice", vorn::cli::PerturbationRule::ice},
             {"bed", vorn::cli::PerturbationRule::bed}};
-        triangulate.rule = rules.at(rule);
+        if (!rule.empty()) triangulate.rule = rules.at(rule);
         return vorn::cli::runTriangulate(triangulate);
     }
+    if (info->parsed()) return vorn::cli::runInfo(infoFile);
+    if (cont->parsed()) return vorn::cli::runContours(contours);
     return 0;
 }

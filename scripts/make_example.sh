@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Regenerates the bundled sample reach, examples/reach.bed, from its fixed seed:
+# 4,000 survey points along the cross-sections of a meandering channel with its
+# banks and floodplain, breaklines along the toe and top of both banks, an
+# exterior boundary loop and one island loop, and zoned roughness heights.
+# The output is the same byte for byte on every run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+generator=()
+if [[ ! -f build/CMakeCache.txt ]] && command -v ninja >/dev/null 2>&1; then
+    generator=(-G Ninja)
+fi
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=ON >/dev/null
+cmake --build build --target vorn_make_reach -j "${VORN_JOBS:-2}"
+build/bench/vorn_make_reach examples/reach.bed --points 4000 --seed 1
