@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -64,6 +66,11 @@ TextInput TextInput::view(std::string_view text) {
 
 TextInput TextInput::fromFile(const std::string& path, std::string& error) {
     error.clear();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read " + path + ": it is a folder";
+        return TextInput(std::string());
+    }
     errno = 0;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
@@ -71,25 +78,30 @@ TextInput TextInput::fromFile(const std::string& path, std::string& error) {
         return TextInput(std::string());
     }
     std::string data;
-    // Sized from the file when it can be, then read on until the end in case it
-    // is not a regular file or grows meanwhile.
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size > 0) data.reserve(static_cast<std::size_t>(size) + 1);
-        std::rewind(f);
+    bool failed = false;
+    int readErrno = 0;
+    try {
+        // Sized from the file when it can be, then read on until the end in case
+        // it is not a regular file or grows meanwhile.
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size < data.max_size()) data.reserve(static_cast<std::size_t>(size) + 1);
+        std::size_t used = 0;
+        for (;;) {
+            const std::size_t room = data.capacity() > used ? data.capacity() - used : 0;
+            const std::size_t chunk = room > 0 ? room : std::size_t{1} << 20;
+            data.resize(used + chunk);
+            errno = 0;
+            const std::size_t n = std::fread(data.data() + used, 1, chunk, f);
+            used += n;
+            if (n < chunk) break;
+        }
+        data.resize(used);
+        failed = std::ferror(f) != 0;
+        readErrno = errno;
+    } catch (const std::exception&) {  // too large to hold
+        failed = true;
+        readErrno = ENOMEM;
     }
-    std::size_t used = 0;
-    for (;;) {
-        const std::size_t room = data.capacity() > used ? data.capacity() - used : 0;
-        const std::size_t chunk = room > 0 ? room : std::size_t{1} << 20;
-        data.resize(used + chunk);
-        const std::size_t n = std::fread(data.data() + used, 1, chunk, f);
-        used += n;
-        if (n < chunk) break;
-    }
-    data.resize(used);
-    const bool failed = std::ferror(f) != 0;
-    const int readErrno = errno;
     std::fclose(f);
     if (failed) {
         error = "cannot read " + path;

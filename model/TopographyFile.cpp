@@ -1,0 +1,80 @@
+#include "model/TopographyFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "model/Ice.h"
+#include "model/SafeFile.h"
+#include "model/TextInput.h"
+#include "model/TextOutput.h"
+
+namespace vorn {
+
+namespace {
+
+TopoReadReport difference(const TopoReadReport& after, const TopoReadReport& before) {
+    TopoReadReport d;
+    d.skippedNodeRecords = after.skippedNodeRecords - before.skippedNodeRecords;
+    d.refusedBreaklines = after.refusedBreaklines - before.refusedBreaklines;
+    d.breaklineSectionsCutShort =
+        after.breaklineSectionsCutShort - before.breaklineSectionsCutShort;
+    d.skippedBoundaryRecords = after.skippedBoundaryRecords - before.skippedBoundaryRecords;
+    return d;
+}
+
+}  // namespace
+
+TopographyReadResult readTopography(TextInput& in, Tin& tin, Ice* ice) {
+    const TopoReadReport before = tin.readReport;
+    TopographyReadResult result;
+    result.nodeCount = tin.readNodes(in);
+    result.breaklineCount = tin.readBreaklines(in);
+    result.boundaryCount = tin.readBoundary(in);
+    if (ice != nullptr) ice->readGlobalProperties(in);
+    result.skipped = difference(tin.readReport, before);
+    return result;
+}
+
+TopographyReadResult readTopographyFile(const std::string& path, Tin& tin, Ice* ice) {
+    std::string error;
+    TextInput in = TextInput::fromFile(path, error);
+    if (!error.empty()) {
+        TopographyReadResult result;
+        result.error = std::move(error);
+        result.nodeCount = tin.nodes.count();
+        result.breaklineCount = tin.breaklines.count();
+        result.boundaryCount = tin.boundarySegments.count();
+        return result;
+    }
+    return readTopography(in, tin, ice);
+}
+
+std::string topographyText(Tin& tin, const Ice* ice) {
+    TextOutput out;
+    // About 60 bytes per node record and 30 per segment record.
+    out.reserve(
+        64 * static_cast<std::size_t>(tin.nodes.count()) +
+        48 * static_cast<std::size_t>(tin.breaklines.count() + tin.boundarySegments.count()) + 256);
+    tin.writeNodes(out);
+    tin.writeBreaklines(out);
+    tin.writeBoundary(out);
+    if (ice != nullptr) ice->writeGlobalProperties(out);
+    return out.take();
+}
+
+std::string writeTopographyFile(const std::string& path, Tin& tin, const Ice* ice) {
+    const std::string text = topographyText(tin, ice);
+    SafeFile file(path);
+    if (!file.open()) return file.error();
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size()) {
+        const int err = errno;
+        file.abandon();
+        return "cannot write " + path + (err != 0 ? std::string(": ") + std::strerror(err) : "");
+    }
+    if (!file.commit()) return file.error();
+    return {};
+}
+
+}  // namespace vorn

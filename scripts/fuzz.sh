@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the topography reader fuzzer with clang in build-fuzz/ and runs it for a
+# bounded time (default 60 s), starting from the seeds in tests/data/fuzz-corpus/.
+# Inputs it finds go to build-fuzz/corpus/; a failing input is saved as
+# build-fuzz/crash-* (or leak-*, timeout-*) and the script exits non-zero.
+#   bash scripts/fuzz.sh [seconds]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+jobs=${VORN_JOBS:-2}
+cxx=${VORN_FUZZ_CXX:-clang++-14}
+
+generator=()
+if [[ ! -f build-fuzz/CMakeCache.txt ]] && command -v ninja >/dev/null 2>&1; then
+    generator=(-G Ninja)
+fi
+cmake -S fuzz -B build-fuzz "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
+cmake --build build-fuzz -j "$jobs"
+
+mkdir -p build-fuzz/corpus
+echo "== fuzzing the topography readers for ${seconds} s"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+    build-fuzz/topo_reader_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+    -rss_limit_mb=2048 -dict=fuzz/topo.dict -artifact_prefix=build-fuzz/ -print_final_stats=1 \
+    build-fuzz/corpus tests/data/fuzz-corpus
