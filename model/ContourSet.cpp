@@ -56,8 +56,13 @@ public:
         Point first, second;
         if (c1) {
             first = crossing(*p[0], *p[1], a[0], a[1], level);
-            second = c2 ? crossing(*p[1], *p[2], a[1], a[2], level)
-                        : crossing(*p[2], *p[0], a[2], a[0], level);
+            // When s1 and s2 meet the level only at their shared corner P1 and
+            // the line goes on across the triangle, its other end is on s3;
+            // taking s2 would shrink the piece to a point and lose the line.
+            const bool onlyThroughP1 = c2 && a[1] == level && a[0] != level && a[2] != level &&
+                                       crosses(level, a[2], a[0]);
+            second = c2 && !onlyThroughP1 ? crossing(*p[1], *p[2], a[1], a[2], level)
+                                          : crossing(*p[2], *p[0], a[2], a[0], level);
         } else {
             first = crossing(*p[1], *p[2], a[1], a[2], level);
             second = crossing(*p[2], *p[0], a[2], a[0], level);

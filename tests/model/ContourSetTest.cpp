@@ -89,8 +89,10 @@ TEST(ContourSetTriangle, PiecesCrossTheSidesInOrderAtInterpolatedPoints) {
         {"largest corner at a level", {L11, 10.5, 10.2}, 1, 1, {}},
         // Both ends of a side count: the smallest corner at a level gives a point piece.
         {"smallest corner at a level", {L10, 10.5, 10.8}, 1, 1, {{L10, 0, 0, 0, 0}}},
-        // s1 and s2 both cross at their shared corner, so s3 is never looked at.
-        {"middle corner at a level", {10.5, L11, 11.5}, 1, 1, {{L11, 4, 0, 4, 0}}},
+        // s1 and s2 meet the level only at their shared corner: the line runs on to s3.
+        {"middle corner at a level", {10.5, L11, 11.5}, 1, 1, {{L11, 4, 0, 0, 2.00004}}},
+        // A middle corner that only touches the level gives a point there.
+        {"middle corner touching a level", {11.5, L11, 11.8}, 1, 1, {{L11, 4, 0, 4, 0}}},
         {"flat at a level", {L11, L11, L11}, 1, 1, {}},
         {"flat at the single level", {11, 11, 11}, -11, 1, {}},
         {"inactive", {10, 12, 14}, 1, 0, {}},
