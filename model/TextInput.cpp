@@ -13,9 +13,6 @@ namespace vorn {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // True when a scanned number that the conversion found out of range is too
 // large rather than too small: its first significant digit stands at or above
 // the units place once the exponent is applied. `b`..`e` holds no sign.
@@ -111,21 +108,7 @@ TextInput TextInput::fromFile(const std::string& path, std::string& error) {
     return TextInput(std::move(data));
 }
 
-bool TextInput::startToken() {
-    if (state_ != 0) {
-        state_ |= kFailBit;
-        return false;
-    }
-    while (pos_ != end_ && isSpace(*pos_)) ++pos_;
-    if (pos_ == end_) {
-        state_ |= kEofBit | kFailBit;
-        return false;
-    }
-    return true;
-}
-
-bool TextInput::readInt(std::int32_t& value) {
-    if (!startToken()) return false;
+bool TextInput::readIntLong(std::int32_t& value) {
     const char* p = pos_;
     const bool negative = *p == '-';
     if (negative || *p == '+') ++p;
@@ -157,8 +140,7 @@ bool TextInput::readInt(std::int32_t& value) {
     return true;
 }
 
-bool TextInput::readDouble(double& value) {
-    if (!startToken()) return false;
+bool TextInput::readDoubleGeneral(double& value) {
     const char* start = pos_;
     const char* p = *start == '+' ? start + 1 : start;
     const char* first = p != end_ && *p == '-' && p == start ? p + 1 : p;

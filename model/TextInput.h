@@ -72,7 +72,21 @@ public:
     // value outside the int32 range gives the nearest limit and fail. Every sign
     // and digit scanned is consumed. A stream that is not good, or has only
     // whitespace left, sets fail and leaves `value` alone. True unless fail is set.
-    bool readInt(std::int32_t& value);
+    bool readInt(std::int32_t& value) {
+        if (!startToken()) return false;
+        // Up to nine digits cannot overflow; longer runs take the careful path.
+        const char* p = pos_;
+        const bool negative = *p == '-';
+        if (negative || *p == '+') ++p;
+        const char* digits = p;
+        std::int32_t v = 0;
+        while (p != end_ && p - digits < 9 && isDigit(*p)) v = v * 10 + (*p++ - '0');
+        if (p == digits || (p != end_ && isDigit(*p))) return readIntLong(value);
+        pos_ = p;
+        if (p == end_) state_ |= kEofBit;
+        value = negative ? -v : v;
+        return true;
+    }
 
     // ">> double": scans the longest run of the form sign, digits, ".", digits,
     // "e" or "E", sign, digits (the exponent only after a digit), consumes it, and
@@ -80,7 +94,10 @@ public:
     // fail; a finite number too large for a double gives the largest double of its
     // sign and fail; one too small gives 0 or a subnormal. "inf" and "nan" are not
     // numbers. Not-good and whitespace-only streams as readInt. True unless fail.
-    bool readDouble(double& value);
+    bool readDouble(double& value) {
+        if (!startToken()) return false;
+        return readShortDecimal(value) || readDoubleGeneral(value);
+    }
 
     // Line ends are "\n" or "\r\n". True when the stream is good and the next
     // character or two form a line end, which are then consumed.
@@ -103,9 +120,60 @@ private:
     static constexpr unsigned kEofBit = 2;
 
     TextInput() = default;
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
     // Skips whitespace before a number; false (with the flags set) when the
     // stream is not good or only whitespace is left.
-    bool startToken();
+    bool startToken() {
+        if (state_ != 0) {
+            state_ |= kFailBit;
+            return false;
+        }
+        while (pos_ != end_ && isSpace(*pos_)) ++pos_;
+        if (pos_ == end_) {
+            state_ |= kEofBit | kFailBit;
+            return false;
+        }
+        return true;
+    }
+
+    // The numbers files are mostly made of: an optional minus, at most 19
+    // digits with at most one point among them, then a character that cannot
+    // continue a number. When the digits as an integer m fit in 53 bits and
+    // there are at most 22 decimals d, m / 10^d in double arithmetic is the
+    // correctly rounded value, the same as any exact conversion gives. False,
+    // with nothing consumed, for anything else.
+    bool readShortDecimal(double& value) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const char* p = pos_;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        const char* first = p;
+        std::uint64_t m = 0;
+        while (p != end_ && isDigit(*p)) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+        std::ptrdiff_t digits = p - first;
+        std::ptrdiff_t decimals = 0;
+        if (p != end_ && *p == '.') {
+            const char* point = ++p;
+            while (p != end_ && isDigit(*p)) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+            decimals = p - point;
+            digits += decimals;
+        }
+        if (digits == 0 || digits > 19 || decimals > 22 || m > (std::uint64_t{1} << 53))
+            return false;
+        if (p != end_ && (*p == '.' || *p == 'e' || *p == 'E')) return false;
+        const double v = static_cast<double>(m) / kPowers[decimals];
+        value = negative ? -v : v;
+        pos_ = p;
+        if (p == end_) state_ |= kEofBit;
+        return true;
+    }
+
+    bool readIntLong(std::int32_t& value);
+    bool readDoubleGeneral(double& value);
     bool readDoubleSlow(const char* start, double& value);
 
     std::unique_ptr<std::string> owned_;  // on the heap, so moves keep pointers valid

@@ -140,6 +140,10 @@ public:
     void writeBoundary(TextOutput& out);
 
 private:
+    // Numbers of the nodes the last readNodes read into an empty Tin, kept for
+    // the segment sections read after it from the same stream.
+    std::shared_ptr<struct TopoNodeNumbers> topoNodeNumbers_;
+
     void destroyTriangles();
     // Restores the Delaunay property around `node` after it was put into the
     // triangles on `stack` (unlinked from `triangles`), which end up appended.

@@ -1,6 +1,7 @@
 // The three sections of a topography file: nodes, breaklines, boundary segments.
 // Each reader leaves the stream just after its section, so the next one starts
 // there; the writers produce what the readers read back.
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -28,45 +29,138 @@ std::int32_t numberOf(const Node* node) { return node != nullptr ? node->number 
 // its head would find it, without walking a million nodes per record.
 class NodeLookup {
 public:
-    explicit NodeLookup(const ItemList& nodes) {
-        if (nodes.empty()) return;
-        std::int64_t low = nodes.head()->number;
-        std::int64_t high = low;
-        for (const Item* n = nodes.head(); n != nullptr; n = n->next) {
-            if (n->number < low) low = n->number;
-            if (n->number > high) high = n->number;
+    // `numbers[i]` is the number of `nodes[i]`, in list order.
+    NodeLookup(const std::vector<std::int32_t>& numbers, std::vector<Node*> nodes) {
+        if (numbers.empty()) return;
+        // Numbers as written, 1..N in list order, need no table at all.
+        low_ = numbers.front();
+        positional_ = true;
+        for (std::size_t i = 0; i < numbers.size() && positional_; ++i)
+            positional_ = numbers[i] == low_ + static_cast<std::int64_t>(i);
+        if (positional_) {
+            nodes_ = std::move(nodes);
+            return;
         }
-        // Numbers as written (1..N) or nearly so go into a table; scattered ones
-        // into a hash map.
-        if (high - low < 4 * static_cast<std::int64_t>(nodes.count()) + 1024) {
-            low_ = low;
-            table_.assign(static_cast<std::size_t>(high - low + 1), nullptr);
-            for (Item* n = nodes.head(); n != nullptr; n = n->next) {
-                Node*& slot = table_[static_cast<std::size_t>(n->number - low)];
-                if (slot == nullptr) slot = static_cast<Node*>(n);
+        std::int64_t high = low_;
+        for (const std::int32_t n : numbers) {
+            if (n < low_) low_ = n;
+            if (n > high) high = n;
+        }
+        // Nearly dense numbers go into a table, scattered ones into a hash map.
+        if (high - low_ < 4 * static_cast<std::int64_t>(numbers.size()) + 1024) {
+            table_.assign(static_cast<std::size_t>(high - low_ + 1), nullptr);
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                Node*& slot = table_[static_cast<std::size_t>(numbers[i] - low_)];
+                if (slot == nullptr) slot = nodes[i];
             }
         } else {
-            map_.reserve(static_cast<std::size_t>(nodes.count()));
-            for (Item* n = nodes.head(); n != nullptr; n = n->next)
-                map_.emplace(n->number, static_cast<Node*>(n));
+            map_.reserve(numbers.size());
+            for (std::size_t i = 0; i < numbers.size(); ++i) map_.emplace(numbers[i], nodes[i]);
         }
     }
 
+    static NodeLookup ofList(const ItemList& list) {
+        std::vector<std::int32_t> numbers;
+        std::vector<Node*> nodes;
+        numbers.reserve(static_cast<std::size_t>(list.count()));
+        nodes.reserve(static_cast<std::size_t>(list.count()));
+        for (Node* n : each<Node>(list)) {
+            numbers.push_back(n->number);
+            nodes.push_back(n);
+        }
+        return NodeLookup(numbers, std::move(nodes));
+    }
+
     Node* find(std::int32_t number) const {
-        if (!table_.empty()) {
-            const std::int64_t i = number - low_;
+        const std::int64_t i = number - low_;
+        if (positional_)
+            return i >= 0 && i < static_cast<std::int64_t>(nodes_.size())
+                       ? nodes_[static_cast<std::size_t>(i)]
+                       : nullptr;
+        if (!table_.empty())
             return i >= 0 && i < static_cast<std::int64_t>(table_.size())
                        ? table_[static_cast<std::size_t>(i)]
                        : nullptr;
-        }
         const auto it = map_.find(number);
         return it != map_.end() ? it->second : nullptr;
     }
 
 private:
+    bool positional_ = false;
     std::int64_t low_ = 0;
+    std::vector<Node*> nodes_;
     std::vector<Node*> table_;
     std::unordered_map<std::int32_t, Node*> map_;
+};
+
+}  // namespace
+
+// The nodes readNodes read into an empty Tin, in list order, so that the
+// breakline and boundary readers after it find nodes by number without a walk
+// of the list (a walk of a million nodes costs about as much as reading a
+// third of their records). Usable only while the node list and the stream are
+// as the previous section reader left them.
+struct TopoNodeNumbers {
+    std::vector<std::int32_t> numbers;
+    std::vector<Node*> nodes;
+    std::optional<NodeLookup> lookup;  // made from the two above when first needed
+    const TextInput* stream = nullptr;
+    std::size_t position = 0;
+    std::int32_t count = 0;
+    const Item* head = nullptr;
+
+    bool current(const ItemList& list, const TextInput& in) const {
+        return stream == &in && position == in.position() && list.count() == count &&
+               list.head() == head;
+    }
+    void leave(const ItemList& list, const TextInput& in) {
+        stream = &in;
+        position = in.position();
+        count = list.count();
+        head = list.head();
+    }
+};
+
+namespace {
+
+// Finds nodes by number for one segment section: through what readNodes kept
+// when that is still current, else through one walk of the list, made at the
+// first record. A node whose number changed meanwhile sends it to the walk.
+class SectionNodes {
+public:
+    SectionNodes(const ItemList& list, std::shared_ptr<TopoNodeNumbers>& kept, const TextInput& in)
+        : list_(list), kept_(kept) {
+        if (kept_ && !kept_->current(list, in)) kept_.reset();
+    }
+
+    Node* find(std::int32_t number) {
+        if (lookup_ == nullptr) {
+            if (kept_) {
+                if (!kept_->lookup) {
+                    kept_->lookup.emplace(kept_->numbers, std::move(kept_->nodes));
+                    kept_->numbers = {};
+                }
+                lookup_ = &*kept_->lookup;
+            } else {
+                walked_.emplace(NodeLookup::ofList(list_));
+                lookup_ = &*walked_;
+            }
+        }
+        Node* node = lookup_->find(number);
+        if (node != nullptr && node->number != number && !walked_) {
+            kept_.reset();
+            walked_.emplace(NodeLookup::ofList(list_));
+            lookup_ = &*walked_;
+            node = lookup_->find(number);
+        }
+        return node;
+    }
+
+private:
+    const ItemList& list_;
+    std::shared_ptr<TopoNodeNumbers>& kept_;
+    const NodeLookup* lookup_ = nullptr;
+    std::optional<NodeLookup> walked_;
 };
 
 // After a node record: the editors keep what follows a separating character up
@@ -107,6 +201,17 @@ std::int32_t Tin::readNodes(TextInput& in) {
     Node* previousVertex = nullptr;
     std::string comment;
 
+    topoNodeNumbers_.reset();
+    TopoNodeNumbers* kept = nullptr;
+    if (nodes.empty()) {
+        topoNodeNumbers_ = std::make_shared<TopoNodeNumbers>();
+        kept = topoNodeNumbers_.get();
+        // A node record takes some 60 bytes; the estimate only saves regrowing.
+        const std::size_t estimate = (in.size() - in.position()) / 48 + 16;
+        kept->numbers.reserve(estimate);
+        kept->nodes.reserve(estimate);
+    }
+
     auto addBreaklineSegment = [&](Node* from, Node* to) {
         if (addBreakline(new Segment(breaklines.count() + 1, from, to), breaklines) == nullptr)
             ++readReport.refusedBreaklines;
@@ -131,6 +236,10 @@ std::int32_t Tin::readNodes(TextInput& in) {
             }
             finishNodeLine(in, *node, keepComments, comment);
             nodes.append(node);
+            if (kept != nullptr) {
+                kept->numbers.push_back(node->number);
+                kept->nodes.push_back(node);
+            }
             if (node->number > lastNodeNumber) lastNodeNumber = node->number;
             if (polyline == Polyline::kOpened) {
                 firstVertex = node;
@@ -173,14 +282,16 @@ std::int32_t Tin::readNodes(TextInput& in) {
                 break;  // terminator text, blanks and line ends
         }
     }
+    if (kept != nullptr) kept->leave(nodes, in);
     return nodes.count();
 }
 
 std::int32_t Tin::readBreaklines(TextInput& in) {
-    std::optional<NodeLookup> lookup;  // made at the first record
+    SectionNodes byNumber(nodes, topoNodeNumbers_, in);
     // Only addBreakline changes the segment lists here, so the crossing checks
     // can go through a grid instead of testing every segment.
     const bool ownBatch = !segmentIndex_;
+    bool batch = false;
     std::int32_t result = 0;
     int last = 0;
     while (in.good() && last != '.') {
@@ -191,34 +302,37 @@ std::int32_t Tin::readBreaklines(TextInput& in) {
         std::int32_t number = 0, first = 0, second = 0;
         if (!in.readInt(number) || !in.readInt(first) || !in.readInt(second)) break;
         last = '0';
-        if (!lookup) {
-            lookup.emplace(nodes);
-            if (ownBatch) beginSegmentBatch();
-        }
-        Node* start = lookup->find(first);
-        Node* end = lookup->find(second);
+        Node* start = byNumber.find(first);
+        Node* end = byNumber.find(second);
         if (start == nullptr || end == nullptr) {
             ++readReport.breaklineSectionsCutShort;
             result = -1;
             break;
         }
+        if (ownBatch && !batch) {
+            beginSegmentBatch();
+            batch = true;
+        }
         if (addBreakline(new Segment(number, start, end), breaklines) == nullptr)
             ++readReport.refusedBreaklines;
     }
-    if (ownBatch) endSegmentBatch();
-    if (result < 0) return result;  // the rest of the section stays in the stream
-    in.clear();
-    return breaklines.count();
+    if (batch) endSegmentBatch();
+    if (result == 0) {
+        in.clear();  // the rest of a section cut short stays in the stream as it is
+        result = breaklines.count();
+    }
+    if (topoNodeNumbers_) topoNodeNumbers_->leave(nodes, in);
+    return result;
 }
 
 std::int32_t Tin::readBoundary(TextInput& in) {
-    std::optional<NodeLookup> lookup;
+    SectionNodes byNumber(nodes, topoNodeNumbers_, in);
     while (in.good()) {
         std::int32_t number = 0, first = 0, second = 0;
         if (!in.readInt(number) || !in.readInt(first) || !in.readInt(second)) break;
-        if (!lookup) lookup.emplace(nodes);
-        Segment* segment =
-            physics->readBoundarySegment(number, lookup->find(first), lookup->find(second), in);
+        Node* start = byNumber.find(first);
+        Node* end = byNumber.find(second);
+        Segment* segment = physics->readBoundarySegment(number, start, end, in);
         if (segment->number < 0) {
             delete segment;
             ++readReport.skippedBoundaryRecords;
@@ -228,6 +342,7 @@ std::int32_t Tin::readBoundary(TextInput& in) {
     }
     in.clear();
     in.skipPast('.');
+    topoNodeNumbers_.reset();  // the last section that needs it
     return boundarySegments.count();
 }
 

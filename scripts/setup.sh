@@ -18,6 +18,8 @@ packages=(
     libboost-dev
     libgmp-dev
     libmpfr-dev
+    clang-14
+    libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: an optimised build with warnings as errors
-# (build/), then an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/).
+# (build/), then an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/);
+# then fuzzes the topography readers for a minute (build-fuzz/).
 # Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,5 +33,8 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== Fuzzing the topography readers (build-fuzz/)"
+bash scripts/fuzz.sh 60
 
 echo "== all tests passed"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -126,6 +127,39 @@ TEST(TextInput, RandomTextReadsAsAnInputStreamReadsIt) {
         for (char& op : ops) op = operations[random() % operations.size()];
         expectSameAsStream(text, ops);
         if (HasFatalFailure()) return;
+    }
+}
+
+// Decimals of up to twenty digits, the most common tokens of a file, with the
+// point anywhere: each must convert to the correctly rounded double.
+TEST(TextInput, DecimalsConvertExactly) {
+    std::mt19937_64 random(77);
+    std::string text;
+    std::vector<std::string> tokens;
+    for (int k = 0; k < 100000; ++k) {
+        std::string token = random() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 20);
+        const int point = static_cast<int>(random() % (digits + 2)) - 1;  // -1: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) token += '.';
+            token += static_cast<char>('0' + random() % 10);
+        }
+        if (point == digits) token += '.';
+        tokens.push_back(token);
+        text += token + (k % 2 == 0 ? " " : "\r\n");
+    }
+    tokens.push_back("9007199254740993");  // 2^53 + 1
+    tokens.push_back("9007199254740992");
+    tokens.push_back("0.30000000000000004");
+    for (std::size_t k = tokens.size() - 3; k < tokens.size(); ++k) text += tokens[k] + " ";
+    TextInput in = TextInput::view(text);
+    for (const std::string& token : tokens) {
+        double expected = 0;
+        std::from_chars(token.data(), token.data() + token.size(), expected);
+        double actual = -1;
+        ASSERT_TRUE(in.readDouble(actual)) << token;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
+            << token;
     }
 }
 

@@ -387,6 +387,35 @@ TEST(TopoFile, BreaklinesUseTheFirstNodeOfANumber) {
     EXPECT_EQ(static_cast<Segment*>(tin.breaklines.head())->nodes[0], tin.nodes.head());
 }
 
+// The segment sections find nodes by number in the list as it is when they
+// run, even when it changed after the node section was read.
+TEST(TopoFile, SegmentSectionsSeeTheNodeListAsItIs) {
+    const Shallow shallow;
+    const std::string text =
+        "1  0 0 1 0.1\n2  10 0 1 0.1\n3  10 10 1 0.1\n.\n1 1 2\n.\n1 2 4 0 0.5\n.\n";
+    {
+        Tin tin(shallow);
+        TextInput in(text);
+        tin.readNodes(in);
+        auto* second = static_cast<Node*>(tin.nodes.at(2));
+        auto* third = static_cast<Node*>(tin.nodes.at(3));
+        second->number = 7;
+        third->number = 2;
+        EXPECT_EQ(tin.readBreaklines(in), 1);
+        EXPECT_EQ(static_cast<Segment*>(tin.breaklines.head())->nodes[1], third);
+    }
+    {
+        Tin tin(shallow);
+        TextInput in(text);
+        tin.readNodes(in);
+        tin.readBreaklines(in);
+        Node* appended = addNode(tin, 0, 10, 1, 0.1);
+        EXPECT_EQ(appended->number, 4);
+        EXPECT_EQ(tin.readBoundary(in), 1);
+        EXPECT_EQ(static_cast<Segment*>(tin.boundarySegments.head())->nodes[1], appended);
+    }
+}
+
 TEST(TopoFile, ReportCountsAddUpOverReads) {
     const Shallow shallow;
     Tin tin(shallow);
