@@ -112,6 +112,10 @@ public:
     // in the stream.
     void takeRestOfLine(std::string& out, std::size_t limit);
 
+    // The text not consumed yet, for a reader that looks ahead.
+    std::string_view rest() const {
+        return std::string_view(pos_, static_cast<std::size_t>(end_ - pos_));
+    }
     std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
     std::size_t position() const { return static_cast<std::size_t>(pos_ - begin_); }
 

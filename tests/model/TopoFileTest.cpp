@@ -86,7 +86,7 @@ using Lines = std::vector<std::string>;
 TEST(TopoFile, BedFileBytes) {
     const Shallow shallow;
     Tin tin(shallow);
-    // The first record is the one the format's documentation shows for node 12.
+    // Node 12: fixed, at (1000.5, 2000.25), bed elevation 101.3, roughness 0.05.
     for (int i = 0; i < 11; ++i) addNode(tin, i, 0, 1, 0.1);
     Node* a = addNode(tin, 1000.5, 2000.25, 101.3, 0.05, kFixed);
     Node* b = addNode(tin, 1010, 2000, 99, 0.1, kSliding, "left bank");
@@ -377,6 +377,38 @@ TEST(TopoFile, BreaklineAndBoundarySections) {
     }
 }
 
+// Enough records for the crossing checks to go through a grid over the segments:
+// on a lattice, unit sides and one diagonal of each cell are kept, and every
+// other diagonal crosses one of them.
+TEST(TopoFile, ManyBreaklinesAreCheckedLikeFew) {
+    constexpr int kSide = 21;
+    auto number = [](int i, int j) { return j * kSide + i + 1; };
+    std::string text;
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i)
+            text += std::to_string(number(i, j)) + "  " + std::to_string(i) + " " +
+                    std::to_string(j) + " 1 0.1\n";
+    text += ".\n";
+    int records = 0;
+    auto record = [&](int a, int b) {
+        text +=
+            std::to_string(++records) + " " + std::to_string(a) + " " + std::to_string(b) + "\n";
+    };
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i + 1 < kSide; ++i) record(number(i, j), number(i + 1, j));
+    for (int j = 0; j + 1 < kSide; ++j)
+        for (int i = 0; i + 1 < kSide; ++i) {
+            record(number(i, j), number(i + 1, j + 1));
+            record(number(i + 1, j), number(i, j + 1));
+        }
+    text += ".\n1 1 2 0 0.5\n.\n";
+
+    const ReadOutcome out = readBed(text);
+    EXPECT_EQ(out.breaklineResult, 420 + 400);
+    EXPECT_EQ(out.report.refusedBreaklines, 400);
+    EXPECT_EQ(out.boundary, Lines{"1:1-2 0 0.5"});
+}
+
 TEST(TopoFile, BreaklinesUseTheFirstNodeOfANumber) {
     const Shallow shallow;
     Tin tin(shallow);
@@ -414,6 +446,19 @@ TEST(TopoFile, SegmentSectionsSeeTheNodeListAsItIs) {
         EXPECT_EQ(tin.readBoundary(in), 1);
         EXPECT_EQ(static_cast<Segment*>(tin.boundarySegments.head())->nodes[1], appended);
     }
+}
+
+TEST(TopoFile, ReadingManyNodesReportsProgress) {
+    std::string text;
+    for (int i = 1; i <= 70000; ++i) text += std::to_string(i) + "  1 2 3 0.04\r\n";
+    const Shallow shallow;
+    Tin tin(shallow);
+    std::vector<double> fractions;
+    tin.progress = [&](const char*, double fraction) { fractions.push_back(fraction); };
+    TextInput in(text);
+    EXPECT_EQ(tin.readNodes(in), 70000);
+    ASSERT_EQ(fractions.size(), 1u);
+    EXPECT_NEAR(fractions[0], 65536.0 / 70000.0, 0.01);
 }
 
 TEST(TopoFile, ReportCountsAddUpOverReads) {
