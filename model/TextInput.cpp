@@ -47,6 +47,12 @@ bool tooLarge(const char* b, const char* e) {
     return lead + exponent > 0;
 }
 
+// memchr over [b, e); a view of no text may have null pointers, which memchr
+// must not be given even for zero bytes.
+const void* find(const char* b, const char* e, char c) {
+    return b == e ? nullptr : std::memchr(b, c, static_cast<std::size_t>(e - b));
+}
+
 }  // namespace
 
 TextInput::TextInput(std::string text) : owned_(std::make_unique<std::string>(std::move(text))) {
@@ -230,7 +236,7 @@ void TextInput::skipLine() {
         state_ |= kFailBit;
         return;
     }
-    const void* nl = std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_));
+    const void* nl = find(pos_, end_, '\n');
     if (nl == nullptr) {
         pos_ = end_;
         state_ |= kEofBit;
@@ -244,7 +250,7 @@ bool TextInput::skipPast(char c) {
         state_ |= kFailBit;
         return false;
     }
-    const void* hit = std::memchr(pos_, c, static_cast<std::size_t>(end_ - pos_));
+    const void* hit = find(pos_, end_, c);
     if (hit == nullptr) {
         pos_ = end_;
         state_ |= kEofBit | kFailBit;
@@ -260,7 +266,7 @@ void TextInput::takeRestOfLine(std::string& out, std::size_t limit) {
         state_ |= kFailBit;
         return;
     }
-    const void* nl = std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_));
+    const void* nl = find(pos_, end_, '\n');
     const char* stop = nl != nullptr ? static_cast<const char*>(nl) : end_;
     if (nl != nullptr && stop > pos_ && stop[-1] == '\r') --stop;
     const auto length = static_cast<std::size_t>(stop - pos_);

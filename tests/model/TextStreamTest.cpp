@@ -189,6 +189,14 @@ TEST(TextInput, LineEndsAreLineFeedsOrCarriageReturnLineFeed) {
     EXPECT_TRUE(cut.eof());
     EXPECT_TRUE(cut.fail());
 
+    TextInput nothing = TextInput::view(std::string_view());
+    nothing.skipLine();
+    nothing.clear();
+    nothing.takeRestOfLine(comment, 20);
+    nothing.clear();
+    EXPECT_FALSE(nothing.skipPast('.'));
+    EXPECT_EQ(comment, "");
+
     TextInput noEnd(std::string("tail"));
     noEnd.skipLine();
     EXPECT_TRUE(noEnd.eof());
