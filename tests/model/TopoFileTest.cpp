@@ -478,6 +478,35 @@ TEST(TopoFile, ReportCountsAddUpOverReads) {
     }
 }
 
+TEST(TopoFile, BoundaryConditionsReadByEitherPhysics) {
+    const Shallow shallow;
+    const Ice ice;
+    Node a(1, 0, 0, 0), b(2, 1, 0, 0);
+    for (const Physics* physics :
+         {static_cast<const Physics*>(&shallow), static_cast<const Physics*>(&ice)}) {
+        struct Case {
+            const char* text;
+            std::int32_t number;
+            int code;
+            double value;
+        };
+        const Case cases[] = {
+            {" 3  -12.5e1\r\n", 9, 3, -125.0},
+            {"3", -891, 3, 0.0},
+            {"x 1.5", -891, 0, 0.0},
+            {"1 y", -891, 1, 0.0},
+        };
+        for (const Case& c : cases) {
+            TextInput in{std::string(c.text)};
+            std::unique_ptr<Segment> s(physics->readBoundarySegment(9, &a, &b, in));
+            EXPECT_EQ(s->number, c.number) << physics->name() << " " << c.text;
+            EXPECT_EQ(s->boundaryCode(), c.code) << physics->name() << " " << c.text;
+            EXPECT_EQ(s->boundaryValue(), c.value) << physics->name() << " " << c.text;
+            EXPECT_EQ(s->nodes[1], &b);
+        }
+    }
+}
+
 TEST(TopoFile, SpecificGravity) {
     struct Case {
         const char* text;
