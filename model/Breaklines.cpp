@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/Extent.h"
 #include "model/Node.h"
 #include "model/Physics.h"
 #include "model/Segment.h"
@@ -66,23 +65,7 @@ void Tin::removePendingBreakline(Segment* segment) {
 }
 
 void Tin::beginSegmentBatch() {
-    Extent extent;
-    std::size_t count = 0;
-    for (ItemList* list : {&nodes, &newNodes})
-        for (const Node* n : each<Node>(*list))
-            if (placeable(n->workX, n->workY)) extent.add(n->workX, n->workY);
-    for (ItemList* list : {&breaklines, &newBreaklines, &boundarySegments}) {
-        count += static_cast<std::size_t>(list->count());
-        for (const Segment* s : each<Segment>(*list))
-            for (const Node* end : s->nodes)
-                if (end != nullptr && placeable(end->workX, end->workY))
-                    extent.add(end->workX, end->workY);
-    }
-    // About one cell per node keeps cells small where the survey is dense;
-    // breaklines join nodes, so they are never many more than the nodes.
-    const std::size_t cells =
-        std::max<std::size_t>(count, static_cast<std::size_t>(nodes.count() + newNodes.count()));
-    segmentIndex_ = std::make_unique<SegmentIndex>(extent, cells);
+    segmentIndex_ = std::make_unique<SegmentIndex>();
     for (ItemList* list : {&breaklines, &newBreaklines, &boundarySegments})
         for (Segment* s : each<Segment>(*list)) segmentIndex_->insert(s);
 }

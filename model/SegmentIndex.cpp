@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/Extent.h"
 #include "model/Node.h"
 #include "model/Segment.h"
 
@@ -12,16 +13,19 @@ namespace {
 // Grid positions are computed on a box this much wider than the segment, so a
 // meeting point that rounding puts a hair outside both boxes is still shared.
 constexpr double kMargin = 1e-9;
+// Cell coordinates are kept within this many cells of the grid's origin.
+constexpr double kMostCells = 1 << 30;
+// A segment over more cells than this is tested against every query instead.
+constexpr std::int64_t kMostCellsPerSegment = 1024;
 
 bool sane(const Node* n) {
     // Well inside the placeable range, so that cell arithmetic cannot overflow.
     return n != nullptr && std::fabs(n->workX) <= 1e15 && std::fabs(n->workY) <= 1e15;
 }
 
-std::size_t cellOf(double v, double origin, double size, std::size_t n) {
-    const double c = std::floor((v - origin) / size);
-    if (!(c > 0)) return 0;
-    return c >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::size_t>(c);
+std::int64_t cellOf(double v, double origin, double size) {
+    const double c = std::clamp(std::floor((v - origin) / size), -kMostCells, kMostCells);
+    return static_cast<std::int64_t>(c);
 }
 
 }  // namespace
@@ -34,22 +38,30 @@ bool segmentsCross(const Segment* a, const Segment* b) {
     return a->crossTest(b) == -1 && b->crossTest(a) == -1;
 }
 
-SegmentIndex::SegmentIndex(const Extent& extent, std::size_t cells) {
-    const bool usable = !extent.empty() && std::isfinite(extent.x0) && std::isfinite(extent.x1) &&
-                        std::isfinite(extent.y0) && std::isfinite(extent.y1);
-    const double w = usable ? std::max(extent.x1 - extent.x0, 1e-9) : 1.0;
-    const double h = usable ? std::max(extent.y1 - extent.y0, 1e-9) : 1.0;
-    cells = std::clamp<std::size_t>(cells, 1, std::size_t{1} << 22);
-    const double aspect = w / h;
-    const double fx =
-        std::clamp(std::sqrt(static_cast<double>(cells) * aspect), 1.0, static_cast<double>(cells));
-    nx_ = static_cast<std::size_t>(fx);
-    ny_ = std::max<std::size_t>(1, cells / nx_);
-    x0_ = usable ? extent.x0 : 0.0;
-    y0_ = usable ? extent.y0 : 0.0;
-    cellWidth_ = w / static_cast<double>(nx_);
-    cellHeight_ = h / static_cast<double>(ny_);
-    cells_.resize(nx_ * ny_);
+std::uint64_t SegmentIndex::key(std::int64_t i, std::int64_t j) {
+    return (static_cast<std::uint64_t>(i) << 32) ^ static_cast<std::uint64_t>(j & 0xFFFFFFFF);
+}
+
+void SegmentIndex::rebuild() {
+    Extent extent;
+    double length = 0;
+    std::size_t counted = 0;
+    for (const Segment* s : members_) {
+        if (!sane(s->nodes[0]) || !sane(s->nodes[1])) continue;
+        for (const Node* end : s->nodes) extent.add(end->workX, end->workY);
+        length += s->nodes[0]->distanceTo(s->nodes[1]);
+        ++counted;
+    }
+    x0_ = extent.empty() ? 0.0 : extent.x0;
+    y0_ = extent.empty() ? 0.0 : extent.y0;
+    const double span = extent.empty() ? 1.0 : std::max(extent.x1 - x0_, extent.y1 - y0_);
+    const double mean = counted > 0 ? length / static_cast<double>(counted) : span;
+    // Not so small that coordinates leave the cell range.
+    cellSize_ = std::max({2.0 * mean, span / (1 << 20), 1e-9});
+    cells_.clear();
+    unplaced_.clear();
+    builtFor_ = members_.size();
+    for (Segment* s : members_) place(s);
 }
 
 bool SegmentIndex::cellRange(const Segment* s, CellRange& r) const {
@@ -58,24 +70,34 @@ bool SegmentIndex::cellRange(const Segment* s, CellRange& r) const {
     if (!sane(a) || !sane(b)) return false;
     const double mx = kMargin * (1.0 + std::fabs(a->workX) + std::fabs(b->workX));
     const double my = kMargin * (1.0 + std::fabs(a->workY) + std::fabs(b->workY));
-    r.i0 = cellOf(std::min(a->workX, b->workX) - mx, x0_, cellWidth_, nx_);
-    r.i1 = cellOf(std::max(a->workX, b->workX) + mx, x0_, cellWidth_, nx_);
-    r.j0 = cellOf(std::min(a->workY, b->workY) - my, y0_, cellHeight_, ny_);
-    r.j1 = cellOf(std::max(a->workY, b->workY) + my, y0_, cellHeight_, ny_);
-    return true;
+    r.i0 = cellOf(std::min(a->workX, b->workX) - mx, x0_, cellSize_);
+    r.i1 = cellOf(std::max(a->workX, b->workX) + mx, x0_, cellSize_);
+    r.j0 = cellOf(std::min(a->workY, b->workY) - my, y0_, cellSize_);
+    r.j1 = cellOf(std::max(a->workY, b->workY) + my, y0_, cellSize_);
+    return (r.i1 - r.i0 + 1) * (r.j1 - r.j0 + 1) <= kMostCellsPerSegment;
 }
 
 void SegmentIndex::insert(Segment* s) {
+    if (!members_.insert(s).second) return;
+    if (members_.size() > 2 * builtFor_ + 16) {
+        rebuild();
+        return;
+    }
+    place(s);
+}
+
+void SegmentIndex::place(Segment* s) {
     CellRange r{};
     if (!cellRange(s, r)) {
         unplaced_.push_back(s);
         return;
     }
-    for (std::size_t j = r.j0; j <= r.j1; ++j)
-        for (std::size_t i = r.i0; i <= r.i1; ++i) cells_[j * nx_ + i].push_back(s);
+    for (std::int64_t j = r.j0; j <= r.j1; ++j)
+        for (std::int64_t i = r.i0; i <= r.i1; ++i) cells_[key(i, j)].push_back(s);
 }
 
 void SegmentIndex::remove(Segment* s) {
+    if (members_.erase(s) == 0) return;
     auto drop = [s](std::vector<Segment*>& v) {
         auto it = std::find(v.begin(), v.end(), s);
         if (it != v.end()) {
@@ -88,8 +110,11 @@ void SegmentIndex::remove(Segment* s) {
         drop(unplaced_);
         return;
     }
-    for (std::size_t j = r.j0; j <= r.j1; ++j)
-        for (std::size_t i = r.i0; i <= r.i1; ++i) drop(cells_[j * nx_ + i]);
+    for (std::int64_t j = r.j0; j <= r.j1; ++j)
+        for (std::int64_t i = r.i0; i <= r.i1; ++i) {
+            auto cell = cells_.find(key(i, j));
+            if (cell != cells_.end()) drop(cell->second);
+        }
 }
 
 bool SegmentIndex::crossesAny(const Segment* s) const {
@@ -101,13 +126,15 @@ bool SegmentIndex::crossesAny(const Segment* s) const {
     if (crossedBy(unplaced_)) return true;
     CellRange r{};
     if (!cellRange(s, r)) {
-        for (const auto& cell : cells_)
-            if (crossedBy(cell)) return true;
+        for (const Segment* other : members_)
+            if (other != s && segmentsCross(s, other)) return true;
         return false;
     }
-    for (std::size_t j = r.j0; j <= r.j1; ++j)
-        for (std::size_t i = r.i0; i <= r.i1; ++i)
-            if (crossedBy(cells_[j * nx_ + i])) return true;
+    for (std::int64_t j = r.j0; j <= r.j1; ++j)
+        for (std::int64_t i = r.i0; i <= r.i1; ++i) {
+            auto cell = cells_.find(key(i, j));
+            if (cell != cells_.end() && crossedBy(cell->second)) return true;
+        }
     return false;
 }
 

@@ -164,25 +164,6 @@ private:
     std::optional<NodeLookup> walked_;
 };
 
-// Whether to check the breakline records ahead through a grid over the
-// segments (Tin::beginSegmentBatch) rather than against every segment in turn.
-// Making the grid walks every node, which costs about as much as three or four
-// segment pairs tested per node; the records ahead are counted as the number
-// runs up to the section's end, three to a record.
-bool worthSegmentGrid(std::string_view rest, std::int64_t segments, std::int64_t nodeCount) {
-    std::int64_t numbers = 0;
-    bool inNumber = false;
-    for (const char c : rest) {
-        if (c == '.') break;
-        const bool digit = isDigit(c);
-        if (digit && !inNumber) ++numbers;
-        inNumber = digit;
-    }
-    const std::int64_t records = numbers / 3 + 1;
-    const std::int64_t pairs = records * segments + records * records / 2;
-    return pairs > 3 * nodeCount + 4096;
-}
-
 // After a node record: the editors keep what follows a separating character up
 // to the line end as the node's comment (its first kCommentLength characters);
 // the mesh generator drops the rest of the line.
@@ -311,8 +292,7 @@ std::int32_t Tin::readBreaklines(TextInput& in) {
     // Only addBreakline changes the segment lists here, so the crossing checks
     // can go through a grid instead of testing every segment.
     const bool ownBatch = !segmentIndex_;
-    bool gridDecided = false;
-    bool batch = false;
+    if (ownBatch) beginSegmentBatch();
     std::int32_t result = 0;
     int last = 0;
     while (in.good() && last != '.') {
@@ -330,17 +310,10 @@ std::int32_t Tin::readBreaklines(TextInput& in) {
             result = -1;
             break;
         }
-        if (ownBatch && !gridDecided) {
-            gridDecided = true;
-            const std::int64_t segments =
-                breaklines.count() + newBreaklines.count() + boundarySegments.count();
-            batch = worthSegmentGrid(in.rest(), segments, nodes.count() + newNodes.count());
-            if (batch) beginSegmentBatch();
-        }
         if (addBreakline(new Segment(number, start, end), breaklines) == nullptr)
             ++readReport.refusedBreaklines;
     }
-    if (batch) endSegmentBatch();
+    if (ownBatch) endSegmentBatch();
     if (result == 0) {
         in.clear();  // the rest of a section cut short stays in the stream as it is
         result = breaklines.count();
