@@ -171,8 +171,9 @@ int main(int argc, char** argv) {
         const std::array<double, 4> box = tin.computeBounds(0.0);
         const double length = vorn::bench::surveyLength(o.points);
         auto boxSweep = [&](auto visit) { sweep(box, side, visit); };
+        // Across the sections, then on down the valley: the short step inside.
         auto reachSweep = [&](auto visit) {
-            sweep({0.0, -120.0, length, 120.0}, side, [&](double t, double u) {
+            sweep({-120.0, 0.0, 120.0, length}, side, [&](double u, double t) {
                 const vorn::bench::Point3 p = vorn::bench::surveyFramePoint(t, u);
                 visit(p.x, p.y);
             });

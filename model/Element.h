@@ -13,12 +13,16 @@ class Segment;
 // geometric test uses the nodes' working positions.
 class Element : public Item {
 public:
-    explicit Element(std::int32_t id) : Item(id) {}
+    Element(std::int32_t id, int corners)
+        : Item(id), corners_(static_cast<std::uint8_t>(corners)) {}
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
     virtual ~Element() = default;
 
     std::int32_t status = 1;  // 1 active, 0 inactive (or waiting, inside the triangulator)
+
+    // nodeCount() == 3 without a virtual call, for walks that take millions of steps.
+    bool isTriangle() const { return corners_ == 3; }
 
     virtual Node** nodeArray() = 0;
     virtual Node* node(int i) const = 0;  // no range check
@@ -35,6 +39,9 @@ public:
 
     // Largest i with neighbour(i) == e, searching from the last index down; -1 if none.
     int indexOfNeighbour(const Element* e) const;
+
+private:
+    std::uint8_t corners_;  // in what would be padding after `status`
 };
 
 }  // namespace vorn

@@ -14,10 +14,11 @@ Triangle* Tin::locate(const Node* point) {
     const std::int64_t limit =
         static_cast<std::int64_t>(triangles.count()) + boundarySegments.count() + 3;
     for (std::int64_t step = 0; step < limit; ++step) {
-        Element* next = e->stepToward(point);
+        Element* next =
+            e->isTriangle() ? static_cast<Triangle*>(e)->walkStep(point) : e->stepToward(point);
         if (next == nullptr) return nullptr;  // left the hull
         if (next == e) return static_cast<Triangle*>(e);
-        if (next->nodeCount() == 3) triangles.setCurrent(next);
+        if (next->isTriangle()) triangles.setCurrent(next);
         e = next;
     }
     for (Triangle* t : each<Triangle>(triangles)) {

@@ -8,20 +8,8 @@
 
 namespace vorn {
 
-namespace {
-
-// Below this the cross product of a side and a point counts as "outside" for a
-// walk. It is an area, not a length: the products are not normalised.
-constexpr double kStepTolerance = -1e-7;
-
-double cross(const Node* a, const Node* b, const Node* p) {
-    return orient2d(a->workX, a->workY, b->workX, b->workY, p->workX, p->workY);
-}
-
-}  // namespace
-
 Triangle::Triangle(std::int32_t id, Node* p0, Node* p1, Node* p2)
-    : Element(id), nodes{p0, p1, p2} {}
+    : Element(id, 3), nodes{p0, p1, p2} {}
 
 int Triangle::indexOfNode(const Node* n) const {
     for (int i = 0; i < 3; ++i) {
@@ -50,22 +38,7 @@ void Triangle::setSide(int i, Segment* s) {
     }
 }
 
-Element* Triangle::stepToward(const Node* point) {
-    if (point == nullptr) {
-        return nullptr;
-    }
-    // Side (P0,P1) lies opposite P2, so its neighbour is neighbours[2], and so on.
-    if (cross(nodes[0], nodes[1], point) < kStepTolerance) {
-        return neighbours[2];
-    }
-    if (cross(nodes[1], nodes[2], point) < kStepTolerance) {
-        return neighbours[0];
-    }
-    if (cross(nodes[2], nodes[0], point) < kStepTolerance) {
-        return neighbours[1];
-    }
-    return this;
-}
+Element* Triangle::stepToward(const Node* point) { return walkStep(point); }
 
 double Triangle::computeArea() {
     if (nodes[0] == nullptr || nodes[1] == nullptr || nodes[2] == nullptr) {

@@ -1,5 +1,7 @@
 #pragma once
 #include "model/Element.h"
+#include "model/Node.h"
+#include "model/Predicates.h"
 
 namespace vorn {
 
@@ -40,6 +42,8 @@ public:
     int neighbourCount() const override { return 3; }
     const char* typeName() const override { return "Triangle"; }
     Element* stepToward(const Node* point) override;
+    // The same step, inline for walks that know they stand on a triangle.
+    Element* walkStep(const Node* point);
     Segment* side(int i) const { return sides[i]; }
     void setSide(int i, Segment* s);
 
@@ -57,5 +61,25 @@ public:
     void interpolateCentroid(Node* target) const;
     Triangle* stepToCorner(const Node* n);
 };
+
+// Below this the cross product of a side and a point counts as "outside" for a
+// walk. It is an area, not a length: the products are not normalised.
+inline constexpr double kWalkStepTolerance = -1e-7;
+
+inline Element* Triangle::walkStep(const Node* point) {
+    if (point == nullptr) return nullptr;
+    const double px = point->workX, py = point->workY;
+    const Node* a = nodes[0];
+    const Node* b = nodes[1];
+    const Node* c = nodes[2];
+    // Side (P0,P1) lies opposite P2, so its neighbour is neighbours[2], and so on.
+    if (orient2d(a->workX, a->workY, b->workX, b->workY, px, py) < kWalkStepTolerance)
+        return neighbours[2];
+    if (orient2d(b->workX, b->workY, c->workX, c->workY, px, py) < kWalkStepTolerance)
+        return neighbours[0];
+    if (orient2d(c->workX, c->workY, a->workX, a->workY, px, py) < kWalkStepTolerance)
+        return neighbours[1];
+    return this;
+}
 
 }  // namespace vorn
