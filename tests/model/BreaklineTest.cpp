@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "TinFixture.h"
+#include "model/RivBound.h"
 
 namespace vorn {
 namespace {
@@ -123,6 +124,34 @@ TEST_F(BreaklineTest, SplitPiecesLieOnTheLineWithSlidingNodes) {
         EXPECT_LE(t, 1.0);
     }
     EXPECT_EQ(at, b);
+}
+
+TEST_F(BreaklineTest, SplittingClampsNearTheEndsAndCarriesTheCondition) {
+    struct Case {
+        double t, expected;
+    } cases[] = {{0.001, 0.01}, {0.5, 0.5}, {0.999, 0.99}, {-3, 0.01}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        Node* a = addNode(0, 0, 10);
+        Node* b = addNode(100, 0, 20);
+        commit();
+        a->status = kFixed;
+        auto* outflow = new RivBound(1, a, b, 3, 12.5);
+        tin.boundarySegments.append(outflow);
+        Node* n = tin.splitSegment(outflow, tin.boundarySegments, c.t);
+        EXPECT_NEAR(n->x, 100 * c.expected, 1e-12);
+        EXPECT_NEAR(n->z, 10 + 10 * c.expected, 1e-12);
+        EXPECT_EQ(n->status, kSliding);
+        EXPECT_EQ(outflow->nodes[1], n);
+        // The second piece follows the first, with the condition it came from.
+        auto* second = dynamic_cast<RivBound*>(static_cast<Element*>(outflow->next));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->nodes[0], n);
+        EXPECT_EQ(second->nodes[1], b);
+        EXPECT_EQ(second->code, 3);
+        EXPECT_EQ(second->value, 12.5);
+        EXPECT_EQ(tin.nodes.last(), n);
+    }
 }
 
 TEST_F(BreaklineTest, ManyBreaklinesOverAScatteredSurveyAllConform) {
