@@ -5,6 +5,7 @@
 #include "model/Node.h"
 #include "model/Physics.h"
 #include "model/Predicates.h"
+#include "model/Queries.h"
 #include "model/Segment.h"
 #include "model/Tin.h"
 #include "model/TinWalk.h"
@@ -51,7 +52,7 @@ Segment* Tin::addBoundaryVertexInside(double x, double y, Tin& region) {
     const Triangle* t = region.locate(x, y);
     if (t == nullptr || t->status != 1) return nullptr;
     Segment* segment = addBoundaryVertex(x, y);
-    if (segment != nullptr) t->interpolateAt(x, y, segment->nodes[1]);
+    if (segment != nullptr) takeValuesAt(*t, x, y, *segment->nodes[1]);
     return segment;
 }
 

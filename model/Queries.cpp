@@ -10,9 +10,16 @@ int interpolateNodes(ItemList& nodes, Tin& source) {
     for (Node* n : each<Node>(nodes)) {
         const Triangle* t = source.locate(n);
         if (t == nullptr) return -1;
-        t->interpolateAt(n->workX, n->workY, n);
+        const double x = n->x, y = n->y, workX = n->workX, workY = n->workY;
+        t->interpolateAt(workX, workY, n);
+        n->x = x, n->y = y, n->workX = workX, n->workY = workY;
     }
     return 0;
+}
+
+void takeValuesAt(const Triangle& triangle, double x, double y, Node& node) {
+    triangle.interpolateAt(x, y, &node);
+    node.setPosition(x, y, node.z);
 }
 
 double centroidDifference(const Triangle& triangle, Tin& other) {

@@ -12,8 +12,13 @@ class Triangle;
 
 // Gives every node of `nodes`, in order, the values of `source` at its working
 // position: 0 when all lie in `source`, -1 at the first that does not (the
-// nodes before it keep their new values).
+// nodes before it keep their new values). The nodes keep their positions.
 int interpolateNodes(ItemList& nodes, Tin& source);
+
+// Gives `node` the values of `triangle` at (x, y) and puts it exactly there.
+// Interpolating the corners' stored positions with weights from their working
+// positions would leave it up to a perturbation away from (x, y).
+void takeValuesAt(const Triangle& triangle, double x, double y, Node& node);
 
 // Elevation of the triangle's centroid (mean of its corners) minus the
 // elevation `other` gives there; 0 when the centroid lies outside `other`.

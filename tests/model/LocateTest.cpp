@@ -113,6 +113,9 @@ TEST_F(LocateTest, InterpolateNodesStopsAtTheFirstNodeOutside) {
     // z = 10 + x/10 + y/5 on this plane.
     EXPECT_NEAR(inside1.z, 13, 1e-3);
     EXPECT_NEAR(inside2.z, 29, 1e-3);
+    // Values change, positions do not (the corners' perturbation would move them).
+    EXPECT_EQ(inside1.x, 10.0);
+    EXPECT_EQ(inside2.y, 50.0);
     EXPECT_EQ(outside.z, -1);
     EXPECT_EQ(inside3.z, 0);
     targets.removeAll();
