@@ -1,0 +1,159 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "meshgen/NodeGeneration.h"
+#include "model/ContourSet.h"
+#include "model/Ice.h"
+#include "model/Shallow.h"
+#include "model/Tin.h"
+#include "render/WorldBox.h"
+
+namespace vorn {
+
+class Node;
+class Prompter;
+class Segment;
+class Triangle;
+
+// The mesh generator's document: the bed it meshes, an optional ice cover, the
+// boundary polygons drawn over the bed, a scratch region polygon and the mesh,
+// with the generation settings. It carries out the file commands and the
+// operations the view's commands and mouse modes call. It never shows a
+// window: every message, question, number and file choice goes through the
+// Prompter it is given.
+class CVornMeshDoc {
+public:
+    explicit CVornMeshDoc(Prompter& user);
+    CVornMeshDoc(const CVornMeshDoc&) = delete;
+    CVornMeshDoc& operator=(const CVornMeshDoc&) = delete;
+    ~CVornMeshDoc();
+
+    // --- Fields, in the order the program has always kept them ---
+    Shallow shallowPhysics;
+    Ice icePhysics;
+    Node* currentNode = nullptr;
+    std::string meshPath = "NULL";  // "NULL": the mesh came from no mesh file
+    std::unique_ptr<Tin> bed;
+    std::unique_ptr<Tin> boundary;
+    std::unique_ptr<Tin> region;
+    std::unique_ptr<Tin> mesh;
+    std::unique_ptr<Tin> ice;
+    Triangle* worstTriangle = nullptr;
+    std::vector<MapPoint> polygon;  // vertices clicked while a boundary is drawn
+    std::unique_ptr<ContourSet> bedContours;
+    std::unique_ptr<ContourSet> meshContours;
+    double smoothingBias = 0.5;
+    double contourInterval = 0.5;
+    double elevationThreshold = 0.5;
+    double minimumQI = 0.0;
+    double badTriangleThreshold = 0.1;
+    std::int32_t triangulated = 0;
+    std::int32_t boundaryNodesGenerated = 0;
+    bool snapToMeshBreaklineNode = false;
+    bool snapToBedBreaklineNode = false;
+    bool boundaryChanged = false;
+    std::string startDirectory;  // the working folder at construction, at most 100 characters
+    bool bedOpened = false;
+
+    // The visible part of the world, which the views map into their windows.
+    WorldBox worldBox;
+    // Where relative file names (boundary condition series of a model input
+    // file) are resolved: the folder of the bed file opened last. The process's
+    // working folder is left alone.
+    std::string baseFolder;
+    // The main window's title as the last open set it; empty until then.
+    std::string windowTitle;
+    // Called after every change that needs the views redrawn.
+    std::function<void()> updateAllViews;
+    // Progress of long operations (reading, triangulating, filling).
+    ProgressCallback progress;
+
+    // --- Files ---
+    // Opens a bed topography file; false, after the message, when the file is
+    // not a bed file or its folder cannot be entered.
+    bool openBed(const std::string& path);
+    void openIce();
+    void openMesh();
+    void openModelInput();
+    // The common tail of opening a mesh or model input file; returns the
+    // message it leaves for the caller to show.
+    std::string acceptLoadedMesh();
+    void saveMesh();
+    void saveMeshAs();
+    // Before the document is closed or replaced: false when the user cancels.
+    bool saveModified();
+    void newDocument();
+
+    // --- Clearing ---
+    void clearBoundary();
+    void clearMesh();
+    void clearUntriangulatedNodes();
+
+    // --- Queries ---
+    // Rebuilds the boundary Tin from the loops of the bed (1) or the mesh (2).
+    void rebuildBoundary(int source);
+    Node* nearestNode(double x, double y, bool fixedOnly);
+    double bedElevationAt(double x, double y);
+    double meshElevationAt(double x, double y);
+    void rebuildBedContours();
+    void rebuildMeshContours();
+
+    // --- Boundary and node generation ---
+    // Closes the clicked `polygon` as an external (kind 1) or internal (kind 2)
+    // boundary loop; an external one starts a new boundary.
+    void closePolygon(int kind);
+    void generateBoundaryNodesCommand();
+    void uniformFill();
+    // Checks for the fills: the bed and the boundary must exist (with messages).
+    bool fillAllowed();
+    void areaFill(double x1, double y1, double x2, double y2);
+    void bisectAt(double x, double y);
+    void radialFill();
+    // Region commands: checks before the user draws the region polygon.
+    enum class RegionOperation { fill, deleteFloating, refine, refineYellow };
+    bool regionAllowed(RegionOperation operation);
+    Tin& makeRegion();
+    // Runs the operation on the closed region polygon.
+    void runRegionOperation(RegionOperation operation);
+    // A breakline click: a fixed node, joined to `previous` when given; the
+    // new node, or null when it falls outside the boundary or the bed.
+    Node* addBreaklineNode(double x, double y, Node* previous);
+
+    // --- Triangulation, smoothing and quality ---
+    // Triangulate: false, after the message, when it could not run.
+    bool triangulateMesh();
+    bool smooth();
+    void setSmoothingBiasCommand();
+    void setElevationThresholdCommand();
+    void setBadTriangleThresholdCommand();
+    // Centres the world box on the worst triangle and zooms in; false when
+    // there is no inside worst triangle.
+    bool findWorstTriangle();
+
+    // --- Boundary conditions ---
+    void setConditionAt(double x, double y, std::int32_t code);
+    void setConditionInArea(double x1, double y1, double x2, double y2, std::int32_t code);
+
+    // Makes the mesh when it does not exist yet.
+    Tin& meshOrNew();
+    std::unique_ptr<Tin> makeTin();
+
+private:
+    // One of the number dialogs: the entered text as a number (text that is
+    // not a number gives 0), or nothing on Cancel.
+    std::optional<double> askNumber(const std::string& title, const std::string& prompt,
+                                    const std::string& defaultText);
+    void changed();
+    // The segment list the condition commands act on, or null after the message.
+    ItemList* conditionSegments();
+    std::optional<double> conditionValue(std::int32_t code);
+
+    Prompter& user_;
+};
+
+}  // namespace vorn

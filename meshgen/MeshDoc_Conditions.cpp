@@ -1,0 +1,105 @@
+// Boundary conditions: inflow, outflow and no flow on the boundary segments,
+// by click or for every segment inside a rectangle.
+#include "meshgen/MeshDoc.h"
+#include "model/Node.h"
+#include "model/RivBound.h"
+#include "platform/Prompter.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::int32_t kInflow = 1;
+constexpr std::int32_t kOutflow = 3;
+
+void setCondition(Segment* segment, std::int32_t code, double value) {
+    if (auto* r = dynamic_cast<RivBound*>(segment)) {
+        r->code = code;
+        r->value = value;
+    }
+}
+
+}  // namespace
+
+ItemList* CVornMeshDoc::conditionSegments() {
+    if (!boundary) {
+        user_.tell("Boundary must be defined first.");
+        return nullptr;
+    }
+    // After boundary node generation the mesh's own segments carry the conditions.
+    ItemList* list =
+        boundaryNodesGenerated && mesh ? &mesh->boundarySegments : &boundary->boundarySegments;
+    if (boundaryNodesGenerated && !mesh) list = nullptr;
+    if (list == nullptr || list->empty()) {
+        user_.tell(
+            boundaryNodesGenerated
+                ? "No boundary segments.\nIf boundary nodes have been added, please triangulate!"
+                : "No boundary segments.\nCheck for a valid bed file");
+        return nullptr;
+    }
+    return list;
+}
+
+std::optional<double> CVornMeshDoc::conditionValue(std::int32_t code) {
+    if (code == kInflow)
+        return askNumber("Set Inflow Boundary Condition", "Enter inflow discharge", "100.0");
+    if (code == kOutflow)
+        return askNumber("Set Outflow Boundary Condition", "Enter water surface elevation",
+                         "100.0");
+    return 0.0;
+}
+
+void CVornMeshDoc::setConditionAt(double x, double y, std::int32_t code) {
+    ItemList* list = conditionSegments();
+    if (list == nullptr) return;
+    const Node probe(0, x, y, 0.0);
+    Segment* nearest = nullptr;
+    double best = 0;
+    for (Segment* s : each<Segment>(*list)) {
+        if (s->nodes[0] == nullptr || s->nodes[1] == nullptr) continue;
+        const double d = s->distanceFromMidpoint(&probe);
+        if (nearest == nullptr || d < best) {
+            nearest = s;
+            best = d;
+        }
+    }
+    const std::optional<double> value = conditionValue(code);
+    if (!value || nearest == nullptr) return;
+    double stored = *value;
+    if (code == kInflow) {
+        // Discharge per unit length; a segment without length takes it whole
+        // rather than an infinite share.
+        const double length = nearest->length();
+        if (length > 0) stored /= length;
+    }
+    setCondition(nearest, code, stored);
+    changed();
+}
+
+void CVornMeshDoc::setConditionInArea(double x1, double y1, double x2, double y2,
+                                      std::int32_t code) {
+    ItemList* list = conditionSegments();
+    if (list == nullptr) return;
+    auto inside = [&](const Node* n) {
+        return n != nullptr && x1 < n->workX && n->workX < x2 && y1 < n->workY && n->workY < y2;
+    };
+    std::vector<Segment*> selected;
+    double total = 0;
+    for (Segment* s : each<Segment>(*list)) {
+        if (inside(s->nodes[0]) && inside(s->nodes[1])) {
+            selected.push_back(s);
+            total += s->length();
+        }
+    }
+    const std::optional<double> value = conditionValue(code);
+    if (!value) return;
+    for (Segment* s : selected) {
+        double stored = *value;
+        // The discharge is shared by length; with no length at all, evenly.
+        if (code == kInflow)
+            stored = total > 0 ? *value / total : *value / static_cast<double>(selected.size());
+        setCondition(s, code, stored);
+    }
+    changed();
+}
+
+}  // namespace vorn

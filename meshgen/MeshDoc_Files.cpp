@@ -1,0 +1,390 @@
+// The mesh generator document's file commands and the small operations around
+// them: open, save, new, clear, boundary rebuild and point queries.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "meshgen/MeshDoc.h"
+#include "meshgen/MeshFile.h"
+#include "meshgen/MeshQuality.h"
+#include "model/Node.h"
+#include "model/Queries.h"
+#include "model/RivBound.h"
+#include "model/Segment.h"
+#include "model/TextInput.h"
+#include "model/TopographyFile.h"
+#include "model/Triangle.h"
+#include "platform/Prompter.h"
+
+namespace vorn {
+namespace {
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// One warning for everything a read skipped; empty when it skipped nothing.
+std::string describeSkipped(const TopoReadReport& skipped, const std::string& path) {
+    if (skipped.empty()) return {};
+    std::string text = "Some records of " + path + " could not be used:";
+    auto add = [&text](std::int32_t count, const char* what) {
+        if (count <= 0) return;
+        text += '\n';
+        text += std::to_string(count);
+        text += ' ';
+        text += what;
+    };
+    add(skipped.skippedNodeRecords, "unreadable node record(s) skipped");
+    add(skipped.refusedBreaklines,
+        "breakline(s) refused: crossing another segment or touching a "
+        "deleted node");
+    if (skipped.breaklineSectionsCutShort > 0)
+        text += "\na breakline names a missing node: the breaklines after it were not read";
+    add(skipped.skippedBoundaryRecords,
+        "unreadable boundary record(s): the boundary section ended "
+        "there");
+    return text;
+}
+
+}  // namespace
+
+CVornMeshDoc::CVornMeshDoc(Prompter& user) : user_(user) {
+    std::error_code error;
+    startDirectory = std::filesystem::current_path(error).string().substr(0, 100);
+}
+
+CVornMeshDoc::~CVornMeshDoc() = default;
+
+void CVornMeshDoc::changed() {
+    if (updateAllViews) updateAllViews();
+}
+
+std::unique_ptr<Tin> CVornMeshDoc::makeTin() {
+    auto tin = std::make_unique<Tin>(shallowPhysics);
+    tin->keepComments = false;
+    tin->progress = progress;
+    return tin;
+}
+
+Tin& CVornMeshDoc::meshOrNew() {
+    if (!mesh) mesh = makeTin();
+    return *mesh;
+}
+
+std::optional<double> CVornMeshDoc::askNumber(const std::string& title, const std::string& prompt,
+                                              const std::string& defaultText) {
+    const std::optional<std::string> text = user_.inputLine(title, prompt, defaultText);
+    if (!text) return std::nullopt;
+    // As the program always read these fields: text that is no number gives 0.
+    return std::strtod(text->c_str(), nullptr);
+}
+
+bool CVornMeshDoc::openBed(const std::string& path) {
+    const std::string ending = path.size() >= 3 ? path.substr(path.size() - 3) : path;
+    const std::string kind = lowerCase(ending);
+    if (kind == "msh") {
+        user_.tell(
+            "Error opening .msh file!\nYou must open a .bed file first, then open a MSH "
+            "file through the menu.");
+        return false;
+    }
+    if (kind == "mvl") {
+        user_.tell(
+            "Error opening .mvl file!\nYou must open a .bed file first, then open a MVL "
+            "file through the menu.");
+        return false;
+    }
+    if (kind != "bed") {
+        user_.tell("Unknown file type! File extension = " + ending +
+                   "\nYou must open a .bed file first.");
+        return false;
+    }
+    // Later relative names are resolved in the bed file's folder.
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error) || ::access(folder.c_str(), X_OK) != 0) {
+        user_.tell("Error changing directories.");
+        return false;
+    }
+
+    auto opened = makeTin();
+    const TopographyReadResult read = readTopographyFile(path, *opened);
+    if (!read.ok()) {
+        user_.tell(read.error);
+        return false;
+    }
+    baseFolder = std::filesystem::absolute(folder, error).lexically_normal().string();
+    bed = std::move(opened);
+    mesh.reset();
+    boundary.reset();
+    currentNode = nullptr;
+    worstTriangle = nullptr;
+    const std::string warning = describeSkipped(read.skipped, path);
+    if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
+
+    // Every bed triangle stays active: the bed is not cut to its boundary loops.
+    bed->triangulate();
+    bed->enforceBreaklines();
+    bed->buildSides();
+    rebuildBedContours();
+    if (bed->boundarySegments.count() > 0) rebuildBoundary(1);
+    worldBox = WorldBox::scaleToFit(bed->nodes.count(), bed->computeBounds(0.0),
+                                    WorldBox::kMeshGeneratorBorder);
+    changed();
+    bedOpened = true;
+    return true;
+}
+
+void CVornMeshDoc::openIce() {
+    const std::optional<std::string> path =
+        user_.openFile({"Ice Topography Files (*.ice)|*.ice|All Files|*.*||", "",
+                        "Select an ice topography file", ""});
+    if (path) {
+        std::string error;
+        TextInput in = TextInput::fromFile(*path, error);
+        if (!error.empty()) {
+            user_.tell(error);
+        } else {
+            ice = std::make_unique<Tin>(icePhysics);
+            ice->keepComments = false;
+            ice->progress = progress;
+            ice->readNodes(in);
+            ice->readBreaklines(in);
+            ice->enforceBoundary();
+            ice->enforceBreaklines();
+            ice->buildSides();
+            const std::string warning = describeSkipped(ice->readReport, *path);
+            if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
+        }
+    }
+    changed();
+}
+
+void CVornMeshDoc::openMesh() {
+    if (!bed) {
+        user_.tell("Bed topography must be defined first!");
+        return;
+    }
+    const std::optional<std::string> path =
+        user_.openFile({"Mesh Files (*.msh)|*.msh", "", "", ""});
+    if (!path) return;
+    auto loaded = makeTin();
+    const MeshFileReadResult read = readMeshFile(*path, *loaded);
+    if (!read.ok()) {
+        user_.tell(read.error);
+        return;
+    }
+    mesh = std::move(loaded);
+    currentNode = nullptr;
+    worstTriangle = nullptr;
+    meshPath = *path;
+    char counts[200];
+    std::snprintf(counts, sizeof counts,
+                  "Successfully read %d points, %d boundary segments, and %d breakline segments",
+                  read.nodeCount, read.boundaryCount, read.breaklineCount);
+    user_.tell(counts);
+    const std::string warning = describeSkipped(read.skipped, *path);
+    if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
+    const std::string outcome = acceptLoadedMesh();
+    windowTitle = std::filesystem::path(*path).filename().string() + " - VornMesh";
+    user_.tell(outcome);
+    changed();
+}
+
+std::string CVornMeshDoc::acceptLoadedMesh() {
+    mesh->enforceBoundary();
+    mesh->enforceBreaklines();
+    mesh->buildSides();
+    if (interpolateNodes(mesh->nodes, *bed) != 0) {
+        mesh.reset();
+        currentNode = nullptr;
+        worstTriangle = nullptr;
+        return "One or more mesh nodes are outside the defined topography";
+    }
+    const QualitySummary quality = vorn::minimumQI(*mesh);
+    minimumQI = quality.minimumQI;
+    worstTriangle = quality.worstTriangle;
+    char totals[120];
+    std::snprintf(totals, sizeof totals, "Total nodes = %d, Total elements = %d",
+                  mesh->nodes.count(), mesh->triangles.count());
+    boundaryNodesGenerated = 1;
+    triangulated = 1;
+    rebuildMeshContours();
+    rebuildBoundary(2);
+    return totals;
+}
+
+void CVornMeshDoc::saveMesh() {
+    if (!mesh) {
+        user_.tell("No mesh data to save!");
+        return;
+    }
+    if (meshPath == "NULL") {
+        saveMeshAs();
+        return;
+    }
+    const std::string error = writeMeshFile(meshPath, *mesh);
+    if (!error.empty()) user_.message(error, Buttons::ok, MessageIcon::error);
+}
+
+void CVornMeshDoc::saveMeshAs() {
+    if (!mesh) {
+        user_.tell("No mesh data to save!");
+        return;
+    }
+    const std::optional<std::string> path =
+        user_.saveFile({"Mesh Files (*.msh)|*.msh||", ".msh", "", ""});
+    if (!path) return;
+    const std::string error = writeMeshFile(*path, *mesh);
+    if (!error.empty()) {
+        user_.message(error, Buttons::ok, MessageIcon::error);
+        return;
+    }
+    meshPath = *path;
+}
+
+bool CVornMeshDoc::saveModified() {
+    if (!mesh) return true;
+    switch (user_.askYesNoCancel("Save Mesh?")) {
+        case Answer::yes:
+            saveMesh();
+            return true;
+        case Answer::no:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CVornMeshDoc::newDocument() {
+    bed.reset();
+    mesh.reset();
+    boundary.reset();
+    region.reset();
+    currentNode = nullptr;
+    worstTriangle = nullptr;
+    bedContours.reset();
+    meshContours.reset();
+    triangulated = 0;
+    boundaryNodesGenerated = 0;
+    changed();
+}
+
+void CVornMeshDoc::clearBoundary() {
+    boundary.reset();
+    boundaryNodesGenerated = 0;
+    boundaryChanged = true;
+}
+
+void CVornMeshDoc::clearMesh() {
+    if (!user_.askYesNo("Do you want to clear the generated mesh?")) return;
+    mesh.reset();
+    currentNode = nullptr;
+    worstTriangle = nullptr;
+    meshContours.reset();
+    boundaryNodesGenerated = 0;
+    triangulated = 0;
+    changed();
+}
+
+void CVornMeshDoc::clearUntriangulatedNodes() {
+    if (!user_.askYesNo("Do you want to clear untriangulated nodes?")) return;
+    if (mesh) {
+        if (triangulated)
+            mesh->discardNewNodes();
+        else
+            mesh->discardNew();
+        mesh->newBreaklines.deleteAll<Element>();
+        currentNode = nullptr;
+    }
+    changed();
+}
+
+void CVornMeshDoc::rebuildBoundary(int source) {
+    Tin* from = source == 1 ? bed.get() : mesh.get();
+    boundary = makeTin();
+    if (from == nullptr || !bed) return;
+    const bool fromMesh = source == 2;
+    Item* item = from->boundarySegments.head();
+    while (item != nullptr) {
+        // One loop: its segments follow each other back to its first node.
+        const auto* first = static_cast<const Segment*>(item);
+        const std::int32_t type = first->boundaryCode();
+        Node* start = first->nodes[0];
+        Node* startNode =
+            start ? addNode(*boundary, start->workX, start->workY, *bed, *bed) : nullptr;
+        const Segment* s = first;
+        while (true) {
+            Node* end = s->nodes[1];
+            const bool closes = end == start || end == nullptr;
+            if (!closes && startNode != nullptr) {
+                // A vertex outside the bed is skipped.
+                if (Segment* made = boundary->addBoundaryVertexInside(end->workX, end->workY, *bed);
+                    made != nullptr && fromMesh) {
+                    static_cast<RivBound*>(made)->code = type;
+                }
+            }
+            item = s->next;
+            if (closes || item == nullptr) break;
+            s = static_cast<const Segment*>(item);
+        }
+        if (startNode != nullptr && boundary->newNodes.last() != startNode) {
+            if (Segment* closing = boundary->closeBoundaryAt(startNode); closing && fromMesh)
+                static_cast<RivBound*>(closing)->code = type;
+        }
+    }
+    boundary->commitNewNodes();
+    boundary->enforceBoundary();
+}
+
+Node* CVornMeshDoc::nearestNode(double x, double y, bool fixedOnly) {
+    currentNode = nullptr;
+    if (!mesh) return nullptr;
+    double best = 99999999.9;
+    const Node probe(0, x, y, 0.0);
+    for (ItemList* list : {&mesh->nodes, &mesh->newNodes}) {
+        for (Node* n : each<Node>(*list)) {
+            if (fixedOnly && n->status != kFixed) continue;
+            const double d = n->distanceTo(&probe);
+            if (d < best) {
+                best = d;
+                currentNode = n;
+            }
+        }
+    }
+    return currentNode;
+}
+
+namespace {
+
+double elevationIn(Tin* tin, double x, double y) {
+    if (tin == nullptr) return 0.0;
+    const Triangle* t = tin->locate(x, y);
+    if (t == nullptr || t->status != 1) return 0.0;
+    Node there(0, x, y, 0.0);
+    t->interpolateAt(x, y, &there);
+    return there.z;
+}
+
+}  // namespace
+
+double CVornMeshDoc::bedElevationAt(double x, double y) { return elevationIn(bed.get(), x, y); }
+
+double CVornMeshDoc::meshElevationAt(double x, double y) { return elevationIn(mesh.get(), x, y); }
+
+void CVornMeshDoc::rebuildBedContours() {
+    bedContours = bed ? std::make_unique<ContourSet>(*bed, contourInterval, 1) : nullptr;
+}
+
+void CVornMeshDoc::rebuildMeshContours() {
+    meshContours = mesh ? std::make_unique<ContourSet>(*mesh, contourInterval, 1) : nullptr;
+}
+
+}  // namespace vorn

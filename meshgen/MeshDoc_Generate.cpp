@@ -1,0 +1,211 @@
+// The mesh generator document's boundary and node generation commands: the
+// checks and dialogs around the algorithms of NodeGeneration.h.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "meshgen/MeshDoc.h"
+#include "model/Node.h"
+#include "model/Perturbation.h"
+#include "model/Segment.h"
+#include "platform/Prompter.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kNoBoundary = "Boundary must be defined first.";
+constexpr const char* kNoData = "Data mesh must be defined first.";
+constexpr const char* kInvalidSpacing = "Invalid spacing parameter.";
+
+}  // namespace
+
+void CVornMeshDoc::closePolygon(int kind) {
+    if (!bed) return;
+    const bool external = kind == 1;
+    if (external || !boundary) boundary = makeTin();
+    defineBoundary(*boundary, polygon, external, *bed);
+    polygon.clear();
+    changed();
+}
+
+void CVornMeshDoc::generateBoundaryNodesCommand() {
+    if (!bed) {
+        user_.tell("Bed mesh must be defined first.");
+        return;
+    }
+    if (!boundary) {
+        user_.tell(kNoBoundary);
+        return;
+    }
+    meshOrNew();
+    const std::optional<double> spacing =
+        askNumber("Generate Boundary", "Input desired spacing", "1000.0");
+    if (!spacing) return;
+    if (*spacing <= 0) {
+        user_.tell(kInvalidSpacing);
+        return;
+    }
+    generateBoundaryNodes(*mesh, 0.9 * *spacing, *boundary, *bed);
+    triangulated = 0;
+    boundaryNodesGenerated = 1;
+    changed();
+}
+
+bool CVornMeshDoc::fillAllowed() {
+    if (!bed) {
+        user_.tell(kNoData);
+        return false;
+    }
+    if (!boundary) {
+        user_.tell(kNoBoundary);
+        return false;
+    }
+    return true;
+}
+
+void CVornMeshDoc::uniformFill() {
+    if (!fillAllowed()) return;
+    const char* title = "Generate Uniformly Distributed Nodes";
+    const std::optional<double> spacing = askNumber(title, "Input desired spacing", "10.0");
+    if (!spacing) return;
+    if (*spacing < 0) {
+        user_.tell(kInvalidSpacing);
+        return;
+    }
+    const std::optional<double> angle = askNumber(title, "Input desired angle", "0.0");
+    if (!angle) return;
+    if (*angle < 0) {
+        user_.tell("Invalid angle parameter.");
+        return;
+    }
+    meshOrNew();
+    const std::array<double, 4> box = bed->computeBounds(0.01);
+    fillNodes(*mesh, *spacing, *angle, box[0], box[1], box[2], box[3], *boundary, *bed, *boundary,
+              processRandom());
+    changed();
+}
+
+void CVornMeshDoc::areaFill(double x1, double y1, double x2, double y2) {
+    if (!fillAllowed()) return;
+    const std::optional<double> spacing =
+        askNumber("Generate Area Fill Nodes", "Input desired spacing", "10.0");
+    if (!spacing) return;
+    if (*spacing < 0) {
+        user_.tell(kInvalidSpacing);
+        return;
+    }
+    meshOrNew();
+    fillNodes(*mesh, *spacing, 0, x1, y1, x2, y2, *boundary, *bed, *boundary, processRandom());
+    changed();
+}
+
+void CVornMeshDoc::bisectAt(double x, double y) {
+    Segment* segment = mesh ? boundarySegmentNear(*mesh, x, y) : nullptr;
+    if (segment == nullptr) {
+        user_.tell("No boundary segment found!\nIs your mesh triangulated?");
+        return;
+    }
+    bisectBoundarySegment(*mesh, segment, 0.5);
+    changed();
+}
+
+void CVornMeshDoc::radialFill() {
+    if (!fillAllowed()) return;
+    const char* title = "Generate Radially Distributed Nodes";
+    const std::optional<double> xc = askNumber(title, "Input x coordinate of center", "1.0");
+    if (!xc) return;
+    const std::optional<double> yc = askNumber(title, "Input y coordinate of center", "1.0");
+    if (!yc) return;
+    const std::optional<double> rmin = askNumber(title, "Input minimum radius", "1.0");
+    if (!rmin) return;
+    const std::optional<double> lines = askNumber(title, "Input number of radial lines", "16");
+    if (!lines) return;
+    const std::optional<double> angle = askNumber(title, "Input starting angle", "0.0");
+    if (!angle) return;
+    // Truncated as the dialog's integer always was; kept in range before the cast.
+    const double count = std::trunc(std::clamp(*lines, -1.0, 1e9));
+    if (count < 1 || !(*rmin > 0)) {
+        user_.tell("A radial fill needs at least one radial line and a minimum radius above 0.");
+        return;
+    }
+    meshOrNew();
+    if (fillRadial(*mesh, *xc, *yc, *rmin, static_cast<int>(count), *angle, *boundary, *bed) < 0) {
+        user_.tell(
+            "These rings would never reach the edge of the bed, or would need too many "
+            "nodes; try a larger minimum radius or fewer radial lines.");
+        return;
+    }
+    changed();
+}
+
+bool CVornMeshDoc::regionAllowed(RegionOperation operation) {
+    if (operation == RegionOperation::deleteFloating) {
+        if (!mesh) {
+            user_.tell("There is no data to be deleted.");
+            return false;
+        }
+        return true;
+    }
+    if (!fillAllowed()) return false;
+    if ((operation == RegionOperation::refine || operation == RegionOperation::refineYellow) &&
+        !triangulated) {
+        user_.tell("Must have triangulated mesh.");
+        return false;
+    }
+    return true;
+}
+
+Tin& CVornMeshDoc::makeRegion() {
+    region = makeTin();
+    return *region;
+}
+
+void CVornMeshDoc::runRegionOperation(RegionOperation operation) {
+    if (!region) return;
+    region->commitNewNodes();
+    region->enforceBoundary();
+    switch (operation) {
+        case RegionOperation::fill: {
+            const std::optional<double> spacing =
+                askNumber("Generate Region Fill Nodes", "Input desired spacing", "10.0");
+            if (!spacing) return;
+            if (*spacing < 0) {
+                user_.tell(kInvalidSpacing);
+                return;
+            }
+            meshOrNew();
+            const std::array<double, 4> box = region->computeBounds(0.01);
+            fillNodes(*mesh, *spacing, 0, box[0], box[1], box[2], box[3], *region, *bed, *boundary,
+                      processRandom());
+            break;
+        }
+        case RegionOperation::deleteFloating:
+            if (!mesh || !user_.askYesNo("Delete nodes in this region?")) return;
+            deleteNodesInRegion(*mesh, *region);
+            currentNode = static_cast<Node*>(mesh->nodes.head());
+            break;
+        case RegionOperation::refine:
+            if (mesh && bed) refineRegion(*mesh, *region, *bed);
+            break;
+        case RegionOperation::refineYellow:
+            if (mesh && bed) refineLargeDifference(*mesh, *region, *bed, elevationThreshold);
+            break;
+    }
+    changed();
+}
+
+Node* CVornMeshDoc::addBreaklineNode(double x, double y, Node* previous) {
+    if (!bed || !boundary) return nullptr;
+    Tin& target = meshOrNew();
+    Node* node = addNode(target, x, y, *boundary, *bed);
+    if (node == nullptr) return nullptr;
+    node->status = kFixed;
+    if (previous != nullptr) {
+        target.addPendingBreakline(new Segment(
+            target.newBreaklines.count() + target.breaklines.count() + 1, previous, node));
+    }
+    changed();
+    return node;
+}
+
+}  // namespace vorn

@@ -1,0 +1,127 @@
+// The mesh generator document's Triangulate and Smooth, the quality settings
+// and Find Worst Triangle.
+#include <cstdio>
+
+#include "meshgen/MeshDoc.h"
+#include "meshgen/MeshQuality.h"
+#include "meshgen/MeshSettings.h"
+#include "meshgen/MeshSmoothing.h"
+#include "model/Node.h"
+#include "model/Triangle.h"
+#include "platform/Prompter.h"
+
+namespace vorn {
+namespace {
+
+std::string asDefault(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
+}  // namespace
+
+bool CVornMeshDoc::triangulateMesh() {
+    if (!boundaryNodesGenerated || !mesh) {
+        user_.tell("Boundary nodes must be generated first!");
+        return false;
+    }
+    Tin& m = *mesh;
+    // A first triangulation takes the segments that boundary node generation made.
+    if (!triangulated) m.commitBoundary();
+    m.commitNewNodes();
+    m.commitBreaklines();
+    if (m.nodes.count() < 3) {
+        user_.tell("Not enough nodes defined");
+        return false;
+    }
+    currentNode = nullptr;
+    m.enforceBoundary();
+    if (boundaryChanged) {
+        // Nodes left outside the new boundary go. They are kept aside rather
+        // than freed: breaklines may still name them.
+        for (Item* item = m.nodes.head(); item != nullptr;) {
+            Item* following = item->next;
+            auto* n = static_cast<Node*>(item);
+            if (n->hintElement == nullptr || n->hintElement->status == 0) {
+                n->status = kFloating;
+                m.markDeleted(n);
+                m.nodes.unlink(n);
+                m.setAsideNodes.append(n);
+            }
+            item = following;
+        }
+    }
+    m.enforceBreaklines();
+    m.buildSides();
+    if (boundaryChanged) {
+        rebuildBoundary(2);
+        fixBreaklineEnds(m);
+        boundaryChanged = false;
+    }
+    const QualitySummary quality = vorn::minimumQI(m);
+    minimumQI = quality.minimumQI;
+    worstTriangle = quality.worstTriangle;
+    triangulated = 1;
+    rebuildMeshContours();
+    changed();
+    return true;
+}
+
+bool CVornMeshDoc::smooth() {
+    if (!triangulated || !mesh || !bed) {
+        user_.tell("Mesh must be triangulated first.");
+        return false;
+    }
+    Tin& m = *mesh;
+    currentNode = nullptr;
+    smoothMesh(m, *bed, 1, smoothingBias, progress);
+    splitPoorBoundaryTriangles(m, 0.5);
+    m.enforceBoundary();
+    m.enforceBreaklines();
+    m.buildSides();
+    const QualitySummary quality = vorn::minimumQI(m);
+    minimumQI = quality.minimumQI;
+    worstTriangle = quality.worstTriangle;
+    changed();
+    return true;
+}
+
+void CVornMeshDoc::setSmoothingBiasCommand() {
+    const std::optional<double> value =
+        askNumber("Biased Smoothing", "Bias Parameter Value (0.0 - 1.0)", asDefault(smoothingBias));
+    if (!value) return;
+    if (!validSmoothingBias(*value)) {
+        user_.tell("Invalid parameter.");
+        return;
+    }
+    smoothingBias = *value;
+}
+
+void CVornMeshDoc::setElevationThresholdCommand() {
+    const std::optional<double> value = askNumber(
+        "Highlight Triangles", "Threshold elevation difference", asDefault(elevationThreshold));
+    if (!value || !validElevationThreshold(*value)) return;
+    elevationThreshold = *value;
+    changed();
+}
+
+void CVornMeshDoc::setBadTriangleThresholdCommand() {
+    const std::optional<double> value = askNumber("Display Bad Triangles", "Bad triangle threshold",
+                                                  asDefault(badTriangleThreshold));
+    if (!value || !validBadTriangleThreshold(*value)) return;
+    badTriangleThreshold = *value;
+    changed();
+}
+
+bool CVornMeshDoc::findWorstTriangle() {
+    if (worstTriangle == nullptr || worstTriangle->status != 1) return false;
+    Node centroid(0, 0, 0, 0);
+    worstTriangle->interpolateCentroid(&centroid);
+    worldBox.centreOn(centroid.x, centroid.y);
+    worldBox.zoomAboutCentre(0.5);
+    changed();
+    return true;
+}
+
+}  // namespace vorn

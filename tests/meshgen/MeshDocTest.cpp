@@ -1,0 +1,304 @@
+// The mesh generator's document driven as the window drives it, with scripted
+// answers; every message is checked by its exact text.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "meshgen/MeshDoc.h"
+#include "model/Node.h"
+#include "model/RivBound.h"
+#include "model/Segment.h"
+#include "model/TinValidation.h"
+#include "model/TopographyFile.h"
+#include "model/Triangle.h"
+#include "platform/ScriptedPrompter.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+double plane(double x, double y) { return 100 + x / 100 + y / 50; }
+
+class MeshDocTest : public ::testing::Test {
+protected:
+    MeshDocTest() {
+        folder = fs::temp_directory_path() /
+                 ("vorn_meshdoc_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+        doc.updateAllViews = [this] { ++redraws; };
+    }
+    ~MeshDocTest() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // A bed of 21 x 21 nodes 10 m apart over (0,0)-(200,200) with one loop
+    // around (20,20)-(180,180), written as a bed file.
+    std::string writeBed(const std::string& name) {
+        Shallow physics;
+        Tin tin(physics);
+        std::vector<Node*> corners;
+        for (int j = 0; j <= 20; ++j)
+            for (int i = 0; i <= 20; ++i) {
+                Node* n = tin.newNode(i * 10.0, j * 10.0);
+                n->setPosition(i * 10.0, j * 10.0, plane(i * 10.0, j * 10.0));
+                if ((i == 2 || i == 18) && (j == 2 || j == 18)) corners.push_back(n);
+            }
+        tin.commitNewNodes();
+        // corners: (20,20), (180,20), (20,180), (180,180); the loop runs counter-clockwise.
+        Node* loop[4] = {corners[0], corners[1], corners[3], corners[2]};
+        for (int k = 0; k < 4; ++k)
+            tin.boundarySegments.append(
+                physics.makeBoundarySegment(k + 1, loop[k], loop[(k + 1) % 4], nullptr));
+        const std::string path = (folder / name).string();
+        EXPECT_EQ(writeTopographyFile(path, tin), "");
+        return path;
+    }
+
+    // Bed opened, boundary nodes every 18 m (the dialog's 20 times 0.9), a
+    // uniform fill at 20 m, triangulated.
+    void buildMesh() {
+        ASSERT_TRUE(doc.openBed(writeBed("reach.bed")));
+        user.answer("20");
+        doc.generateBoundaryNodesCommand();
+        user.answer("20").answer("0");
+        doc.uniformFill();
+        ASSERT_TRUE(doc.triangulateMesh());
+    }
+
+    fs::path folder;
+    ScriptedPrompter user;
+    CVornMeshDoc doc{user};
+    int redraws = 0;
+};
+
+TEST_F(MeshDocTest, OpenBedChecksTheFileType) {
+    struct Case {
+        std::string name;
+        std::string message;  // empty: opens
+    } cases[] = {
+        {"upper.BED", ""},
+        {"mesh.Msh",
+         "Error opening .msh file!\nYou must open a .bed file first, then open a MSH file through "
+         "the menu."},
+        {"model.mvl",
+         "Error opening .mvl file!\nYou must open a .bed file first, then open a MVL file through "
+         "the menu."},
+        {"notes.txt", "Unknown file type! File extension = txt\nYou must open a .bed file first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeBed(c.name);
+        const std::size_t before = user.messages().size();
+        EXPECT_EQ(doc.openBed(path), c.message.empty());
+        if (c.message.empty()) {
+            EXPECT_EQ(user.messages().size(), before);
+            EXPECT_TRUE(doc.bedOpened);
+            ASSERT_TRUE(doc.bed);
+            EXPECT_EQ(doc.bed->nodes.count(), 441);
+            EXPECT_EQ(doc.baseFolder, fs::absolute(folder).lexically_normal().string());
+            // The bed's loop became the boundary, and the view box fits the bed.
+            ASSERT_TRUE(doc.boundary);
+            EXPECT_EQ(doc.boundary->boundarySegments.count(), 4);
+            EXPECT_LT(doc.worldBox.xmin, 0.0);
+            EXPECT_GT(doc.worldBox.xmax, 200.0);
+        } else {
+            ASSERT_EQ(user.messages().size(), before + 1);
+            EXPECT_EQ(user.messages().back(), c.message);
+        }
+    }
+    EXPECT_FALSE(doc.openBed((folder / "missing" / "reach.bed").string()));
+    EXPECT_EQ(user.messages().back(), "Error changing directories.");
+}
+
+TEST_F(MeshDocTest, CommandsNeedABedAndABoundary) {
+    doc.openMesh();
+    doc.generateBoundaryNodesCommand();
+    doc.uniformFill();
+    EXPECT_FALSE(doc.triangulateMesh());
+    EXPECT_FALSE(doc.smooth());
+    doc.saveMesh();
+    EXPECT_EQ(user.messages(),
+              (std::vector<std::string>{
+                  "Bed topography must be defined first!", "Bed mesh must be defined first.",
+                  "Data mesh must be defined first.", "Boundary nodes must be generated first!",
+                  "Mesh must be triangulated first.", "No mesh data to save!"}));
+    EXPECT_EQ(user.unanswered(), 0);
+}
+
+TEST_F(MeshDocTest, BoundaryNodesFillTriangulateAndSmooth) {
+    ASSERT_TRUE(doc.openBed(writeBed("reach.bed")));
+    user.answer("0");
+    doc.generateBoundaryNodesCommand();
+    EXPECT_EQ(user.messages().back(), "Invalid spacing parameter.");
+    user.answer("20");
+    doc.generateBoundaryNodesCommand();
+    // Sides of 160 m at 18 m: 9 intervals each.
+    ASSERT_TRUE(doc.mesh);
+    EXPECT_EQ(doc.mesh->newBoundarySegments.count(), 36);
+    EXPECT_EQ(doc.boundaryNodesGenerated, 1);
+    user.answer("20").answer("-1");
+    doc.uniformFill();
+    EXPECT_EQ(user.messages().back(), "Invalid angle parameter.");
+    user.answer("20").answer("0");
+    doc.uniformFill();
+    const std::int32_t pending = doc.mesh->newNodes.count();
+    EXPECT_GT(pending, 36 + 40);
+
+    ASSERT_TRUE(doc.triangulateMesh());
+    EXPECT_EQ(doc.triangulated, 1);
+    EXPECT_EQ(doc.mesh->nodes.count(), pending);
+    EXPECT_EQ(doc.mesh->boundarySegments.count(), 36);
+    EXPECT_TRUE(validate(*doc.mesh, false).empty());
+    EXPECT_GT(doc.minimumQI, 0.3);
+    ASSERT_NE(doc.worstTriangle, nullptr);
+    ASSERT_TRUE(doc.meshContours);
+    // Every node took the bed's elevation.
+    for (const Node* n : each<Node>(doc.mesh->nodes)) EXPECT_NEAR(n->z, plane(n->x, n->y), 1e-4);
+
+    ASSERT_TRUE(doc.smooth());
+    EXPECT_TRUE(validate(*doc.mesh, false).empty());
+    for (const Node* n : each<Node>(doc.mesh->nodes)) {
+        if (n->status != kDeleted) {
+            EXPECT_NEAR(n->z, plane(n->x, n->y), 1e-4);
+        }
+    }
+
+    const WorldBox before = doc.worldBox;
+    EXPECT_TRUE(doc.findWorstTriangle());
+    EXPECT_NEAR(doc.worldBox.width(), before.width() / 2, 1e-9);
+}
+
+TEST_F(MeshDocTest, ConditionsByAreaShareTheDischargeByLength) {
+    buildMesh();
+    // The bottom side of the mesh: 9 segments of 160/9 along y = 20.
+    user.answer("100");
+    doc.setConditionInArea(10, 15, 190, 25, 1);
+    int inflow = 0;
+    for (const Segment* s : each<Segment>(doc.mesh->boundarySegments)) {
+        const auto* r = static_cast<const RivBound*>(s);
+        if (r->code != 1) continue;
+        ++inflow;
+        EXPECT_NEAR(r->value, 100.0 / 160.0, 1e-4);
+    }
+    EXPECT_EQ(inflow, 9);
+    // By click, the whole discharge on the one segment nearest the click.
+    user.answer("30");
+    doc.setConditionAt(100, 181, 3);
+    user.answer("50");
+    doc.setConditionAt(21, 100, 1);
+    int outflow = 0;
+    for (const Segment* s : each<Segment>(doc.mesh->boundarySegments)) {
+        const auto* r = static_cast<const RivBound*>(s);
+        if (r->code == 3) {
+            ++outflow;
+            EXPECT_EQ(r->value, 30.0);
+        }
+        // Lengths are measured between working positions, a perturbation apart.
+        if (r->code == 1 && s->nodes[0]->x < 21 && s->nodes[1]->x < 21) {
+            EXPECT_NEAR(r->value, 50.0 / (160.0 / 9), 1e-4);
+        }
+    }
+    EXPECT_EQ(outflow, 1);
+    // A rectangle that selects nothing still asks, and changes nothing.
+    user.cancel();
+    doc.setConditionInArea(0, 0, 1, 1, 1);
+    EXPECT_EQ(user.unanswered(), 0);
+}
+
+TEST_F(MeshDocTest, NoSegmentsBeforeTriangulatingAfterGeneration) {
+    ASSERT_TRUE(doc.openBed(writeBed("reach.bed")));
+    user.answer("20");
+    doc.generateBoundaryNodesCommand();
+    doc.setConditionAt(50, 50, 0);
+    EXPECT_EQ(user.messages().back(),
+              "No boundary segments.\nIf boundary nodes have been added, please triangulate!");
+}
+
+TEST_F(MeshDocTest, SavedMeshOpensAgainAndSaveWritesWhereItCameFrom) {
+    buildMesh();
+    const std::string saved = (folder / "first.msh").string();
+    user.answer(saved);
+    doc.saveMesh();  // no mesh path yet: asks for a name
+    EXPECT_EQ(doc.meshPath, saved);
+    const std::int32_t nodes = doc.mesh->nodes.count();
+    const std::int32_t triangles = doc.mesh->triangles.count();
+
+    ScriptedPrompter other;
+    CVornMeshDoc reopened(other);
+    ASSERT_TRUE(reopened.openBed((folder / "reach.bed").string()));
+    other.answer(saved);
+    reopened.openMesh();
+    ASSERT_TRUE(reopened.mesh);
+    const std::vector<std::string> messages = other.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Successfully read " + std::to_string(nodes) +
+                               " points, 36 boundary segments, and 0 breakline segments");
+    EXPECT_EQ(messages[1], "Total nodes = " + std::to_string(nodes) +
+                               ", Total elements = " + std::to_string(triangles));
+    EXPECT_EQ(reopened.windowTitle, "first.msh - VornMesh");
+    EXPECT_EQ(reopened.triangulated, 1);
+    EXPECT_EQ(reopened.boundaryNodesGenerated, 1);
+
+    // Save Mesh now writes to the opened file without asking.
+    fs::remove(saved);
+    reopened.saveMesh();
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(other.unanswered(), 0);
+}
+
+TEST_F(MeshDocTest, AMeshOutsideTheBedIsDiscarded) {
+    buildMesh();
+    // Shift one node beyond the bed and save.
+    Node* far = static_cast<Node*>(doc.mesh->nodes.head());
+    far->setPosition(500, 500, 0);
+    const std::string saved = (folder / "outside.msh").string();
+    user.answer(saved);
+    doc.saveMeshAs();
+
+    user.answer(saved);
+    doc.openMesh();
+    EXPECT_FALSE(doc.mesh);
+    EXPECT_EQ(user.messages().back(), "One or more mesh nodes are outside the defined topography");
+    EXPECT_EQ(doc.windowTitle, "outside.msh - VornMesh");
+}
+
+TEST_F(MeshDocTest, QuestionsBeforeClearingAndClosing) {
+    buildMesh();
+    user.answer(Answer::no);
+    doc.clearMesh();
+    EXPECT_TRUE(doc.mesh);
+    EXPECT_EQ(user.messages().back(), "Do you want to clear the generated mesh?");
+
+    user.answer(Answer::cancel);
+    EXPECT_FALSE(doc.saveModified());
+    EXPECT_EQ(user.messages().back(), "Save Mesh?");
+    user.answer(Answer::no);
+    EXPECT_TRUE(doc.saveModified());
+
+    user.answer("20");
+    doc.uniformFill();  // asks the spacing, then the angle: cancelled
+    EXPECT_EQ(user.unanswered(), 1);
+    user.answer(Answer::yes);
+    doc.clearUntriangulatedNodes();
+    EXPECT_EQ(doc.mesh->newNodes.count(), 0);
+
+    user.answer(Answer::yes);
+    doc.clearMesh();
+    EXPECT_FALSE(doc.mesh);
+    EXPECT_EQ(doc.triangulated, 0);
+    EXPECT_TRUE(doc.saveModified());  // no mesh: nothing to ask
+
+    doc.newDocument();
+    EXPECT_FALSE(doc.bed);
+    EXPECT_FALSE(doc.boundary);
+    EXPECT_EQ(doc.contourInterval, 0.5);
+}
+
+}  // namespace
+}  // namespace vorn
