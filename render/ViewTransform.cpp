@@ -12,6 +12,14 @@ namespace {
 // The data's extent widened by this on each side bounds the box while fitting.
 constexpr double kFitBorder = 0.01;
 
+// Finite, not inverted, and wide or high enough for the coordinates to
+// resolve; one axis may lack extent (data on a line). The comparisons also
+// refuse NaN.
+bool mappable(const WorldBox& b) {
+    return b.width() >= 0 && b.height() >= 0 && std::isfinite(b.width()) &&
+           std::isfinite(b.height()) && std::max(b.width(), b.height()) >= b.minimumExtent();
+}
+
 }  // namespace
 
 Margins Margins::forAnnotation(int base, bool axesShown, bool legendShown, int legendWidth) {
@@ -52,13 +60,9 @@ bool ViewTransform::fitToWindow(WorldBox& box, int logicalWidth, int logicalHeig
                              std::min(b.xmax, e[2] + dx), std::min(b.ymax, e[3] + dy)};
         // Data moved outside the box (or a single point) would leave an
         // inverted or empty box; keep the one there is.
-        if (tight.width() >= 0 && tight.height() >= 0 && (tight.width() > 0 || tight.height() > 0))
-            b = tight;
+        if (mappable(tight)) b = tight;
     }
-    // The comparisons also refuse NaN.
-    if (!(b.width() >= 0 && b.height() >= 0) || !(b.width() > 0 || b.height() > 0) ||
-        !std::isfinite(b.width()) || !std::isfinite(b.height()))
-        return false;
+    if (!mappable(b)) return false;
 
     const double w = static_cast<double>(availableWidth);
     const double h = static_cast<double>(availableHeight);
@@ -75,7 +79,6 @@ bool ViewTransform::fitToWindow(WorldBox& box, int logicalWidth, int logicalHeig
         b.xmin -= e;
         b.xmax += e;
     }
-    if (!(s > 0) || !std::isfinite(s)) return false;
 
     box = b;
     scale = s;

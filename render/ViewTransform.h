@@ -50,20 +50,23 @@ struct ViewTransform {
     double scale = 1;
 
     // Fits the box into the logical client area (width and height taken
-    // without sign) less the margins. With `fit` on and the data's extent
-    // given, the box first shrinks to that extent widened by 1 % on each side
-    // (never grows); an intersection that would leave no box is skipped. The
-    // box is then widened about its centre on one axis to the area's aspect
-    // ratio and stored back, and the transform maps its upper-left corner to
-    // logical (left, -top).
+    // without sign) less the margins. With `fit` on and the data's own extent
+    // given (xmin, ymin, xmax, ymax), the box first shrinks to that extent widened by 1 % on each
+    // side (never grows); an intersection that would leave no box is skipped. The box is then
+    // widened about its centre on one axis to the area's aspect ratio and stored back, and the
+    // transform maps its upper-left corner to logical (left, -top).
     //
     // Returns false, changing neither box nor transform, when the area has no
-    // room inside the margins or the box has no extent; the caller skips the draw.
+    // room inside the margins or the box is inverted, not finite or without
+    // extent its coordinates resolve (WorldBox::minimumExtent) on both axes;
+    // the caller then skips the draw.
     bool fitToWindow(WorldBox& box, int logicalWidth, int logicalHeight, const Margins& margins,
                      bool fit, const std::optional<std::array<double, 4>>& dataExtent);
 
-    // Rounds half up by truncation toward zero, so -2.7 becomes -2. Points too
-    // far off to be drawn saturate at +-kLogicalLimit.
+    // Adds a half and truncates toward zero: positive positions round to the
+    // nearest, negative ones lean toward zero (-2.7 becomes -2, -1.0 becomes
+    // 0), as every draw and hit test expects. Points too far off to be drawn
+    // saturate at +-kLogicalLimit.
     LogicalPoint worldToLogical(double x, double y) const;
     WorldPoint logicalToWorld(int x, int y) const;
     WorldPoint logicalToWorld(LogicalPoint p) const { return logicalToWorld(p.x, p.y); }

@@ -175,7 +175,8 @@ TEST(ViewTransform, DataOnOneLineFitsByItsLength) {
 // box to nothing or turn it inside out; the box stays as it is instead.
 TEST(ViewTransform, AFitThatWouldEmptyTheBoxKeepsIt) {
     const WorldBox start{0, 0, 100, 100};
-    for (const Extent& data : {Extent{500, 500, 600, 600}, Extent{50, 50, 50, 50}}) {
+    for (const Extent& data :
+         {Extent{500, 500, 600, 600}, Extent{20, 500, 80, 600}, Extent{50, 50, 50, 50}}) {
         WorldBox box = start;
         ViewTransform t;
         ASSERT_TRUE(t.fitToWindow(box, 2000, 2000, Margins{0, 0, 0, 0}, true, data));
@@ -199,6 +200,10 @@ TEST(ViewTransform, AWindowWithoutRoomOrABoxWithoutSizeIsNotMapped) {
         {"no window", 0, 0, ok},
         {"narrower, y up", -3000, -kSquare, ok},
         {"a point", kSquare, kSquare, {5, 5, 5, 5}},
+        {"smaller than its coordinates resolve",
+         kSquare,
+         kSquare,
+         {1e6, 1e6, 1e6 + 1e-4, 1e6 + 1e-4}},
         {"inverted", kSquare, kSquare, {100, 0, 0, 10}},
         {"not finite", kSquare, kSquare, {0, 0, INFINITY, 10}},
         {"not a number", kSquare, kSquare, {0, 0, NAN, 10}},
