@@ -65,8 +65,7 @@ struct ViewTransform {
 
     // Adds a half and truncates toward zero: positive positions round to the
     // nearest, negative ones lean toward zero (-2.7 becomes -2, -1.0 becomes
-    // 0). Points too far off to be drawn
-    // saturate at +-kLogicalLimit.
+    // 0). Points too far off to be drawn saturate at +-kLogicalLimit.
     LogicalPoint worldToLogical(double x, double y) const;
     WorldPoint logicalToWorld(int x, int y) const;
     WorldPoint logicalToWorld(LogicalPoint p) const { return logicalToWorld(p.x, p.y); }
