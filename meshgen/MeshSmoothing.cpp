@@ -227,8 +227,7 @@ std::int32_t splitPoorBoundaryTriangles(Tin& mesh, double threshold) {
             }
         }
         if (segments != 1 || across != longestSide(*t)) continue;
-        mesh.splitSegment(static_cast<Segment*>(t->neighbours[across]), mesh.boundarySegments,
-                          0.5);
+        mesh.splitSegment(static_cast<Segment*>(t->neighbours[across]), mesh.boundarySegments, 0.5);
         ++splits;
     }
     return splits;

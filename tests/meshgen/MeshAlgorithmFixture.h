@@ -44,9 +44,9 @@ protected:
     // Boundary segments through the nodes in order, closed, after those already there.
     void loop(const std::vector<Node*>& nodes) {
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            mesh.boundarySegments.append(shallow.makeBoundarySegment(
-                mesh.boundarySegments.count() + 1, nodes[i], nodes[(i + 1) % nodes.size()],
-                nullptr));
+            mesh.boundarySegments.append(
+                shallow.makeBoundarySegment(mesh.boundarySegments.count() + 1, nodes[i],
+                                            nodes[(i + 1) % nodes.size()], nullptr));
     }
 
     // Commits the nodes, triangulates and conforms to the loops.
@@ -78,8 +78,9 @@ protected:
 
     void expectSound(const Tin& tin) {
         const std::vector<std::string> problems = validate(tin, false);
-        EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: "
-                                      << (problems.empty() ? "" : problems.front());
+        EXPECT_TRUE(problems.empty())
+            << problems.size()
+            << " problems, first: " << (problems.empty() ? "" : problems.front());
     }
 
     Shallow shallow;

@@ -103,7 +103,8 @@ TEST_F(MeshQualityTest, ElevationDifferenceAgainstAPlanarBed) {
             // The mark is strict: a difference of exactly the threshold is not large.
             EXPECT_FALSE(isLargeElevationDifference(*t, bed, std::fabs(dz)));
             if (dz != 0.0) {
-                EXPECT_TRUE(isLargeElevationDifference(*t, bed, std::nextafter(std::fabs(dz), 0.0)));
+                EXPECT_TRUE(
+                    isLargeElevationDifference(*t, bed, std::nextafter(std::fabs(dz), 0.0)));
             }
             ++(inBed ? onBed : beyond);
         }

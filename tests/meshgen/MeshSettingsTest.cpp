@@ -16,10 +16,9 @@ TEST(MeshSettingsTest, BiasWithinZeroToOneAndThresholdsAnyNumber) {
         bool bias, threshold;
     };
     const Case cases[] = {
-        {0.0, true, true},      {1.0, true, true},    {0.5, true, true},
-        {-1e-9, false, true},   {1.000001, false, true}, {-3.0, false, true},
-        {250.0, false, true},   {nan, false, false},  {inf, false, false},
-        {-inf, false, false},
+        {0.0, true, true},       {1.0, true, true},    {0.5, true, true},    {-1e-9, false, true},
+        {1.000001, false, true}, {-3.0, false, true},  {250.0, false, true}, {nan, false, false},
+        {inf, false, false},     {-inf, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(validSmoothingBias(c.value), c.bias) << c.value;

@@ -49,6 +49,20 @@ TEST_F(MeshSmoothingTest, FloatingNodeMovesHalfwayToItsAreaWeightedRing) {
     expectSound(mesh);
 }
 
+TEST_F(MeshSmoothingTest, ReportsProgressAtEachPassAndAtTheEnd) {
+    planarBed(-3, -3, 3, 3, 0.0, 0.0, 0.0);
+    meshNodes({{1, -1}, {1, 1}, {-1, 1}, {-1, -1}}, kFixed);
+    meshNode(0.5, 0.25);
+    triangulateMesh();
+    std::vector<double> fractions;
+
+    const SmoothingReport report =
+        smoothMesh(mesh, bed, 4, 0.5, [&](const char*, double f) { fractions.push_back(f); });
+
+    EXPECT_EQ(fractions, (std::vector<double>{0.0, 0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(report.floatingMoved, 4);
+}
+
 // P at the centre of the square (+-1, +-1); the mesh raises the right corners
 // to 3 above a flat bed at 0, so the right triangle misfits by 2, top and
 // bottom by 1 and the left one not at all. With unit areas the weights are
@@ -85,10 +99,10 @@ TEST_P(SmoothingBiasTest, MisfittingTrianglesPullHarderAsTheBiasGrows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SmoothingBiasTest,
-    ::testing::Values(BiasCase{0.0, true, 0.0, 1},       // size alone: symmetric, stays
-                      BiasCase{0.25, true, 0.0625, 1},   // b = 0.5: weights 1.5, 1, 1, 0.5
-                      BiasCase{1.0, true, 0.125, 1},     // weights 2, 1, 1, 0
-                      BiasCase{1.0, false, 0.0, 0}));    // nothing misfits: nothing pulls
+    ::testing::Values(BiasCase{0.0, true, 0.0, 1},      // size alone: symmetric, stays
+                      BiasCase{0.25, true, 0.0625, 1},  // b = 0.5: weights 1.5, 1, 1, 0.5
+                      BiasCase{1.0, true, 0.125, 1},    // weights 2, 1, 1, 0
+                      BiasCase{1.0, false, 0.0, 0}));   // nothing misfits: nothing pulls
 
 TEST_F(MeshSmoothingTest, FixedHintlessAndOutsideNodesStay) {
     planarBed(-5, -5, 15, 15, 2.0, 0.1, -0.3);
@@ -135,7 +149,7 @@ TEST_F(MeshSmoothingTest, FixedHintlessAndOutsideNodesStay) {
 struct SlidingBoundaryCase {
     double n;
     Xy apex;
-    bool loopStartsAtN;    // A-N is then the last segment of the loop
+    bool loopStartsAtN;     // A-N is then the last segment of the loop
     bool anotherLoopAfter;  // and another loop follows it in the list
     double expectedX;
 };
@@ -236,9 +250,7 @@ TEST(LongestSideTest, TiesGoToSideTwo) {
         int side;
     };
     const Case cases[] = {
-        {{2, 1}, {0, 0}, {4, 0}, 0},
-        {{4, 0}, {2, 1}, {0, 0}, 1},
-        {{0, 0}, {4, 0}, {2, 1}, 2},
+        {{2, 1}, {0, 0}, {4, 0}, 0},   {{4, 0}, {2, 1}, {0, 0}, 1}, {{0, 0}, {4, 0}, {2, 1}, 2},
         {{0, 0}, {1, 0}, {0.5, 5}, 2},  // d0 = d1 > d2: the shortest side
         {{0.5, 5}, {0, 0}, {1, 0}, 2},  // d1 = d2 > d0
     };
