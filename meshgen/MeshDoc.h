@@ -80,6 +80,9 @@ public:
     void openIce();
     void openMesh();
     void openModelInput();
+    // Save As model input file: asks for the file and the inflow elevation
+    // estimate; returns the count of boundary segment records written, or -1.
+    std::int32_t saveModelInput();
     // The common tail of opening a mesh or model input file; returns the
     // message it leaves for the caller to show.
     std::string acceptLoadedMesh();

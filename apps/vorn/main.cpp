@@ -5,6 +5,7 @@
 
 #include "ContoursCommand.h"
 #include "InfoCommand.h"
+#include "MeshCommand.h"
 #include "TriangulateCommand.h"
 
 int main(int argc, char** argv) {
@@ -54,6 +55,29 @@ int main(int argc, char** argv) {
                      "write the pieces as GeoJSON line strings with their level");
     cont->add_flag("-q,--quiet", contours.quiet, "print only the result line and errors");
 
+    vorn::cli::MeshOptions meshing;
+    CLI::App* mesh = app.add_subcommand(
+        "mesh", "Make a flow model mesh from a bed file whose boundary loops bound the domain");
+    mesh->add_option("bed", meshing.bed, ".bed file with the domain's boundary loops")->required();
+    mesh->add_option("--ice", meshing.ice, "ice topography file to open with it");
+    mesh->add_option("--boundary-spacing", meshing.boundarySpacing,
+                     "spacing of the boundary nodes (0.9 times it is used, as in the program)")
+        ->capture_default_str();
+    mesh->add_option("--fill", meshing.fill, "uniform fill: SPACING[,ANGLE]");
+    mesh->add_option("--radial", meshing.radial, "radial fill: X,Y,RMIN,LINES,ANGLE");
+    mesh->add_flag("--refine-difference", meshing.refineDifference,
+                   "add a node in each triangle that misfits the bed by more than the threshold");
+    mesh->add_option("--smooth", meshing.smooth, "smoothing passes")->capture_default_str();
+    mesh->add_option("--inflow", meshing.inflow,
+                     "X1,Y1,X2,Y2=Q: total discharge Q over the boundary inside the rectangle");
+    mesh->add_option("--outflow", meshing.outflow,
+                     "X1,Y1,X2,Y2=WSE: water surface elevation on the boundary inside it");
+    mesh->add_option("--estimate", meshing.estimate,
+                     "estimate of the inflow water surface elevation (needed with -o)");
+    mesh->add_option("-o,--output", meshing.output, "write the model input file (.mvl)");
+    mesh->add_option("--msh", meshing.msh, "write the mesh file (.msh)");
+    mesh->add_flag("-q,--quiet", meshing.quiet, "print only the summary and errors");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -70,6 +94,7 @@ int main(int argc, char** argv) {
         return vorn::cli::runTriangulate(triangulate);
     }
     if (info->parsed()) return vorn::cli::runInfo(infoFile);
+    if (mesh->parsed()) return vorn::cli::runMesh(meshing);
     if (cont->parsed()) return vorn::cli::runContours(contours);
     return 0;
 }

@@ -1,0 +1,78 @@
+// Reading and writing the flow model's input file from the document.
+#include <filesystem>
+
+#include "meshgen/MeshDoc.h"
+#include "meshgen/ModelInput.h"
+#include "meshgen/ModelInputReader.h"
+#include "meshgen/ModelInputWriter.h"
+#include "platform/Prompter.h"
+
+namespace vorn {
+
+void CVornMeshDoc::openModelInput() {
+    if (!bed) {
+        user_.tell("Bed topography must be defined first!");
+        return;
+    }
+    const std::optional<std::string> path =
+        user_.openFile({"Mesh Files (*.mvl)|*.mvl", "", "", ""});
+    if (!path) return;
+    auto loaded = makeTin();
+    ModelInputReadResult read;
+    {
+        ModelInput input(loaded.get());
+        // Relative names of condition series are taken from the bed's folder.
+        read = readModelInputFile(*path, input, baseFolder);
+        input.releaseLinks();
+    }
+    if (!read.ok()) {
+        user_.tell(read.error);
+        return;
+    }
+    if (!read.complete || read.skippedBoundaryElements > 0) {
+        std::string warning = "Some of ";
+        warning += *path;
+        warning += " could not be read:";
+        if (!read.complete) warning += "\nthe file ends before the counts its header gives";
+        if (read.skippedBoundaryElements > 0) {
+            warning += '\n';
+            warning += std::to_string(read.skippedBoundaryElements);
+            warning += " boundary element(s) name a node that does not exist";
+        }
+        user_.message(warning, Buttons::ok, MessageIcon::warning);
+    }
+    mesh = std::move(loaded);
+    currentNode = nullptr;
+    worstTriangle = nullptr;
+    const std::string outcome = acceptLoadedMesh();
+    windowTitle = std::filesystem::path(*path).filename().string() + " - VornMesh";
+    user_.tell(outcome);
+    changed();
+}
+
+std::int32_t CVornMeshDoc::saveModelInput() {
+    if (!mesh) {
+        user_.tell("No mesh data to save!");
+        return -1;
+    }
+    const std::optional<std::string> path =
+        user_.saveFile({"MVL2D Files (*.mvl)|*.mvl", ".mvl", "", ""});
+    if (!path) return -1;
+    const std::optional<double> estimate =
+        askNumber("Save As MVL2D File", "Input estimate of inflow elevation", "1.0");
+    if (!estimate) return -1;
+    if (*estimate <= 0) {
+        user_.tell("Invalid inflow elevation.");
+        return -1;
+    }
+    const ModelInputWriteResult written = saveModelInputFile(*path, mesh.get(), *estimate);
+    if (!written.ok()) {
+        user_.message(written.error.empty() ? "The file could not be written." : written.error,
+                      Buttons::ok, MessageIcon::error);
+        return -1;
+    }
+    changed();
+    return written.records;
+}
+
+}  // namespace vorn
