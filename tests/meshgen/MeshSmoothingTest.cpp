@@ -18,17 +18,24 @@ using testing::Xy;
 class MeshSmoothingTest : public MeshAlgorithmFixture {};
 
 // Four triangles round P = (d, 0) inside the square (+-1, +-1). Their areas
-// are 1 - d (right), 1 (top, bottom) and 1 + d (left); with bias 0 each weighs
-// the root of its area, and the target (S/W + P)/2 works out to
+// are 1 - d (right), 1 (top, bottom) and 1 + d (left). The mesh lies 1 above
+// the bed everywhere, so every triangle misfits by 1 and, whatever the bias,
+// weighs the root of its area; the target (S/W + P)/2 works out to
 // x = 3d/4 + (w_right - w_left) / (4 sum w), y = 0.
-TEST_F(MeshSmoothingTest, FloatingNodeMovesHalfwayToItsAreaWeightedRing) {
+class FloatingRingTest : public MeshAlgorithmFixture,
+                         public ::testing::WithParamInterface<double> {};
+
+TEST_P(FloatingRingTest, FloatingNodeMovesHalfwayToItsAreaWeightedRing) {
     planarBed(-5, -5, 5, 5, 1.0, 0.5, 0.25);
-    const std::vector<Node*> corners = meshNodes({{1, -1}, {1, 1}, {-1, 1}, {-1, -1}}, kFloating);
-    Node* p = meshNode(0.5, 0);
+    const Xy cornerAt[4] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+    std::vector<Node*> corners;
+    for (const Xy& c : cornerAt)
+        corners.push_back(meshNode(c.x, c.y, kFloating, bedZ(c.x, c.y) + 1));
+    Node* p = meshNode(0.5, 0, kFloating, bedZ(0.5, 0) + 1);
     triangulateMesh();
     ASSERT_EQ(mesh.triangles.count(), 4);
 
-    const SmoothingReport report = smoothMesh(mesh, bed, 1, 0.0);
+    const SmoothingReport report = smoothMesh(mesh, bed, 1, GetParam());
 
     const double wr = std::sqrt(0.5), wl = std::sqrt(1.5);
     const double expectedX = 0.375 + (wr - wl) / (4 * (wr + wl + 2));
@@ -37,7 +44,6 @@ TEST_F(MeshSmoothingTest, FloatingNodeMovesHalfwayToItsAreaWeightedRing) {
     EXPECT_EQ(p->workX, p->x);
     EXPECT_NEAR(p->z, bedZ(p->x, p->y), 1e-9);
     // The corners are floating too, but on the hull: their rings are open.
-    const Xy cornerAt[4] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(corners[i]->x, cornerAt[i].x);
         EXPECT_EQ(corners[i]->y, cornerAt[i].y);
@@ -48,6 +54,8 @@ TEST_F(MeshSmoothingTest, FloatingNodeMovesHalfwayToItsAreaWeightedRing) {
     EXPECT_EQ(report.deleted, 0);
     expectSound(mesh);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bias, FloatingRingTest, ::testing::Values(0.0, 0.5, 1.0));
 
 TEST_F(MeshSmoothingTest, ReportsProgressAtEachPassAndAtTheEnd) {
     planarBed(-3, -3, 3, 3, 0.0, 0.0, 0.0);
