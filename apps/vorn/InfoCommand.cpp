@@ -1,17 +1,24 @@
 #include "InfoCommand.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
 #include "TopographyInput.h"
+#include "meshgen/MeshFile.h"
+#include "meshgen/ModelInput.h"
+#include "meshgen/ModelInputReader.h"
 #include "model/Extent.h"
 #include "model/Node.h"
 #include "model/Segment.h"
 
 namespace vorn::cli {
 namespace {
+
+void printSkipped(const TopoReadReport& skipped);
 
 // Boundary loops: runs of segments in which each starts where the previous ends.
 int countLoops(const ItemList& boundary) {
@@ -24,20 +31,8 @@ int countLoops(const ItemList& boundary) {
     return loops;
 }
 
-}  // namespace
-
-int runInfo(const std::string& path) {
-    const InputKind kind = inputKindOf(path);
-    if (kind == InputKind::points) {
-        std::fprintf(stderr,
-                     "vorn: %s is not a bed, ice or channel index file (.bed, .ice, .chi)\n",
-                     path.c_str());
-        return 1;
-    }
-    std::optional<Topography> topography = loadTopography(path, kind, /*quiet=*/true);
-    if (!topography) return 1;
-    Tin& tin = *topography->tin;
-
+// Counts, bounds and parameter ranges of any Tin read from a file.
+void describeTin(Tin& tin) {
     int byStatus[4] = {0, 0, 0, 0};
     int withComment = 0;
     Extent extent;
@@ -48,12 +43,20 @@ int runInfo(const std::string& path) {
         extent.add(n->x, n->y);
         sample = n;
     }
-    std::printf("file: %s (%s)\n", path.c_str(), kindName(kind));
     std::printf("nodes: %d  (floating %d, fixed %d, sliding %d, deleted %d; %d with a comment)\n",
                 tin.nodes.count(), byStatus[0], byStatus[1], byStatus[2], byStatus[3], withComment);
     std::printf("breaklines: %d\n", tin.breaklines.count());
-    std::printf("boundary segments: %d in %d loop(s)\n", tin.boundarySegments.count(),
+    int byCode[4] = {0, 0, 0, 0};  // no flow, inflow, outflow, other
+    for (const Segment* s : each<Segment>(tin.boundarySegments)) {
+        const int code = s->boundaryCode();
+        ++byCode[code == 0 ? 0 : code == 1 ? 1 : code == 3 ? 2 : 3];
+    }
+    std::printf("boundary segments: %d in %d loop(s)", tin.boundarySegments.count(),
                 countLoops(tin.boundarySegments));
+    if (byCode[1] + byCode[2] + byCode[3] > 0)
+        std::printf("  (no flow %d, inflow %d, outflow %d, other %d)", byCode[0], byCode[1],
+                    byCode[2], byCode[3]);
+    std::printf("\n");
     if (!extent.empty()) {
         std::printf("bounds: x %.6f .. %.6f  y %.6f .. %.6f\n", extent.x0, extent.x1, extent.y0,
                     extent.y1);
@@ -68,10 +71,83 @@ int runInfo(const std::string& path) {
             std::printf("%s: %.6f .. %.6f\n", name != nullptr ? name : "parameter", low, high);
         }
     }
+}
+
+std::string lowerExtension(const std::string& path) {
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string::npos) return {};
+    std::string e = path.substr(dot + 1);
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+int describeMeshFile(const std::string& path) {
+    Shallow physics;
+    Tin mesh(physics);
+    mesh.keepComments = false;
+    const MeshFileReadResult read = readMeshFile(path, mesh);
+    if (!read.ok()) {
+        std::fprintf(stderr, "vorn: %s\n", read.error.c_str());
+        return 1;
+    }
+    std::printf("file: %s (mesh)\n", path.c_str());
+    describeTin(mesh);
+    printSkipped(read.skipped);
+    return 0;
+}
+
+int describeModelInput(const std::string& path) {
+    Shallow physics;
+    Tin mesh(physics);
+    ModelInput input(&mesh);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const ModelInputReadResult read = readModelInputFile(path, input, folder);
+    input.releaseLinks();
+    if (!read.ok()) {
+        std::fprintf(stderr, "vorn: %s\n", read.error.c_str());
+        return 1;
+    }
+    std::printf("file: %s (model input)\n", path.c_str());
+    std::printf("elements: %d  boundary elements: %d  boundary segment records: %d\n",
+                read.elements, read.boundaryElements, read.records);
+    describeTin(mesh);
+    if (read.complete && read.skippedBoundaryElements == 0) {
+        std::printf("skipped: nothing\n");
+    } else {
+        std::printf("skipped: %d boundary element(s) naming a missing node%s\n",
+                    read.skippedBoundaryElements,
+                    read.complete ? "" : "; the file ends before its header's counts");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runInfo(const std::string& path) {
+    const std::string extension = lowerExtension(path);
+    if (extension == "msh") return describeMeshFile(path);
+    if (extension == "mvl") return describeModelInput(path);
+    const InputKind kind = inputKindOf(path);
+    if (kind == InputKind::points) {
+        std::fprintf(stderr,
+                     "vorn: %s is not a bed, ice, channel index, mesh or model input file (.bed, "
+                     ".ice, .chi, .msh, .mvl)\n",
+                     path.c_str());
+        return 1;
+    }
+    std::optional<Topography> topography = loadTopography(path, kind, /*quiet=*/true);
+    if (!topography) return 1;
+    std::printf("file: %s (%s)\n", path.c_str(), kindName(kind));
+    describeTin(*topography->tin);
     if (kind == InputKind::ice)
         std::printf("specific gravity of ice: %.3f\n", topography->ice->specificGravity);
+    printSkipped(topography->read.skipped);
+    return 0;
+}
 
-    const TopoReadReport& skipped = topography->read.skipped;
+namespace {
+
+void printSkipped(const TopoReadReport& skipped) {
     if (skipped.empty()) {
         std::printf("skipped: nothing\n");
     } else {
@@ -83,7 +159,7 @@ int runInfo(const std::string& path) {
                 ? "; breakline records after one naming a missing node were not read"
                 : "");
     }
-    return 0;
 }
 
+}  // namespace
 }  // namespace vorn::cli
