@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the `vorn` command line (Release) and runs it on the bundled sample
-# reach: what the file holds, the bed editor's triangulation with breaklines and
-# boundary loops (written as a 2DM mesh and as a bed file), and contours.
+# Builds the `vorn` command line (Release) and runs the mesh generator's whole
+# job on the bundled sample reach: from the bed file with its boundary loops to
+# a flow model input file, writing into out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,16 +17,19 @@ cmake --build build --target vorn -j "${VORN_JOBS:-2}"
 
 vorn=build/apps/vorn/vorn
 sample=examples/reach.bed
-out=build/demo
-mkdir -p "$out"
+mkdir -p out
 run() {
     echo
     echo "== vorn $*"
     "$vorn" "$@"
 }
 run info "$sample"
-run triangulate "$sample" --boundary --seed 1 -o "$out/reach.2dm"
-run triangulate "$sample" --boundary --seed 1 -o "$out/reach_triangulated.bed"
-run contours "$sample" --interval 0.5 -o "$out/reach_contours.geojson"
-echo
-echo "== $out/reach.2dm: $(grep -c '^E3T' "$out/reach.2dm") active triangles, $(grep -c '^ND' "$out/reach.2dm") nodes"
+# Inflow of 50 m3/s across the upstream end, a stage of 148.5 m at the
+# downstream end (the two rectangles hold the ends of the exterior loop).
+run mesh "$sample" --boundary-spacing 20 --fill 15 --smooth 2 \
+    --inflow 499899,4999949,500107,5000061=50 \
+    --outflow 500805,5000514,501011,5000640=148.5 \
+    --estimate 149 --msh out/reach.msh -o out/reach.mvl
+run info out/reach.mvl
+run triangulate "$sample" --boundary --seed 1 -o out/reach.2dm
+run contours "$sample" --interval 0.5 -o out/reach_contours.geojson
