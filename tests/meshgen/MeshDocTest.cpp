@@ -254,6 +254,46 @@ TEST_F(MeshDocTest, SavedMeshOpensAgainAndSaveWritesWhereItCameFrom) {
     EXPECT_EQ(other.unanswered(), 0);
 }
 
+TEST_F(MeshDocTest, ModelInputFileOpensAsAMeshAndSaveThenAsksForAName) {
+    buildMesh();
+    user.answer("50");
+    doc.setConditionInArea(10, 15, 190, 25, 1);
+    user.answer("120.5");
+    doc.setConditionInArea(10, 175, 190, 185, 3);
+    const std::string written = (folder / "model.mvl").string();
+    user.answer(written).answer("0");
+    EXPECT_EQ(doc.saveModelInput(), -1);
+    EXPECT_EQ(user.messages().back(), "Invalid inflow elevation.");
+    user.answer(written).answer("121");
+    EXPECT_EQ(doc.saveModelInput(), 2);  // one inflow and one outflow record
+
+    ScriptedPrompter other;
+    CVornMeshDoc reopened(other);
+    ASSERT_TRUE(reopened.openBed((folder / "reach.bed").string()));
+    other.answer(written);
+    reopened.openModelInput();
+    ASSERT_TRUE(reopened.mesh);
+    ASSERT_EQ(other.messages().size(), 1u);  // no read counts for a model input file
+    EXPECT_EQ(other.messages()[0].rfind(
+                  "Total nodes = " + std::to_string(doc.mesh->nodes.count()) + ",", 0),
+              0u);
+    EXPECT_EQ(reopened.windowTitle, "model.mvl - VornMesh");
+    EXPECT_EQ(reopened.meshPath, "NULL");
+    int inflow = 0, outflow = 0;
+    for (const Segment* s : each<Segment>(reopened.mesh->boundarySegments)) {
+        inflow += s->boundaryCode() == 1;
+        outflow += s->boundaryCode() == 3;
+    }
+    EXPECT_EQ(inflow, 9);
+    EXPECT_EQ(outflow, 9);
+
+    // Save Mesh has no mesh file to go back to, so it asks.
+    other.cancel();
+    reopened.saveMesh();
+    EXPECT_EQ(other.shown().back().kind, ScriptedPrompter::Kind::saveFile);
+    EXPECT_EQ(other.shown().back().detail, "Mesh Files (*.msh)|*.msh||");
+}
+
 TEST_F(MeshDocTest, AMeshOutsideTheBedIsDiscarded) {
     buildMesh();
     // Shift one node beyond the bed and save.
