@@ -37,13 +37,17 @@ private:
     std::vector<Node*> list_;
 };
 
+int cornerIndex(const Triangle* t, const Node* corner) {
+    return t->nodes[0] == corner ? 0 : t->nodes[1] == corner ? 1 : t->nodes[2] == corner ? 2 : -1;
+}
+
 // The triangle across neighbour slot `i` of `t` when it is a triangle having
 // `corner`; null at the hull, at a linked segment or where the graph is damaged.
 Triangle* turn(const Triangle* t, int i, const Node* corner) {
     Element* e = t->neighbours[i];
     if (e == nullptr || !e->isTriangle()) return nullptr;
     auto* u = static_cast<Triangle*>(e);
-    return u->indexOfNode(corner) >= 0 ? u : nullptr;
+    return cornerIndex(u, corner) >= 0 ? u : nullptr;
 }
 
 }  // namespace
@@ -85,13 +89,13 @@ std::int32_t renumberForNarrowBand(Tin& mesh) {
     for (std::size_t position = 0; position < order.size(); ++position) {
         const Node* v = members.at(order[position]);
         Triangle* start = v->hintElement;
-        if (start == nullptr || start->indexOfNode(v) < 0) start = anyTriangle[order[position]];
+        if (start == nullptr || cornerIndex(start, v) < 0) start = anyTriangle[order[position]];
         if (start == nullptr) continue;
 
         // One way round (across the side opposite the next corner) to the end.
         Triangle* t = start;
         for (std::size_t steps = 0; steps < limit; ++steps) {
-            Triangle* u = turn(t, (t->indexOfNode(v) + 1) % 3, v);
+            Triangle* u = turn(t, (cornerIndex(t, v) + 1) % 3, v);
             if (u == nullptr || u == start) break;
             t = u;
         }
@@ -100,13 +104,19 @@ std::int32_t renumberForNarrowBand(Tin& mesh) {
         Triangle* from = t;
         for (std::size_t steps = 0; steps < limit; ++steps) {
             for (const Node* corner : t->nodes) take(corner);
-            Triangle* u = turn(t, (t->indexOfNode(v) + 2) % 3, v);
+            Triangle* u = turn(t, (cornerIndex(t, v) + 2) % 3, v);
             if (u == nullptr || u == from) break;
             t = u;
         }
         // Largest counter (fewest inside triangles) first; ties in the order met.
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return counter[a] > counter[b]; });
+        // A handful of candidates: an insertion sort, stable and without allocation.
+        for (std::size_t i = 1; i < candidates.size(); ++i) {
+            const std::uint32_t c = candidates[i];
+            std::size_t j = i;
+            for (; j > 0 && counter[candidates[j - 1]] < counter[c]; --j)
+                candidates[j] = candidates[j - 1];
+            candidates[j] = c;
+        }
         order.insert(order.end(), candidates.begin(), candidates.end());
     }
 

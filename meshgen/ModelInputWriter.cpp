@@ -181,6 +181,20 @@ std::string modelInputText(ModelInput& input) {
     return out.take();
 }
 
+std::string writeModelInputFile(const std::string& path, ModelInput& input) {
+    const std::string text = modelInputText(input);
+    SafeFile file(path);
+    if (!file.open()) return file.error();
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size()) {
+        const int err = errno;
+        file.abandon();
+        return "cannot write " + path + (err != 0 ? std::string(": ") + std::strerror(err) : "");
+    }
+    if (!file.commit()) return file.error();
+    return {};
+}
+
 ModelInputWriteResult saveModelInputFile(const std::string& path, Tin* mesh,
                                          double inflowElevationEstimate) {
     ModelInputWriteResult result;
@@ -195,26 +209,8 @@ ModelInputWriteResult saveModelInputFile(const std::string& path, Tin* mesh,
     result.visitedNodes = renumberForNarrowBand(*mesh);
     ModelInput input(mesh, inflowElevationEstimate);
     result.records = input.buildSegmentRecords();
-    const std::string text = modelInputText(input);
-
-    SafeFile file(path);
-    bool written = file.open();
-    if (written) {
-        errno = 0;
-        if (std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size()) {
-            const int err = errno;
-            file.abandon();
-            result.error =
-                "cannot write " + path + (err != 0 ? std::string(": ") + std::strerror(err) : "");
-            written = false;
-        } else {
-            written = file.commit();
-        }
-    }
-    if (!written) {
-        result.failure = ModelInputWriteResult::Failure::cannotWrite;
-        if (result.error.empty()) result.error = file.error();
-    }
+    result.error = writeModelInputFile(path, input);
+    if (!result.error.empty()) result.failure = ModelInputWriteResult::Failure::cannotWrite;
     return result;
 }
 

@@ -19,6 +19,11 @@ class Tin;
 // (averageOutflow). Breakline records name nodes by their current numbers.
 std::string modelInputText(ModelInput& input);
 
+// Writes modelInputText(input) to `path` through a temporary file renamed over
+// it: an existing file is replaced whole, or left as it was on failure. Empty
+// on success, else the reason.
+std::string writeModelInputFile(const std::string& path, ModelInput& input);
+
 struct ModelInputWriteResult {
     enum class Failure {
         none,

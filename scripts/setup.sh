@@ -16,6 +16,7 @@ packages=(
     libcli11-dev
     libcgal-dev
     libboost-dev
+    libboost-graph-dev
     libgmp-dev
     libmpfr-dev
     clang-14
