@@ -215,6 +215,7 @@ ModelInputReadResult readModelInput(TextInput& in, ModelInput& input, const std:
         HabitatNode* node = readNode(in, *physics);
         if (node == nullptr) return result;
         mesh->nodes.append(node);
+        if (node->number > mesh->lastNodeNumber) mesh->lastNodeNumber = node->number;
         ++result.nodes;
     }
     for (std::int32_t i = 0; i < input.elementCount; ++i) {

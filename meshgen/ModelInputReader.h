@@ -29,7 +29,8 @@ struct ModelInputReadResult {
 // the Shallow physics, normally empty), appending:
 // - the run parameters and the header counts to `input`;
 // - one HabitatNode per node line (channel index 5, status from the "x "/"s "
-//   mark) to the mesh's nodes; element lines are read and discarded;
+//   mark) to the mesh's nodes, raising its lastNodeNumber to the largest
+//   number read; element lines are read and discarded;
 // - one RivBound per boundary element line, between the nodes of those numbers:
 //   code 1 keeps its discharge per unit length, code 3 its elevation, code 5
 //   both values, other codes 0;

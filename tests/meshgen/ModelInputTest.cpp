@@ -130,6 +130,7 @@ TEST(ModelInputFile, WrittenFileReadsBackIntoTheSameMesh) {
     EXPECT_EQ(result.breaklineCount, 1);
 
     ASSERT_EQ(read.nodes.count(), m.mesh.nodes.count());
+    EXPECT_EQ(read.lastNodeNumber, 5);
     Item* r = read.nodes.head();
     for (const ShallowNode* w : each<ShallowNode>(m.mesh.nodes)) {
         auto* n = dynamic_cast<HabitatNode*>(static_cast<Node*>(r));
