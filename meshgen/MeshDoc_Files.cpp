@@ -19,6 +19,7 @@
 #include "model/TopographyFile.h"
 #include "model/Triangle.h"
 #include "platform/Prompter.h"
+#include "platform/ReadWarning.h"
 
 namespace vorn {
 namespace {
@@ -26,29 +27,6 @@ namespace {
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// One warning for everything a read skipped; empty when it skipped nothing.
-std::string describeSkipped(const TopoReadReport& skipped, const std::string& path) {
-    if (skipped.empty()) return {};
-    std::string text = "Some records of " + path + " could not be used:";
-    auto add = [&text](std::int32_t count, const char* what) {
-        if (count <= 0) return;
-        text += '\n';
-        text += std::to_string(count);
-        text += ' ';
-        text += what;
-    };
-    add(skipped.skippedNodeRecords, "unreadable node record(s) skipped");
-    add(skipped.refusedBreaklines,
-        "breakline(s) refused: crossing another segment or touching a "
-        "deleted node");
-    if (skipped.breaklineSectionsCutShort > 0)
-        text += "\na breakline names a missing node: the breaklines after it were not read";
-    add(skipped.skippedBoundaryRecords,
-        "unreadable boundary record(s): the boundary section ended "
-        "there");
     return text;
 }
 
@@ -126,7 +104,7 @@ bool CVornMeshDoc::openBed(const std::string& path) {
     boundary.reset();
     currentNode = nullptr;
     worstTriangle = nullptr;
-    const std::string warning = describeSkipped(read.skipped, path);
+    const std::string warning = describeSkippedRecords(read.skipped, path);
     if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
 
     // Every bed triangle stays active: the bed is not cut to its boundary loops.
@@ -160,7 +138,7 @@ void CVornMeshDoc::openIce() {
             ice->enforceBoundary();
             ice->enforceBreaklines();
             ice->buildSides();
-            const std::string warning = describeSkipped(ice->readReport, *path);
+            const std::string warning = describeSkippedRecords(ice->readReport, *path);
             if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
         }
     }
@@ -190,7 +168,7 @@ void CVornMeshDoc::openMesh() {
                   "Successfully read %d points, %d boundary segments, and %d breakline segments",
                   read.nodeCount, read.boundaryCount, read.breaklineCount);
     user_.tell(counts);
-    const std::string warning = describeSkipped(read.skipped, *path);
+    const std::string warning = describeSkippedRecords(read.skipped, *path);
     if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
     const std::string outcome = acceptLoadedMesh();
     windowTitle = std::filesystem::path(*path).filename().string() + " - VornMesh";
