@@ -6,6 +6,7 @@
 #include "ContoursCommand.h"
 #include "InfoCommand.h"
 #include "MeshCommand.h"
+#include "RoughnessCommand.h"
 #include "TriangulateCommand.h"
 
 int main(int argc, char** argv) {
@@ -78,6 +79,17 @@ int main(int argc, char** argv) {
     mesh->add_option("--msh", meshing.msh, "write the mesh file (.msh)");
     mesh->add_flag("-q,--quiet", meshing.quiet, "print only the summary and errors");
 
+    vorn::cli::RoughnessOptions roughness;
+    CLI::App* rough = app.add_subcommand(
+        "roughness",
+        "Convert Manning's n to the roughness height ks or back, for a hydraulic radius");
+    rough->add_option("--radius", roughness.radius, "hydraulic radius R in metres, 0 to 1e9")
+        ->required();
+    CLI::Option_group* roughValue = rough->add_option_group("value", "the value to convert");
+    roughValue->add_option("--manning", roughness.manning, "Manning's n: prints ks in metres");
+    roughValue->add_option("--ks", roughness.ks, "roughness height ks in metres: prints n");
+    roughValue->require_option(1);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -96,5 +108,6 @@ int main(int argc, char** argv) {
     if (info->parsed()) return vorn::cli::runInfo(infoFile);
     if (mesh->parsed()) return vorn::cli::runMesh(meshing);
     if (cont->parsed()) return vorn::cli::runContours(contours);
+    if (rough->parsed()) return vorn::cli::runRoughness(roughness);
     return 0;
 }
