@@ -1,0 +1,64 @@
+#include "editors/IceDoc.h"
+
+#include "model/IceNode.h"
+
+namespace vorn {
+
+CVorn_IceDoc::CVorn_IceDoc(Prompter& user) : CTopoDoc(user) {
+    workingDirectory = workingDirectory.substr(0, 99);
+}
+
+CVorn_IceDoc::~CVorn_IceDoc() {
+    tin.reset();
+    region.reset();
+}
+
+Node* CVorn_IceDoc::makeMouseNode(std::int32_t number, double x, double y) {
+    Node* node = icePhysics.makeNode(number, x, y, 1.0);
+    auto* ice = static_cast<IceNode*>(node);
+    ice->thickness = currentIceThickness;
+    ice->iceRoughness = currentIceRoughness;
+    return node;
+}
+
+Node* CVorn_IceDoc::makeBesideNode(std::int32_t number, double x, double y) {
+    return icePhysics.makeNode(number, x, y, 1.0);  // thickness 1.0, ice roughness 0.1
+}
+
+void CVorn_IceDoc::parametersOf(const Node& node, double& first, double& second) const {
+    const auto& ice = static_cast<const IceNode&>(node);
+    first = ice.thickness;
+    second = ice.iceRoughness;
+}
+
+void CVorn_IceDoc::writeFields(Node& node, const NodeFieldValues& values) {
+    node.setComment(values.code.empty() ? nullptr : values.code.c_str());
+    node.setPosition(values.x, values.y, 100.0);
+    auto& ice = static_cast<IceNode&>(node);
+    ice.thickness = values.parameter1;
+    ice.iceRoughness = values.parameter2;
+}
+
+void CVorn_IceDoc::setIceRoughness() {
+    const std::optional<double> value = askValue(ValueDialog::iceRoughness, currentIceRoughness);
+    if (!value) return;
+    currentIceRoughness = *value;
+    setEverywhereOrInRegion(*value,
+                            [](Node& n, double v) { static_cast<IceNode&>(n).iceRoughness = v; });
+}
+
+void CVorn_IceDoc::setIceThickness() {
+    const std::optional<double> value = askValue(ValueDialog::iceThickness, currentIceThickness);
+    if (!value) return;
+    currentIceThickness = *value;
+    setEverywhereOrInRegion(*value,
+                            [](Node& n, double v) { static_cast<IceNode&>(n).thickness = v; });
+}
+
+void CVorn_IceDoc::setGlobalIceProperties() {
+    const std::optional<double> value =
+        askValue(ValueDialog::iceProperties, icePhysics.specificGravity);
+    if (value) icePhysics.specificGravity = *value;
+}
+
+}  // namespace vorn

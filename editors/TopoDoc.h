@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editors/NodeFields.h"
+#include "editors/ValueDialogs.h"
+#include "model/Tin.h"
+#include "render/WorldBox.h"
+
+namespace vorn {
+
+class Ice;
+class Node;
+class Physics;
+class Prompter;
+class Segment;
+
+// What the edit-node dialog holds while it is on screen: the node it shows,
+// the values it was filled with and its fields as typed.
+struct NodeDialogState {
+    bool shown = false;
+    Node* node = nullptr;
+    NodeFieldValues held;
+    NodeFieldTexts texts;
+};
+
+// The document of a topography editor: one TIN and the physics that makes its
+// nodes, with every command that changes it. The bed and the ice editor share
+// this design; their differences are the few virtual operations below. It
+// never shows a window: messages, questions and file choices go through the
+// Prompter it is given.
+class CTopoDoc {
+public:
+    explicit CTopoDoc(Prompter& user);
+    CTopoDoc(const CTopoDoc&) = delete;
+    CTopoDoc& operator=(const CTopoDoc&) = delete;
+    virtual ~CTopoDoc();
+
+    std::unique_ptr<Tin> tin;
+    WorldBox worldBox;
+    Node* currentNode = nullptr;
+    NodeDialogState nodeDialog;
+    bool triangulated = false;
+    bool retriangulated = false;
+    bool modified = false;
+    bool fileOpened = false;
+    std::unique_ptr<Tin> region;
+    std::string workingDirectory;
+    // The framework's part: the document's file and title.
+    std::string path;
+    std::string title = "Untitled";
+    // Called after every change that needs the views redrawn.
+    std::function<void()> updateAllViews;
+    ProgressCallback progress;
+
+    // --- Files ---
+    void onNewDocument();
+    // False, with the TIN unchanged, when the file cannot be read.
+    bool onOpenDocument(const std::string& file);
+    // False, after the message, when the file cannot be written.
+    bool onSaveDocument(const std::string& file);
+    // "&Save": to the document's file, or through Save As when it has none.
+    bool save();
+    // "Save &As...": always asks for the file.
+    bool saveAs();
+    // Before the document is closed or replaced: false when the user cancels.
+    bool saveModified();
+    void importTopography();
+    bool triangulate();
+
+    // --- Nodes ---
+    Node* pickNearestNode(double x, double y);
+    Node* addNodeAt(double x, double y);
+    Node* nextNode();
+    Node* newNodeBeside();
+    Node* deleteCurrentNode();
+    void showNodeDialog();
+    // Writes the dialog's fields into its node. Fields are read in the dialog's
+    // order; at the first that fails its check the message is shown, and that
+    // field and the later ones keep the values the dialog was filled with. The
+    // node is written either way; false when a field failed.
+    bool applyNodeDialog();
+    void hideNodeDialog();
+
+    // --- Segments ---
+    Segment* addBreaklineSegment(Node* a, Node* b);
+    Segment* deleteNearestBreaklineSegment(double x, double y);
+    Segment* addBoundarySegment(Node* a, Node* b);
+    void clearBoundaries();
+
+    // --- Regions ---
+    Tin& beginRegion();
+    // The first vertex node, or the new segment; null when refused.
+    Item* addRegionVertex(double x, double y);
+    Segment* closeRegion();
+    void discardRegion();
+    bool takeRetriangulated();
+
+protected:
+    virtual Physics& physics() = 0;
+    virtual const char* saveQuestion() const = 0;
+    virtual const char* documentFilter() const = 0;
+    virtual const char* documentExtension() const = 0;
+    virtual const char* importFilter() const = 0;
+    virtual bool dropsInvalidBreaklines() const = 0;
+    // The ice editor's global properties, read and written with the file.
+    virtual Ice* globalProperties() { return nullptr; }
+    virtual void resetForNew() {}
+    // A node added with the mouse, and one made beside the current node.
+    virtual Node* makeMouseNode(std::int32_t number, double x, double y) = 0;
+    virtual Node* makeBesideNode(std::int32_t number, double x, double y) = 0;
+    virtual TopoEditor editorKind() const = 0;
+    // The node dialog's two parameters of a node, and writing the fields back.
+    virtual void parametersOf(const Node& node, double& first, double& second) const = 0;
+    virtual void writeFields(Node& node, const NodeFieldValues& values) = 0;
+
+    // A value dialog, asked again after each refusal; nothing on Cancel.
+    std::optional<double> askValue(ValueDialog dialog, double current);
+    // Sets a value on every node, or on the nodes inside the closed region.
+    void setEverywhereOrInRegion(double value, const std::function<void(Node&, double)>& set);
+    void changed();
+    std::unique_ptr<Tin> makeTin();
+    // The whole file into `target` (appending), with its warnings; false when unreadable.
+    bool readInto(const std::string& file, Tin& target);
+
+    Prompter& user_;
+};
+
+}  // namespace vorn
