@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ContoursCommand.h"
+#include "CsvCommand.h"
 #include "InfoCommand.h"
 #include "MeshCommand.h"
 #include "RoughnessCommand.h"
@@ -90,6 +91,31 @@ int main(int argc, char** argv) {
     roughValue->add_option("--ks", roughness.ks, "roughness height ks in metres: prints n");
     roughValue->require_option(1);
 
+    vorn::cli::CsvOptions csv;
+    CLI::App* csvApp = app.add_subcommand(
+        "csv", "The editors' CSV files of a topography file: its nodes, or values on a grid, "
+               "along a section or at given points");
+    csvApp->add_option("extract", csv.extract, "nodal, grid, section or points")
+        ->required()
+        ->check(CLI::IsMember({"nodal", "grid", "section", "points"}));
+    csvApp->add_option("file", csv.input, ".bed, .ice or .chi file")->required();
+    csvApp->add_option("points", csv.points, "points: CSV file of records n,x,y,z");
+    csvApp->add_option("--extent", csv.extent,
+                       "grid: the box X1,Y1,X2,Y2 (default: the nodes' box widened by 1 %); "
+                       "section: the line from X1,Y1 to X2,Y2; write --extent=-5,... when the "
+                       "first number is negative")
+        ->expected(4)
+        ->delimiter(',');
+    csvApp->add_option("--spacing", csv.spacing, "grid and section: the point spacing")
+        ->capture_default_str();
+    csvApp->add_option("--colour", csv.colour,
+                       "ice files: the colour parameter written as the fourth field: 0 Nothing "
+                       "(zeros), 1 ice thickness, 2 ice roughness height")
+        ->check(CLI::Range(0, 2))
+        ->capture_default_str();
+    csvApp->add_option("-o,--output", csv.output, "the CSV file to write")->required();
+    csvApp->add_flag("-q,--quiet", csv.quiet, "print only errors");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -109,5 +135,6 @@ int main(int argc, char** argv) {
     if (mesh->parsed()) return vorn::cli::runMesh(meshing);
     if (cont->parsed()) return vorn::cli::runContours(contours);
     if (rough->parsed()) return vorn::cli::runRoughness(roughness);
+    if (csvApp->parsed()) return vorn::cli::runCsv(csv);
     return 0;
 }
