@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "../UniqueTempFolder.h"
 #include "editors/BedDoc.h"
 #include "editors/IceDoc.h"
 #include "model/IceNode.h"
@@ -23,9 +24,7 @@ namespace fs = std::filesystem;
 class TopoDocTest : public ::testing::Test {
 protected:
     TopoDocTest() {
-        folder = fs::temp_directory_path() /
-                 ("vorn_topodoc_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = vorn::testing::uniqueTempFolder("vorn_topodoc");
         fs::create_directories(folder);
         bed.onNewDocument();
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../UniqueTempFolder.h"
 #include "meshgen/MeshDoc.h"
 #include "model/Node.h"
 #include "model/RivBound.h"
@@ -26,9 +27,7 @@ double plane(double x, double y) { return 100 + x / 100 + y / 50; }
 class MeshDocTest : public ::testing::Test {
 protected:
     MeshDocTest() {
-        folder = fs::temp_directory_path() /
-                 ("vorn_meshdoc_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = vorn::testing::uniqueTempFolder("vorn_meshdoc");
         fs::create_directories(folder);
         doc.updateAllViews = [this] { ++redraws; };
     }

@@ -1,5 +1,3 @@
-#include "meshgen/MeshFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "../UniqueTempFolder.h"
+#include "meshgen/MeshFile.h"
 #include "model/Node.h"
 #include "model/RivBound.h"
 #include "model/Shallow.h"
@@ -118,7 +118,7 @@ TEST(MeshFileRead, BreaklinesAfterTheBoundaryAndTheirFailures) {
 }
 
 TEST_F(MeshFileTest, FileIsReplacedWholeOrLeftAlone) {
-    const auto folder = std::filesystem::temp_directory_path() / "vorn_mesh_file_test";
+    const auto folder = vorn::testing::uniqueTempFolder("vorn_mesh_file_test");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "m.msh").string();

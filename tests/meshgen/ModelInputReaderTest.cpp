@@ -1,5 +1,3 @@
-#include "meshgen/ModelInputReader.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "../UniqueTempFolder.h"
 #include "meshgen/ModelInput.h"
+#include "meshgen/ModelInputReader.h"
 #include "model/HabitatNode.h"
 #include "model/RivBound.h"
 #include "model/Shallow.h"
@@ -66,7 +66,7 @@ std::string withCrLf(const std::string& text) {
 
 class ModelInputReading : public ::testing::Test {
 protected:
-    ModelInputReading() : folder(std::filesystem::temp_directory_path() / "vorn_mvl_reader_test") {
+    ModelInputReading() : folder(vorn::testing::uniqueTempFolder("vorn_mvl_reader_test")) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
@@ -118,8 +118,8 @@ TEST_F(ModelInputReading, NodesSegmentsRecordsAndTheirLinks) {
             double value, secondValue;
             std::int32_t record;
         };
-        const Want want[] = {{1, 1, 0.5, 0, 2}, {2, 3, 99, 0, 3}, {3, 5, 98, 2.5, 1},
-                             {5, 1, 0.75, 0, 2}};
+        const Want want[] = {
+            {1, 1, 0.5, 0, 2}, {2, 3, 99, 0, 3}, {3, 5, 98, 2.5, 1}, {5, 1, 0.75, 0, 2}};
         ASSERT_EQ(mesh.boundarySegments.count(), 4);
         int i = 0;
         for (const RivBound* s : each<RivBound>(mesh.boundarySegments)) {
@@ -219,7 +219,8 @@ TEST_F(ModelInputReading, EveryCutOfAFileReadsWhatItHolds) {
     // Counts far beyond what the text holds end with the text.
     Tin mesh(shallow);
     ModelInput input(&mesh);
-    TextInput in(std::string("0 1 2 3 ") + "1 1 1 1 1 1 1 1 1 1 1 1 3 7 2147483647 2147483647 5 5\n" +
+    TextInput in(std::string("0 1 2 3 ") +
+                 "1 1 1 1 1 1 1 1 1 1 1 1 3 7 2147483647 2147483647 5 5\n" +
                  "1 x 1 2 3 4 10 1 0 0\n");
     const ModelInputReadResult result = readModelInput(in, input, folder.string());
     EXPECT_FALSE(result.complete);

@@ -1,10 +1,9 @@
-#include "meshgen/ModelInputRenumbering.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "meshgen/ModelInputRenumbering.h"
 #include "model/Node.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"

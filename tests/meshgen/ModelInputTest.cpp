@@ -1,5 +1,3 @@
-#include "meshgen/ModelInput.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../UniqueTempFolder.h"
+#include "meshgen/ModelInput.h"
 #include "meshgen/ModelInputReader.h"
 #include "meshgen/ModelInputRenumbering.h"
 #include "meshgen/ModelInputWriter.h"
@@ -74,8 +74,7 @@ public:
     }
 
     ShallowNode* node(double x, double y, double z, double roughness, int status) {
-        auto* n = static_cast<ShallowNode*>(
-            shallow.makeNode(mesh.nodes.count() + 1, x, y, z));
+        auto* n = static_cast<ShallowNode*>(shallow.makeNode(mesh.nodes.count() + 1, x, y, z));
         n->roughness = roughness;
         n->status = status;
         mesh.nodes.append(n);
@@ -89,7 +88,7 @@ public:
 
 class TempFolder {
 public:
-    TempFolder() : path(std::filesystem::temp_directory_path() / "vorn_model_input_test") {
+    TempFolder() : path(vorn::testing::uniqueTempFolder("vorn_model_input_test")) {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
@@ -178,12 +177,10 @@ TEST(ModelInputFile, WrittenFileReadsBackIntoTheSameMesh) {
         EXPECT_EQ(got->points, nullptr);
         expected = expected->next;
     }
-    EXPECT_EQ(static_cast<const Segment*>(read.breaklines.head())->nodes[0]->number,
-              m.a->number);
+    EXPECT_EQ(static_cast<const Segment*>(read.breaklines.head())->nodes[0]->number, m.a->number);
 
     input.releaseLinks();
-    for (const RivBound* s : each<RivBound>(read.boundarySegments))
-        EXPECT_EQ(s->record, nullptr);
+    for (const RivBound* s : each<RivBound>(read.boundarySegments)) EXPECT_EQ(s->record, nullptr);
 }
 
 // A straight boundary along y = 0 from segments of the given lengths, codes
@@ -211,7 +208,8 @@ TEST(ModelInputRecords, OneRecordPerStretchOfEqualCodes) {
         {"outflow takes the first segment's stage",
          {{10, 3, 99.0}, {10, 3, 98.0}, {10, 5, 97.0, 4.5}},
          {{3, 99, 0, 0, 2}, {5, 97, 4.5, 2, 3}}},
-        {"a zero-length inflow segment adds nothing", {{0, 1, 7.0}, {10, 1, 1.0}},
+        {"a zero-length inflow segment adds nothing",
+         {{0, 1, 7.0}, {10, 1, 1.0}},
          {{1, 0, 10, 0, 2}}},
         {"no flow only", {{10, 0, 0}, {10, 0, 0}}, {}},
     };
@@ -225,8 +223,8 @@ TEST(ModelInputRecords, OneRecordPerStretchOfEqualCodes) {
         for (const Stretch& run : c.runs) {
             x += run.length;
             nodes.push_back(shallow.makeNode(static_cast<std::int32_t>(nodes.size()) + 1, x, 0, 0));
-            auto* s = new RivBound(static_cast<std::int32_t>(nodes.size()) - 1, nodes[nodes.size() - 2],
-                                   nodes.back(), run.code, run.value);
+            auto* s = new RivBound(static_cast<std::int32_t>(nodes.size()) - 1,
+                                   nodes[nodes.size() - 2], nodes.back(), run.code, run.value);
             s->secondValue = run.secondValue;
             mesh.boundarySegments.append(s);
         }
@@ -273,7 +271,10 @@ TEST(ModelInputFile, InitialValuesByTheBoundaryConditions) {
         std::vector<std::string> expected;  // nodes A B C D E in that order
     } cases[] = {
         // Without an outflow stage every node starts at the estimate, at rest.
-        {"no outflow", {1, 0, 0, 1}, {0.5, 0, 0, 0.25}, std::vector<std::string>(5, "112.5\t0\t0\r")},
+        {"no outflow",
+         {1, 0, 0, 1},
+         {0.5, 0, 0, 0.25},
+         std::vector<std::string>(5, "112.5\t0\t0\r")},
         // With no inflow line the surface is the outflow stage everywhere.
         {"outflow without inflow",
          {0, 3, 0, 0},

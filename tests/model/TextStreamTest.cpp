@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../UniqueTempFolder.h"
 #include "model/TextInput.h"
 #include "model/TextOutput.h"
 
@@ -204,7 +205,7 @@ TEST(TextInput, LineEndsAreLineFeedsOrCarriageReturnLineFeed) {
 }
 
 TEST(TextInput, FromFileReadsEveryByteOrSaysWhy) {
-    const auto dir = std::filesystem::temp_directory_path() / "vorn_text_input_test";
+    const auto dir = vorn::testing::uniqueTempFolder("vorn_text_input_test");
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "bytes.txt").string();
     const std::string bytes("1 2\0\r\n\xff", 7);

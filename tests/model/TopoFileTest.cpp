@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../UniqueTempFolder.h"
 #include "model/Ice.h"
 #include "model/IceBound.h"
 #include "model/IceNode.h"
@@ -596,7 +597,7 @@ TEST(TopoFile, IceRoundTripWithGlobalProperties) {
 }
 
 TEST(TopoFile, FilesAreWrittenWholeOrNotAtAll) {
-    const auto dir = std::filesystem::temp_directory_path() / "vorn_topo_file_test";
+    const auto dir = vorn::testing::uniqueTempFolder("vorn_topo_file_test");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const Shallow shallow;
