@@ -1,8 +1,6 @@
 #include "meshgen/MeshFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "model/SafeFile.h"
 #include "model/TextInput.h"
@@ -28,25 +26,15 @@ private:
     bool kept_;
 };
 
-TopoReadReport difference(const TopoReadReport& after, const TopoReadReport& before) {
-    TopoReadReport d;
-    d.skippedNodeRecords = after.skippedNodeRecords - before.skippedNodeRecords;
-    d.refusedBreaklines = after.refusedBreaklines - before.refusedBreaklines;
-    d.breaklineSectionsCutShort =
-        after.breaklineSectionsCutShort - before.breaklineSectionsCutShort;
-    d.skippedBoundaryRecords = after.skippedBoundaryRecords - before.skippedBoundaryRecords;
-    return d;
-}
-
 }  // namespace
 
 std::string meshFileText(Tin& mesh) {
     const CommentsDropped noComments(mesh);
     TextOutput out;
-    out.reserve(64 * static_cast<std::size_t>(mesh.nodes.count()) +
-                48 * static_cast<std::size_t>(mesh.breaklines.count() +
-                                              mesh.boundarySegments.count()) +
-                256);
+    out.reserve(
+        64 * static_cast<std::size_t>(mesh.nodes.count()) +
+        48 * static_cast<std::size_t>(mesh.breaklines.count() + mesh.boundarySegments.count()) +
+        256);
     mesh.writeNodes(out);
     mesh.writeBoundary(out);
     mesh.writeBreaklines(out);
@@ -55,16 +43,7 @@ std::string meshFileText(Tin& mesh) {
 
 std::string writeMeshFile(const std::string& path, Tin& mesh) {
     const std::string text = meshFileText(mesh);
-    SafeFile file(path);
-    if (!file.open()) return file.error();
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size()) {
-        const int err = errno;
-        file.abandon();
-        return "cannot write " + path + (err != 0 ? std::string(": ") + std::strerror(err) : "");
-    }
-    if (!file.commit()) return file.error();
-    return {};
+    return writeWholeFile(path, text);
 }
 
 MeshFileReadResult readMeshFile(TextInput& in, Tin& mesh) {
@@ -74,7 +53,7 @@ MeshFileReadResult readMeshFile(TextInput& in, Tin& mesh) {
     result.nodeCount = mesh.readNodes(in);
     result.boundaryCount = mesh.readBoundary(in);
     result.breaklineCount = mesh.readBreaklines(in);
-    result.skipped = difference(mesh.readReport, before);
+    result.skipped = mesh.readReport - before;
     return result;
 }
 

@@ -1,8 +1,6 @@
 #include "meshgen/ModelInputWriter.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "meshgen/ModelInput.h"
 #include "meshgen/ModelInputRenumbering.h"
@@ -166,11 +164,11 @@ std::string modelInputText(ModelInput& input) {
     Tin& mesh = *input.mesh;
     input.averageOutflow();
     // About 80 bytes per node line, 40 per element and 50 per boundary line.
-    out.reserve(80 * static_cast<std::size_t>(mesh.nodes.count()) +
-                40 * static_cast<std::size_t>(mesh.triangles.count()) +
-                50 * static_cast<std::size_t>(mesh.boundarySegments.count() +
-                                              mesh.breaklines.count()) +
-                4096);
+    out.reserve(
+        80 * static_cast<std::size_t>(mesh.nodes.count()) +
+        40 * static_cast<std::size_t>(mesh.triangles.count()) +
+        50 * static_cast<std::size_t>(mesh.boundarySegments.count() + mesh.breaklines.count()) +
+        4096);
     out.setGeneral().setPrecision(6);
     writeHeader(out, input, mesh);
     writeNodes(out, input, mesh);
@@ -183,16 +181,7 @@ std::string modelInputText(ModelInput& input) {
 
 std::string writeModelInputFile(const std::string& path, ModelInput& input) {
     const std::string text = modelInputText(input);
-    SafeFile file(path);
-    if (!file.open()) return file.error();
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size()) {
-        const int err = errno;
-        file.abandon();
-        return "cannot write " + path + (err != 0 ? std::string(": ") + std::strerror(err) : "");
-    }
-    if (!file.commit()) return file.error();
-    return {};
+    return writeWholeFile(path, text);
 }
 
 ModelInputWriteResult saveModelInputFile(const std::string& path, Tin* mesh,

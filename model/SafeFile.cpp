@@ -94,4 +94,17 @@ void SafeFile::abandon() {
     }
 }
 
+std::string writeWholeFile(const std::string& path, std::string_view text) {
+    SafeFile file(path);
+    if (!file.open()) return file.error();
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size()) {
+        const int err = errno;
+        file.abandon();
+        return "cannot write " + path + (err != 0 ? std::string(": ") + std::strerror(err) : "");
+    }
+    if (!file.commit()) return file.error();
+    return {};
+}
+
 }  // namespace vorn

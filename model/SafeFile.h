@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -44,5 +45,9 @@ private:
     std::string error_;
     std::FILE* stream_ = nullptr;
 };
+
+// Writes `text` as the whole of `path` through a SafeFile: empty on success,
+// else why the file could not be written (the target is then as it was).
+std::string writeWholeFile(const std::string& path, std::string_view text);
 
 }  // namespace vorn

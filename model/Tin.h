@@ -31,6 +31,13 @@ struct TopoReadReport {
         return skippedNodeRecords == 0 && refusedBreaklines == 0 &&
                breaklineSectionsCutShort == 0 && skippedBoundaryRecords == 0;
     }
+    // What one read added: the counts after it minus those before.
+    TopoReadReport operator-(const TopoReadReport& before) const {
+        return {skippedNodeRecords - before.skippedNodeRecords,
+                refusedBreaklines - before.refusedBreaklines,
+                breaklineSectionsCutShort - before.breaklineSectionsCutShort,
+                skippedBoundaryRecords - before.skippedBoundaryRecords};
+    }
 };
 
 // Reports progress of long operations: a stage name and the fraction done (0..1).

@@ -1,29 +1,11 @@
 #include "model/TopographyFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "model/Ice.h"
 #include "model/SafeFile.h"
 #include "model/TextInput.h"
 #include "model/TextOutput.h"
 
 namespace vorn {
-
-namespace {
-
-TopoReadReport difference(const TopoReadReport& after, const TopoReadReport& before) {
-    TopoReadReport d;
-    d.skippedNodeRecords = after.skippedNodeRecords - before.skippedNodeRecords;
-    d.refusedBreaklines = after.refusedBreaklines - before.refusedBreaklines;
-    d.breaklineSectionsCutShort =
-        after.breaklineSectionsCutShort - before.breaklineSectionsCutShort;
-    d.skippedBoundaryRecords = after.skippedBoundaryRecords - before.skippedBoundaryRecords;
-    return d;
-}
-
-}  // namespace
 
 TopographyReadResult readTopography(TextInput& in, Tin& tin, Ice* ice) {
     const TopoReadReport before = tin.readReport;
@@ -32,7 +14,7 @@ TopographyReadResult readTopography(TextInput& in, Tin& tin, Ice* ice) {
     result.breaklineCount = tin.readBreaklines(in);
     result.boundaryCount = tin.readBoundary(in);
     if (ice != nullptr) ice->readGlobalProperties(in);
-    result.skipped = difference(tin.readReport, before);
+    result.skipped = tin.readReport - before;
     return result;
 }
 
@@ -65,16 +47,7 @@ std::string topographyText(Tin& tin, const Ice* ice) {
 
 std::string writeTopographyFile(const std::string& path, Tin& tin, const Ice* ice) {
     const std::string text = topographyText(tin, ice);
-    SafeFile file(path);
-    if (!file.open()) return file.error();
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size()) {
-        const int err = errno;
-        file.abandon();
-        return "cannot write " + path + (err != 0 ? std::string(": ") + std::strerror(err) : "");
-    }
-    if (!file.commit()) return file.error();
-    return {};
+    return writeWholeFile(path, text);
 }
 
 }  // namespace vorn
