@@ -7,12 +7,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
-generator=()
-if [[ ! -f build/CMakeCache.txt ]] && command -v ninja >/dev/null 2>&1; then
-    generator=(-G Ninja)
-fi
+source scripts/configure.sh
 # Same options as scripts/test.sh, so the two share one build folder.
-cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=ON >/dev/null
+configure . build -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=ON >/dev/null
 cmake --build build --target vorn -j "${VORN_JOBS:-2}"
 
 vorn=build/apps/vorn/vorn

@@ -13,11 +13,8 @@ seconds=${1:-60}
 jobs=${VORN_JOBS:-2}
 cxx=${VORN_FUZZ_CXX:-clang++-14}
 
-generator=()
-if [[ ! -f build-fuzz/CMakeCache.txt ]] && command -v ninja >/dev/null 2>&1; then
-    generator=(-G Ninja)
-fi
-cmake -S fuzz -B build-fuzz "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" \
+source scripts/configure.sh
+configure fuzz build-fuzz -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
 cmake --build build-fuzz -j "$jobs"
 

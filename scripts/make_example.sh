@@ -9,10 +9,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
-generator=()
-if [[ ! -f build/CMakeCache.txt ]] && command -v ninja >/dev/null 2>&1; then
-    generator=(-G Ninja)
-fi
-cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=ON >/dev/null
+source scripts/configure.sh
+configure . build -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=ON >/dev/null
 cmake --build build --target vorn_make_reach -j "${VORN_JOBS:-2}"
 build/bench/vorn_make_reach examples/reach.bed --points 4000 --seed 1

@@ -10,24 +10,15 @@ bash scripts/setup.sh
 
 jobs=${VORN_JOBS:-2}
 
-# configure DIR ARGS...: picks Ninja for a fresh build folder when it is installed.
-configure() {
-    local dir=$1
-    shift
-    local generator=()
-    if [[ ! -f "$dir/CMakeCache.txt" ]] && command -v ninja >/dev/null 2>&1; then
-        generator=(-G Ninja)
-    fi
-    cmake -S . -B "$dir" "${generator[@]}" "$@"
-}
+source scripts/configure.sh
 
 echo "== Release build (build/)"
-configure build -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=ON
+configure . build -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Sanitizer build (build-asan/)"
-configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+configure . build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
     -DVORN_SANITIZE=ON -DVORN_WERROR=ON -DVORN_BUILD_BENCH=OFF -DVORN_CHECK_TRIANGULATOR=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
