@@ -226,7 +226,14 @@ TEST_F(MeshDocTest, SavedMeshOpensAgainAndSaveWritesWhereItCameFrom) {
     doc.saveMesh();  // no mesh path yet: asks for a name
     EXPECT_EQ(doc.meshPath, saved);
     const std::int32_t nodes = doc.mesh->nodes.count();
-    const std::int32_t triangles = doc.mesh->triangles.count();
+    // Inside the loop the count is fixed by the nodes and the loop alone; the
+    // triangles outside it follow each triangulation's perturbation.
+    auto insideTriangles = [](Tin& mesh) {
+        int count = 0;
+        for (const Triangle* t : each<Triangle>(mesh.triangles)) count += t->status == 1;
+        return count;
+    };
+    const int triangles = insideTriangles(*doc.mesh);
 
     ScriptedPrompter other;
     CVornMeshDoc reopened(other);
@@ -241,7 +248,7 @@ TEST_F(MeshDocTest, SavedMeshOpensAgainAndSaveWritesWhereItCameFrom) {
     // Outside triangles count too; their number follows the new triangulation.
     EXPECT_EQ(messages[1], "Total nodes = " + std::to_string(nodes) + ", Total elements = " +
                                std::to_string(reopened.mesh->triangles.count()));
-    EXPECT_NEAR(reopened.mesh->triangles.count(), triangles, 4);
+    EXPECT_EQ(insideTriangles(*reopened.mesh), triangles);
     EXPECT_EQ(reopened.windowTitle, "first.msh - VornMesh");
     EXPECT_EQ(reopened.triangulated, 1);
     EXPECT_EQ(reopened.boundaryNodesGenerated, 1);
