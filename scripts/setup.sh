@@ -21,6 +21,14 @@ packages=(
     libmpfr-dev
     clang-14
     libclang-rt-14-dev
+    qt6-base-dev
+    qt6-svg-dev
+    libemf-dev
+    libtiff-dev
+    libgeotiff-dev
+    geotiff-bin
+    librsvg2-bin
+    fonts-liberation
 )
 
 missing=()

@@ -1,0 +1,23 @@
+#include "platform/Canvas.h"
+
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+constexpr double kTwipsPerInch = 1440.0;
+
+int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
+}  // namespace
+
+CanvasPoint Canvas::twipsToPixels(CanvasPoint twips) const {
+    return {roundToInt(twips.x * dotsPerInchX() / kTwipsPerInch),
+            roundToInt(-twips.y * dotsPerInchY() / kTwipsPerInch)};
+}
+
+CanvasPoint Canvas::pixelsToTwips(CanvasPoint pixels) const {
+    return {roundToInt(pixels.x * kTwipsPerInch / dotsPerInchX()),
+            roundToInt(-pixels.y * kTwipsPerInch / dotsPerInchY())};
+}
+
+}  // namespace vorn
