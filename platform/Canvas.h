@@ -113,6 +113,9 @@ public:
 
     virtual void drawLine(CanvasPoint from, CanvasPoint to) = 0;
     virtual void drawPolyline(std::span<const CanvasPoint> points) = 0;
+    // Separate lines from points[0] to points[1], points[2] to points[3] and so
+    // on: how a layer of many edges reaches the device in one call.
+    virtual void drawLines(std::span<const CanvasPoint> endpoints) = 0;
     // Filled with the brush under the even-odd rule, outlined with the pen; no anti-aliasing.
     virtual void drawPolygon(std::span<const CanvasPoint> points) = 0;
     // The ellipse inscribed in the rectangle, filled and outlined.

@@ -41,6 +41,11 @@ void RecordingCanvas::drawPolyline(std::span<const CanvasPoint> points) {
     record(Kind::Polyline).points.assign(points.begin(), points.end());
 }
 
+void RecordingCanvas::drawLines(std::span<const CanvasPoint> endpoints) {
+    for (std::size_t i = 0; i + 1 < endpoints.size(); i += 2)
+        drawLine(endpoints[i], endpoints[i + 1]);
+}
+
 void RecordingCanvas::drawPolygon(std::span<const CanvasPoint> points) {
     record(Kind::Polygon).points.assign(points.begin(), points.end());
 }

@@ -64,6 +64,8 @@ public:
     void clearClip() override;
     void drawLine(CanvasPoint from, CanvasPoint to) override;
     void drawPolyline(std::span<const CanvasPoint> points) override;
+    // Kept as one Line call per pair.
+    void drawLines(std::span<const CanvasPoint> endpoints) override;
     void drawPolygon(std::span<const CanvasPoint> points) override;
     void drawEllipse(const CanvasRect& bounds) override;
     void drawRectangle(const CanvasRect& rect) override;
