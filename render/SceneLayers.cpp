@@ -1,0 +1,211 @@
+#include "render/SceneLayers.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "model/ItemList.h"
+#include "model/Node.h"
+#include "model/Segment.h"
+#include "render/DrawContext.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+
+// The smallest half-size "Decrease" still shrinks from.
+constexpr int kSmallestShrinkableHalf = 7;
+constexpr int kNodeSizeStep = 5;
+constexpr int kColouredRimTwips = 20;
+constexpr int kCrossHalfTwips = 75;
+
+// Collects the lines of one layer and hands them to the canvas a few thousand
+// at a time: one call per batch instead of one per line, and no allocation.
+class LineBatch {
+public:
+    explicit LineBatch(Canvas& canvas) : canvas_(canvas) {}
+    LineBatch(const LineBatch&) = delete;
+    LineBatch& operator=(const LineBatch&) = delete;
+
+    void add(CanvasPoint from, CanvasPoint to) {
+        if (count_ == points_.size()) flush();
+        points_[count_++] = from;
+        points_[count_++] = to;
+    }
+
+    void flush() {
+        if (count_ > 0) canvas_.drawLines(std::span<const CanvasPoint>(points_.data(), count_));
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kPoints = 8192;  // an even number: whole lines only
+
+    Canvas& canvas_;
+    std::array<CanvasPoint, kPoints> points_;
+    std::size_t count_ = 0;
+};
+
+// One end of an edge clipped to the box: where it lies and, when a side of
+// the box cut it there, that side's coordinate exactly, so that clipped ends
+// fall on the very logical positions the frame is drawn through.
+struct ClippedEnd {
+    double t;
+    double x;
+    double y;
+};
+
+// Liang-Barsky: shortens (x0, y0)-(x1, y1) to its part inside the box. False
+// when no part of positive length lies inside.
+bool clipToBox(const WorldBox& box, double x0, double y0, double x1, double y1, ClippedEnd& start,
+               ClippedEnd& end) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    start = {0.0, x0, y0};
+    end = {1.0, x1, y1};
+    // Each side: p * t <= q keeps the point on the inside of that side.
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - box.xmin, box.xmax - x0, y0 - box.ymin, box.ymax - y0};
+    const double sideValue[4] = {box.xmin, box.xmax, box.ymin, box.ymax};
+    for (int side = 0; side < 4; ++side) {
+        if (p[side] == 0) {
+            if (q[side] < 0) return false;  // parallel to this side and outside it
+            continue;
+        }
+        const double t = q[side] / p[side];
+        const bool onX = side < 2;
+        if (p[side] < 0) {  // entering through this side
+            if (t > start.t) {
+                start.t = t;
+                start.x = onX ? sideValue[side] : x0 + t * dx;
+                start.y = onX ? y0 + t * dy : sideValue[side];
+            }
+        } else if (t < end.t) {  // leaving through this side
+            end.t = t;
+            end.x = onX ? sideValue[side] : x0 + t * dx;
+            end.y = onX ? y0 + t * dy : sideValue[side];
+        }
+        if (start.t >= end.t) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void drawSegmentsWithAnEndInside(const DrawContext& context, const ItemList& segments) {
+    LineBatch batch(context.canvas);
+    for (const Segment* s : each<Segment>(segments)) {
+        const Node* a = s->nodes[0];
+        const Node* b = s->nodes[1];
+        if (a == nullptr || b == nullptr) continue;
+        if (!context.inside(a->x, a->y) && !context.inside(b->x, b->y)) continue;
+        batch.add(context.at(a->x, a->y), context.at(b->x, b->y));
+    }
+    batch.flush();
+}
+
+void drawClippedEdges(const DrawContext& context, const ItemList& edges) {
+    const WorldBox& box = context.box;
+    LineBatch batch(context.canvas);
+    for (const Segment* s : each<Segment>(edges)) {
+        const Node* a = s->nodes[0];
+        const Node* b = s->nodes[1];
+        if (a == nullptr || b == nullptr) continue;
+        const double x0 = a->x, y0 = a->y, x1 = b->x, y1 = b->y;
+        // Most edges of a zoomed view miss the box entirely; the negated
+        // comparisons also drop edges with a coordinate that is not a number.
+        if (!(std::max(x0, x1) > box.xmin && std::min(x0, x1) < box.xmax &&
+              std::max(y0, y1) > box.ymin && std::min(y0, y1) < box.ymax))
+            continue;
+        if (box.isInsideBox(x0, y0) && box.isInsideBox(x1, y1)) {
+            batch.add(context.at(x0, y0), context.at(x1, y1));
+            continue;
+        }
+        ClippedEnd start{}, end{};
+        if (clipToBox(box, x0, y0, x1, y1, start, end))
+            batch.add(context.at(start.x, start.y), context.at(end.x, end.y));
+    }
+    batch.flush();
+}
+
+void NodeSymbolStyle::increaseNodeSize() {
+    lowHalf += kNodeSizeStep;
+    highHalf = lowHalf + kNodeSizeStep;
+}
+
+bool NodeSymbolStyle::decreaseNodeSize() {
+    if (lowHalf < kSmallestShrinkableHalf || highHalf < kSmallestShrinkableHalf) return false;
+    lowHalf -= kNodeSizeStep;
+    highHalf -= kNodeSizeStep;
+    return true;
+}
+
+void NodeSymbolStyle::normalNodeSize() {
+    lowHalf = kLowHalf;
+    highHalf = kHighHalf;
+}
+
+void NodeSymbolStyle::increaseLineWidth() {
+    ++lineWidth;
+    lineWidthSet = true;
+}
+
+void NodeSymbolStyle::decreaseLineWidth() {
+    if (lineWidth > 1) --lineWidth;
+    lineWidthSet = true;
+}
+
+void NodeSymbolStyle::normalLineWidth() {
+    lineWidth = 1;
+    lineWidthSet = false;
+}
+
+void NodeSymbolStyle::defaultColours() {
+    nodeColourSet = false;
+    lineColourSet = false;
+}
+
+void drawNodeSymbol(const DrawContext& context, const Node& node, const NodeSymbolStyle& style) {
+    const CanvasRect bounds =
+        context.around(context.at(node.x, node.y), style.lowHalf, style.highHalf);
+    if (style.nodeColourSet)
+        context.canvas.frameEllipse(bounds, style.nodeColour, context.size(kColouredRimTwips));
+    else
+        context.canvas.drawEllipse(bounds);
+}
+
+void drawDeletedCross(const DrawContext& context, const Node& node) {
+    const CanvasPoint p = context.at(node.x, node.y);
+    const int h = kCrossHalfTwips;
+    context.canvas.setPen(context.pen(kRed));
+    context.canvas.drawLine(context.offset(p, -h, -h), context.offset(p, h, h));
+    context.canvas.drawLine(context.offset(p, -h, h), context.offset(p, h, -h));
+}
+
+void drawFrame(const DrawContext& context) {
+    const WorldBox& b = context.box;
+    const std::array<CanvasPoint, 5> corners{context.at(b.xmin, b.ymin), context.at(b.xmin, b.ymax),
+                                             context.at(b.xmax, b.ymax), context.at(b.xmax, b.ymin),
+                                             context.at(b.xmin, b.ymin)};
+    context.canvas.setPen(context.pen(kBlack));
+    context.canvas.drawPolyline(corners);
+}
+
+void paintExportMargins(const DrawContext& context) {
+    const WorldBox& b = context.box;
+    const CanvasPoint upperLeft = context.at(b.xmin, b.ymax);
+    const CanvasPoint lowerRight = context.at(b.xmax, b.ymin);
+    const int width = context.canvas.deviceWidth();
+    const int height = context.canvas.deviceHeight();
+    Canvas& canvas = context.canvas;
+    canvas.fillRectangle({0, 0, upperLeft.x, height}, kWhite);
+    canvas.fillRectangle({0, 0, width, upperLeft.y}, kWhite);
+    canvas.fillRectangle({lowerRight.x + 1, 0, width, height}, kWhite);
+    canvas.fillRectangle({0, lowerRight.y + 1, width, height}, kWhite);
+}
+
+}  // namespace vorn
