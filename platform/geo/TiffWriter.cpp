@@ -1,0 +1,160 @@
+#include "platform/geo/TiffWriter.h"
+
+#include <fcntl.h>
+#include <geotiff.h>
+#include <geovalues.h>
+#include <unistd.h>
+#include <xtiffio.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "platform/geo/TiffFile.h"
+
+namespace vorn {
+
+namespace {
+
+// A fresh file beside the target, removed again unless kept. Created exclusively,
+// so a leftover or a concurrent writer's temporary file is never reused.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = target + ".tmp" + std::to_string(attempt);
+            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                path_ = std::move(candidate);
+                return;
+            }
+            if (errno != EEXIST) {
+                error_ = std::strerror(errno);
+                return;
+            }
+        }
+        error_ = "too many stale temporary files";
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; }
+    // Renames the file over `target`; empty on success, else why not.
+    std::string moveTo(const std::string& target) {
+        std::error_code ec;
+        std::filesystem::rename(path_, target, ec);
+        if (ec) return ec.message();
+        path_.clear();
+        return {};
+    }
+
+private:
+    std::string path_;
+    std::string error_;
+};
+
+void onGeoTiffError(GTIF* gtif, int, const char* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    static_cast<TiffFile*>(GTIFGetUserData(gtif))->reportError(text);
+}
+
+bool writeGeoTags(TiffFile& file, const GeoReference& geo) {
+    TIFF* tiff = file.get();
+    double scale[3] = {geo.pixelSizeX, geo.pixelSizeY, 0};
+    double tiePoint[6] = {0, 0, 0, geo.originX, geo.originY, 0};
+    if (TIFFSetField(tiff, TIFFTAG_GEOPIXELSCALE, 3, scale) != 1) return false;
+    if (TIFFSetField(tiff, TIFFTAG_GEOTIEPOINTS, 6, tiePoint) != 1) return false;
+
+    const std::unique_ptr<GTIF, void (*)(GTIF*)> keys(GTIFNewEx(tiff, &onGeoTiffError, &file),
+                                                      &GTIFFree);
+    if (!keys) return false;
+    return GTIFKeySet(keys.get(), GTModelTypeGeoKey, TYPE_SHORT, 1, ModelTypeProjected) != 0 &&
+           GTIFKeySet(keys.get(), GTRasterTypeGeoKey, TYPE_SHORT, 1, RasterPixelIsArea) != 0 &&
+           GTIFWriteKeys(keys.get()) != 0;
+}
+
+bool writeImageTags(TIFF* tiff, const RasterImage& image, double dpi) {
+    const auto width = static_cast<std::uint32_t>(image.width);
+    const auto height = static_cast<std::uint32_t>(image.height);
+    return TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0)) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_XRESOLUTION, dpi) == 1 &&
+           TIFFSetField(tiff, TIFFTAG_YRESOLUTION, dpi) == 1;
+}
+
+bool writePixels(TIFF* tiff, const RasterImage& image) {
+    const auto width = static_cast<std::size_t>(image.width);
+    std::vector<std::uint8_t> row(width * 3);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint32_t* source = image.pixels.data() + static_cast<std::size_t>(y) * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<std::uint8_t>(source[x] >> 16);
+            row[3 * x + 1] = static_cast<std::uint8_t>(source[x] >> 8);
+            row[3 * x + 2] = static_cast<std::uint8_t>(source[x]);
+        }
+        if (TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isFinite(const GeoReference& geo) {
+    return std::isfinite(geo.pixelSizeX) && std::isfinite(geo.pixelSizeY) &&
+           std::isfinite(geo.originX) && std::isfinite(geo.originY);
+}
+
+}  // namespace
+
+std::string writeTiff(const std::string& path, const RasterImage& image,
+                      const std::optional<GeoReference>& geo, double dpi) {
+    const std::string failure = "cannot write " + path + ": ";
+    if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) *
+                                                    static_cast<std::size_t>(image.height)) {
+        return failure + "the image has no pixels or fewer than its size needs";
+    }
+    if (!(dpi > 0) || !std::isfinite(dpi)) return failure + "the resolution is not positive";
+    if (geo && !isFinite(*geo)) return failure + "the georeference is not a set of numbers";
+
+    TemporaryFile temporary(path);
+    if (temporary.path().empty()) {
+        return failure + "cannot create a temporary file beside it: " + temporary.error();
+    }
+    {
+        TiffFile file(temporary.path(), "w");
+        if (!file) return failure + file.error();
+        if (!writeImageTags(file.get(), image, dpi) || (geo && !writeGeoTags(file, *geo)) ||
+            !writePixels(file.get(), image) || TIFFWriteDirectory(file.get()) != 1) {
+            return failure + file.error();
+        }
+    }
+    const std::string moveError = temporary.moveTo(path);
+    if (!moveError.empty()) return failure + moveError;
+    return {};
+}
+
+}  // namespace vorn
