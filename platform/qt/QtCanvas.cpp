@@ -1,0 +1,290 @@
+#include "platform/qt/QtCanvas.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+
+int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
+
+QColor toQColor(Rgb c, int alpha = 255) { return QColor(c.red, c.green, c.blue, alpha); }
+
+QPen toQPen(const Pen& pen) {
+    if (pen.style == PenStyle::None) return QPen(Qt::NoPen);
+    QPen qpen(toQColor(pen.colour));
+    const int width = std::max(1, pen.width);
+    qpen.setWidth(width);
+    qpen.setCosmetic(true);
+    if (pen.style == PenStyle::Dashed) qpen.setStyle(Qt::DashLine);
+    if (pen.style == PenStyle::Dotted) qpen.setStyle(Qt::DotLine);
+    if (width > 1) {
+        qpen.setCapStyle(Qt::RoundCap);
+        qpen.setJoinStyle(Qt::RoundJoin);
+    }
+    return qpen;
+}
+
+std::size_t brushSlot(const Brush& b) {
+    const unsigned key = (unsigned{b.colour.red} * 7u) ^ (unsigned{b.colour.green} * 13u) ^
+                         (unsigned{b.colour.blue} * 29u) ^ (unsigned{b.alpha} * 3u) ^
+                         (b.hollow ? 61u : 0u);
+    return key & 63u;
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(QPainter& painter)
+    : painter_(painter),
+      dpiX_(painter.device()->logicalDpiX()),
+      dpiY_(painter.device()->logicalDpiY()) {
+    begin();
+}
+
+QtCanvas::QtCanvas(QPainter& painter, double dpiX, double dpiY)
+    : painter_(painter), dpiX_(dpiX), dpiY_(dpiY) {
+    begin();
+}
+
+QtCanvas::~QtCanvas() { painter_.restore(); }
+
+void QtCanvas::begin() {
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    xorSupported_ = painter_.paintEngine() != nullptr &&
+                    painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    callerClipped_ = painter_.hasClipping();
+    if (callerClipped_) callerClip_ = painter_.clipRegion();
+    setMapping(Mapping::Twips);
+    qtPen_ = toQPen(pen_);
+    painter_.setPen(qtPen_);
+    painter_.setBrush(qtBrush(brush_));
+}
+
+int QtCanvas::deviceWidth() const { return painter_.device()->width(); }
+int QtCanvas::deviceHeight() const { return painter_.device()->height(); }
+
+void QtCanvas::setMapping(Mapping mapping) {
+    mapping_ = mapping;
+    if (mapping == Mapping::Twips) {
+        scaleX_ = dpiX_ / kTwipsPerInch;
+        scaleY_ = dpiY_ / kTwipsPerInch;
+    } else {
+        scaleX_ = 1.0;
+        scaleY_ = 1.0;
+    }
+    // The font height is given in the mapping's units: rebuild the QFont.
+    Font current = font_;
+    font_.height = -1;
+    setFont(current);
+}
+
+QPoint QtCanvas::toDevice(CanvasPoint p) const {
+    if (mapping_ == Mapping::Pixels) return QPoint(p.x, p.y);
+    // Same arithmetic as Canvas::twipsToPixels, so both agree to the pixel.
+    return QPoint(roundToInt(p.x * dpiX_ / kTwipsPerInch), roundToInt(-p.y * dpiY_ / kTwipsPerInch));
+}
+
+QRect QtCanvas::toDeviceRect(const CanvasRect& r, bool alwaysPixels) const {
+    QPoint a(r.left, r.top);
+    QPoint b(r.right, r.bottom);
+    if (!alwaysPixels) {
+        a = toDevice({r.left, r.top});
+        b = toDevice({r.right, r.bottom});
+    }
+    const int left = std::min(a.x(), b.x());
+    const int top = std::min(a.y(), b.y());
+    return QRect(left, top, std::max(a.x(), b.x()) - left, std::max(a.y(), b.y()) - top);
+}
+
+void QtCanvas::convert(std::span<const CanvasPoint> points) {
+    buffer_.resize(points.size());
+    if (mapping_ == Mapping::Pixels) {
+        for (std::size_t i = 0; i < points.size(); ++i) buffer_[i] = QPoint(points[i].x, points[i].y);
+    } else {
+        for (std::size_t i = 0; i < points.size(); ++i) buffer_[i] = toDevice(points[i]);
+    }
+}
+
+void QtCanvas::setRasterXor(bool on) {
+    if (on == painterXor_) return;
+    painter_.setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination
+                                   : QPainter::CompositionMode_SourceOver);
+    painterXor_ = on;
+}
+
+void QtCanvas::setPen(const Pen& pen) {
+    if (pen == pen_) return;
+    pen_ = pen;
+    qtPen_ = toQPen(pen);
+    painter_.setPen(qtPen_);
+}
+
+const QBrush& QtCanvas::qtBrush(const Brush& brush) {
+    CachedBrush& slot = brushCache_[brushSlot(brush)];
+    if (!slot.used || !(slot.key == brush)) {
+        slot.key = brush;
+        slot.brush = brush.hollow ? QBrush(Qt::NoBrush) : QBrush(toQColor(brush.colour, brush.alpha));
+        slot.used = true;
+    }
+    return slot.brush;
+}
+
+void QtCanvas::setBrush(const Brush& brush) {
+    if (brush == brush_) return;
+    brush_ = brush;
+    painter_.setBrush(qtBrush(brush));
+}
+
+void QtCanvas::setFont(const Font& font) {
+    if (font == font_) return;
+    font_ = font;
+    // The height is the character cell (ascent plus descent); Qt sizes fonts by
+    // their em, so scale the em until the cell has the asked height.
+    const double cell = std::max(1.0, std::abs(font.height * scaleY_));
+    qtFont_ = QFont();
+    qtFont_.setFamilies({QString::fromStdString(font.face)});
+    qtFont_.setStyleHint(QFont::SansSerif);
+    qtFont_.setWeight(QFont::Normal);
+    qtFont_.setItalic(false);
+    qtFont_.setPixelSize(std::max(1, roundToInt(cell)));
+    const double measured = QFontMetricsF(qtFont_, painter_.device()).height();
+    if (measured > 0) qtFont_.setPixelSize(std::max(1, roundToInt(cell * cell / measured)));
+    painter_.setFont(qtFont_);
+}
+
+void QtCanvas::setXorMode(bool on) { xor_ = on; }
+
+void QtCanvas::setClip(const CanvasRect& rect) {
+    const QRect device = toDeviceRect(rect);
+    if (callerClipped_) {
+        painter_.setClipRegion(callerClip_);
+        painter_.setClipRect(device, Qt::IntersectClip);
+    } else {
+        painter_.setClipRect(device, Qt::ReplaceClip);
+    }
+}
+
+void QtCanvas::clearClip() {
+    if (callerClipped_) {
+        painter_.setClipRegion(callerClip_);
+    } else {
+        painter_.setClipping(false);
+    }
+}
+
+void QtCanvas::drawLine(CanvasPoint from, CanvasPoint to) {
+    useShapeComposition();
+    painter_.drawLine(toDevice(from), toDevice(to));
+}
+
+void QtCanvas::drawPolyline(std::span<const CanvasPoint> points) {
+    if (points.size() < 2) return;
+    useShapeComposition();
+    convert(points);
+    painter_.drawPolyline(buffer_.data(), static_cast<int>(buffer_.size()));
+}
+
+void QtCanvas::drawLines(std::span<const CanvasPoint> endpoints) {
+    const std::size_t lineCount = endpoints.size() / 2;
+    if (lineCount == 0) return;
+    useShapeComposition();
+    convert(endpoints.first(lineCount * 2));
+    painter_.drawLines(buffer_.data(), static_cast<int>(lineCount));
+}
+
+void QtCanvas::drawPolygon(std::span<const CanvasPoint> points) {
+    if (points.size() < 3) return;
+    useShapeComposition();
+    convert(points);
+    painter_.drawPolygon(buffer_.data(), static_cast<int>(buffer_.size()), Qt::OddEvenFill);
+}
+
+// An outline drawn by a cosmetic pen on QRect(x, y, w, h) covers x to x + w, so
+// the rectangle shrinks by one pixel to stay within the half-open rectangle;
+// a fill alone covers the rectangle as given.
+void QtCanvas::drawEllipse(const CanvasRect& bounds) {
+    useShapeComposition();
+    QRect r = toDeviceRect(bounds);
+    if (pen_.style != PenStyle::None) r.adjust(0, 0, -1, -1);
+    painter_.drawEllipse(r);
+}
+
+void QtCanvas::drawRectangle(const CanvasRect& rect) {
+    useShapeComposition();
+    QRect r = toDeviceRect(rect);
+    if (pen_.style != PenStyle::None) r.adjust(0, 0, -1, -1);
+    painter_.drawRect(r);
+}
+
+void QtCanvas::fillRectangle(const CanvasRect& rect, Rgb colour) {
+    usePlainComposition();
+    painter_.fillRect(toDeviceRect(rect), toQColor(colour));
+}
+
+void QtCanvas::frameEllipse(const CanvasRect& bounds, Rgb colour, int thickness) {
+    usePlainComposition();
+    const QRectF outer = toDeviceRect(bounds);
+    const double rimX = std::max(1.0, std::abs(thickness * scaleX_));
+    const double rimY = std::max(1.0, std::abs(thickness * scaleY_));
+    QPainterPath rim;
+    rim.setFillRule(Qt::OddEvenFill);
+    rim.addEllipse(outer);
+    const QRectF inner = outer.adjusted(rimX, rimY, -rimX, -rimY);
+    if (inner.width() > 0 && inner.height() > 0) rim.addEllipse(inner);
+    painter_.fillPath(rim, toQColor(colour));
+}
+
+void QtCanvas::setPixel(CanvasPoint at, Rgb colour) {
+    usePlainComposition();
+    const QPoint p = toDevice(at);
+    painter_.fillRect(QRect(p.x(), p.y(), 1, 1), toQColor(colour));
+}
+
+void QtCanvas::drawText(CanvasPoint topLeft, const std::string& text) {
+    if (text.empty()) return;
+    usePlainComposition();
+    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetricsF metrics(qtFont_, painter_.device());
+    const QPoint at = toDevice(topLeft);
+    const QRectF box(at.x(), at.y(), std::ceil(metrics.horizontalAdvance(qtext)),
+                     std::ceil(metrics.height()));
+    painter_.fillRect(box, Qt::white);
+    painter_.setPen(QPen(Qt::black));
+    painter_.drawText(QPointF(at.x(), at.y() + metrics.ascent()), qtext);
+    painter_.setPen(qtPen_);
+}
+
+TextExtent QtCanvas::measureText(const std::string& text) {
+    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetricsF metrics(qtFont_, painter_.device());
+    const double width = std::ceil(metrics.horizontalAdvance(qtext));
+    const double height = std::ceil(metrics.height());
+    return {roundToInt(width / scaleX_), roundToInt(height / scaleY_)};
+}
+
+void QtCanvas::drawImage(const CanvasRect& devicePixels, const RasterImage& image) {
+    if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) *
+                                                   static_cast<std::size_t>(image.height)) {
+        return;
+    }
+    usePlainComposition();
+    // Wraps the pixels without copying: 0xAARRGGBB words are Qt's ARGB32 layout.
+    const QImage wrapped(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
+                         image.height, static_cast<qsizetype>(image.width) * 4,
+                         QImage::Format_ARGB32);
+    painter_.drawImage(toDeviceRect(devicePixels, true), wrapped);
+}
+
+}  // namespace vorn

@@ -1,0 +1,114 @@
+#pragma once
+#include <QBrush>
+#include <QFont>
+#include <QPen>
+#include <QPoint>
+#include <QRegion>
+#include <array>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+class QPainter;
+
+namespace vorn {
+
+// A Canvas over a QPainter that the caller has begun on any paint device: an
+// image, a widget, a printer, an SVG or PDF generator.
+//
+// Positions are converted to device pixels here (twips: x * dpiX / 1440 and
+// -y * dpiY / 1440, rounded as Canvas::twipsToPixels rounds) and drawn with
+// integer coordinates in the painter's own coordinate system, which counts as
+// the device. Lines and fills are not anti-aliased and use exact colours, so a
+// picture on an image is pixel-exact. Pens are cosmetic (width in device
+// pixels); a 1-pixel line covers both its end pixels. Rectangles given to
+// fillRectangle, setClip, drawRectangle, drawEllipse and drawImage cover
+// left <= x < right and top <= y < bottom in device pixels once normalised.
+//
+// XOR mode inverts what lines, outlines and fills cover (a raster operation),
+// so drawing the same shape twice restores the picture. Devices without raster
+// operations (SVG, PDF) draw such shapes normally instead; they are only used
+// for rubber bands on a window, never in a stored picture.
+//
+// The painter's state is saved on construction and restored on destruction,
+// so the caller finds its painter as it left it.
+class QtCanvas : public Canvas {
+public:
+    // Resolution from the device's logical dots per inch.
+    explicit QtCanvas(QPainter& painter);
+    // Resolution given, e.g. 96 for an export image treated as a display surface.
+    QtCanvas(QPainter& painter, double dpiX, double dpiY);
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
+    ~QtCanvas() override;
+
+    double dotsPerInchX() const override { return dpiX_; }
+    double dotsPerInchY() const override { return dpiY_; }
+    int deviceWidth() const override;
+    int deviceHeight() const override;
+
+    void setMapping(Mapping mapping) override;
+    Mapping mapping() const override { return mapping_; }
+
+    void setPen(const Pen& pen) override;
+    void setBrush(const Brush& brush) override;
+    void setFont(const Font& font) override;
+    void setXorMode(bool on) override;
+    void setClip(const CanvasRect& rect) override;
+    void clearClip() override;
+
+    void drawLine(CanvasPoint from, CanvasPoint to) override;
+    void drawPolyline(std::span<const CanvasPoint> points) override;
+    void drawLines(std::span<const CanvasPoint> endpoints) override;
+    void drawPolygon(std::span<const CanvasPoint> points) override;
+    void drawEllipse(const CanvasRect& bounds) override;
+    void drawRectangle(const CanvasRect& rect) override;
+    void fillRectangle(const CanvasRect& rect, Rgb colour) override;
+    void frameEllipse(const CanvasRect& bounds, Rgb colour, int thickness) override;
+    void setPixel(CanvasPoint at, Rgb colour) override;
+    void drawText(CanvasPoint topLeft, const std::string& text) override;
+    TextExtent measureText(const std::string& text) override;
+    void drawImage(const CanvasRect& devicePixels, const RasterImage& image) override;
+
+private:
+    void begin();
+    QPoint toDevice(CanvasPoint p) const;
+    // Normalised half-open device rectangle.
+    QRect toDeviceRect(const CanvasRect& r, bool alwaysPixels = false) const;
+    void convert(std::span<const CanvasPoint> points);
+    // Shapes honour XOR mode; fills, pixels, text and images are drawn plainly.
+    void useShapeComposition() { setRasterXor(xor_ && xorSupported_); }
+    void usePlainComposition() { setRasterXor(false); }
+    void setRasterXor(bool on);
+    const QBrush& qtBrush(const Brush& brush);
+
+    QPainter& painter_;
+    double dpiX_;
+    double dpiY_;
+    double scaleX_ = 1.0;  // device pixels per unit of the current mapping
+    double scaleY_ = 1.0;
+    Mapping mapping_ = Mapping::Twips;
+    Pen pen_{};
+    Brush brush_{};
+    Font font_{};
+    QPen qtPen_;
+    QFont qtFont_;
+    bool xor_ = false;
+    bool xorSupported_ = false;
+    bool painterXor_ = false;
+    // The caller's own clip, kept under every clip set here.
+    bool callerClipped_ = false;
+    QRegion callerClip_;
+    std::vector<QPoint> buffer_;  // reused for every polyline, polygon and batch
+
+    // Brushes are rebuilt often (one per shading band); a small direct-mapped
+    // cache avoids allocating a QBrush for every colour change.
+    struct CachedBrush {
+        Brush key{};
+        QBrush brush;
+        bool used = false;
+    };
+    std::array<CachedBrush, 64> brushCache_{};
+};
+
+}  // namespace vorn
