@@ -36,7 +36,7 @@ Corner pulledIn(const Corner& from, const Corner& to, double limit) {
     if (!(length > limit)) return to;
     const double t = limit / length;
     return {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y),
-            (1 - t) * from.value + t * to.value};
+            from.value + t * (to.value - from.value)};
 }
 
 // Fills triangles band by band with one brush change per colour change and no
@@ -83,8 +83,10 @@ private:
         const bool hasUpper = k < highest;
         const double lower = range_.binFloor(k);
         const double upper = range_.binFloor(k + 1);
+        // Closed at both lines: a corner lying on a line bounds the bands on
+        // both sides of it.
         auto inBand = [&](double v) {
-            return (!hasLower || v >= lower) && (!hasUpper || v < upper);
+            return (!hasLower || v >= lower) && (!hasUpper || v <= upper);
         };
         // A convex band of a triangle has at most five corners; nine bounds any input.
         std::array<CanvasPoint, 9> polygon{};
@@ -110,7 +112,18 @@ private:
                 polygon[count++] = context_.toCanvas(onEdge(at[i], at[j], a, b, x));
             }
         }
-        if (count >= 3) fill(k, polygon.data(), count);
+        if (hasArea(polygon.data(), count)) fill(k, polygon.data(), count);
+    }
+
+    // A band that rounding squeezed onto a line or a point has nothing to fill.
+    static bool hasArea(const CanvasPoint* points, int count) {
+        std::int64_t twice = 0;
+        for (int i = 0; i < count; ++i) {
+            const CanvasPoint& a = points[i];
+            const CanvasPoint& b = points[(i + 1) % count];
+            twice += static_cast<std::int64_t>(a.x) * b.y - static_cast<std::int64_t>(b.x) * a.y;
+        }
+        return twice != 0;
     }
 
     // Where level x crosses the edge from A (value a) to B (value b): the
