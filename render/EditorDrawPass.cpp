@@ -165,7 +165,9 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
         canvas.setPen(Pen{PenStyle::None, 1, kBlack});
         drawShadingLayer(context, tin, contourColour.colourParameter, range, paletteOf(scene),
                          contourColour.opacity);
+        // The node discs below are white again whatever the bands left selected.
         canvas.setPen(pens.black);
+        canvas.setBrush(Brush::solid(kWhite));
     }
 
     if (scene.triangulation) {
