@@ -24,9 +24,7 @@ FontHeights heightsFor(const DrawContext& context, AnnotationFonts fonts) {
     return {25, 25, 16};
 }
 
-void select(const DrawContext& context, int height) {
-    context.canvas.setFont(Font{kFace, height});
-}
+void select(const DrawContext& context, int height) { context.canvas.setFont(Font{kFace, height}); }
 
 std::string formatted(const char* format, double value) {
     char text[64];

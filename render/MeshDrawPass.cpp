@@ -228,8 +228,8 @@ void drawNodeNumbers(const DrawContext& context, const Tin& mesh) {
     for (const Node* n : each<Node>(mesh.nodes)) {
         if (!context.inside(n->x, n->y)) continue;
         std::snprintf(text, sizeof text, "%d", n->number);
-        canvas.drawText(context.offset(context.at(n->x, n->y), kNodeNumberOffset, kNodeNumberOffset),
-                        text);
+        canvas.drawText(
+            context.offset(context.at(n->x, n->y), kNodeNumberOffset, kNodeNumberOffset), text);
     }
 }
 

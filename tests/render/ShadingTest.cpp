@@ -27,7 +27,8 @@ constexpr WorldBox kBox{0, 0, 1000, 1000};
 // Entry k is (k, 0, 0): a fill's red channel names its bin.
 Palette binPalette() {
     Palette p{};
-    for (int k = 0; k < 22; ++k) p[static_cast<std::size_t>(k)] = Rgb{static_cast<std::uint8_t>(k), 0, 0};
+    for (int k = 0; k < 22; ++k)
+        p[static_cast<std::size_t>(k)] = Rgb{static_cast<std::uint8_t>(k), 0, 0};
     return p;
 }
 
@@ -105,8 +106,7 @@ TEST_F(ShadingTest, AgreeingCornersFillOnceWithTheirBinIncludingTheRangeEnds) {
         EXPECT_EQ(fills[0].brush, Brush::solid(palette[static_cast<std::size_t>(c.bin)], 60))
             << c.what;
         EXPECT_EQ(fills[0].pen.style, PenStyle::None) << c.what;
-        EXPECT_EQ(fills[0].points,
-                  (std::vector<CanvasPoint>{{0, 0}, {1000, 0}, {0, 1000}}))
+        EXPECT_EQ(fills[0].points, (std::vector<CanvasPoint>{{0, 0}, {1000, 0}, {0, 1000}}))
             << c.what;
     }
 }
