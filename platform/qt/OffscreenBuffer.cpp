@@ -33,6 +33,7 @@ void OffscreenBuffer::copyTo(QPainter& target, QPoint at) const {
     if (image_.isNull()) return;
     target.save();
     target.setCompositionMode(QPainter::CompositionMode_Source);
+    target.setOpacity(1.0);
     target.drawImage(at, image_);
     target.restore();
 }
