@@ -129,8 +129,8 @@ bool EmfCanvas::start(std::string& error) {
         return false;
     }
     const double hundredthsMmPerPixel = 2540.0 / dpi_;
-    const RECT frame{0, 0, static_cast<LONG>(std::lround((width_ - 1) * hundredthsMmPerPixel)),
-                     static_cast<LONG>(std::lround((height_ - 1) * hundredthsMmPerPixel))};
+    const RECT frame{0, 0, static_cast<LONG>(std::lround(width_ * hundredthsMmPerPixel)),
+                     static_cast<LONG>(std::lround(height_ * hundredthsMmPerPixel))};
     dc_ = CreateEnhMetaFileWithFILEA(0, memory_, &frame, nullptr);
     if (dc_ == 0) {
         error = "cannot write " + output_->target() + ": the metafile cannot be started";
@@ -257,6 +257,7 @@ void EmfCanvas::selectFont() {
     const std::size_t length = std::min(face.size(), std::size(font.lfFaceName) - 1);
     std::copy_n(face.begin(), length, font.lfFaceName);
     replaceObject(fontObject_, CreateFontIndirectW(&font));
+    fontMapping_ = mapping_;
 }
 
 void EmfCanvas::setPen(const Pen& pen) {
@@ -272,8 +273,7 @@ void EmfCanvas::setBrush(const Brush& brush) {
 }
 
 void EmfCanvas::setFont(const Font& font) {
-    if (!recording()) return;
-    // The height in the metafile depends on the mapping at the time.
+    if (!recording() || (font == font_ && mapping_ == fontMapping_)) return;
     font_ = font;
     selectFont();
 }
@@ -403,6 +403,8 @@ void EmfCanvas::setPixel(CanvasPoint at, Rgb colour) {
 
 void EmfCanvas::drawText(CanvasPoint topLeft, const std::string& text) {
     if (!recording() || text.empty()) return;
+    // The font's height was converted with the mapping of its time.
+    if (mapping_ != fontMapping_) selectFont();
     const CanvasPoint p = toDevice(topLeft);
     const std::vector<WCHAR> wide = utf16(text);
     ExtTextOutW(dc_, p.x, p.y, 0, nullptr, wide.data(), static_cast<UINT>(wide.size()), nullptr);

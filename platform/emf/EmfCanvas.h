@@ -15,13 +15,13 @@ namespace vorn {
 //
 // The metafile's logical units are the reference device's pixels (the default
 // text mapping): twips are converted here, so readers need not interpret any
-// mapping mode and all of them place the drawing alike. The header describes a
-// reference device of the given size and resolution.
+// mapping mode and all of them place the drawing alike. The header gives the
+// picture's size (the frame) and a reference device of the given resolution.
 //
 // Nothing reaches the target until finish(): the records are collected in
-// memory and written to a temporary file beside the target, which replaces the
-// target only once complete. A canvas destroyed without finish() leaves the
-// target as it was.
+// memory, then written to a temporary file made beside the target at creation,
+// which replaces the target only once complete. A canvas destroyed without
+// finish() removes its temporary file and leaves the target as it was.
 class EmfCanvas final : public Canvas {
 public:
     // Null (with `error`) when no file can be created beside `path`.
@@ -115,6 +115,7 @@ private:
     GdiHandle penObject_ = 0;
     GdiHandle brushObject_ = 0;
     GdiHandle fontObject_ = 0;
+    Mapping fontMapping_ = Mapping::Twips;
     bool xor_ = false;
     bool clipped_ = false;
     bool xorWhenClipped_ = false;

@@ -135,25 +135,30 @@ std::string finishFile(std::vector<std::uint8_t>& file,
     }
     if (at != file.size()) return "the metafile has data after its end record";
 
+    // Readers scale logical units by the reference device's pixels per whole
+    // millimetre, so the device is described as 254 mm (ten inches) with ten
+    // inches' worth of pixels: an exact ratio at any resolution. The picture's
+    // own size is the frame, which readers take as right minus left.
     const auto roundToInt = [](double v) { return static_cast<int>(std::lround(v)); };
-    const double mmPerPixel = 25.4 / device.dpi;
+    const double hundredthsMmPerPixel = 2540.0 / device.dpi;
     write32(out, 8, 0);  // bounds, device pixels, inclusive
     write32(out, 12, 0);
     write32(out, 16, device.widthPixels - 1);
     write32(out, 20, device.heightPixels - 1);
-    write32(out, 24, 0);  // frame, hundredths of a millimetre, inclusive
+    write32(out, 24, 0);  // frame, hundredths of a millimetre
     write32(out, 28, 0);
-    write32(out, 32, roundToInt((device.widthPixels - 1) * mmPerPixel * 100.0));
-    write32(out, 36, roundToInt((device.heightPixels - 1) * mmPerPixel * 100.0));
+    write32(out, 32, roundToInt(device.widthPixels * hundredthsMmPerPixel));
+    write32(out, 36, roundToInt(device.heightPixels * hundredthsMmPerPixel));
     write32(out, 48, static_cast<std::uint32_t>(out.size()));
     write32(out, 52, records);
-    write32(out, 72, device.widthPixels);
-    write32(out, 76, device.heightPixels);
-    write32(out, 80, std::max(1, roundToInt(device.widthPixels * mmPerPixel)));
-    write32(out, 84, std::max(1, roundToInt(device.heightPixels * mmPerPixel)));
+    const int tenInchesOfPixels = std::max(1, roundToInt(device.dpi * 10.0));
+    write32(out, 72, tenInchesOfPixels);
+    write32(out, 76, tenInchesOfPixels);
+    write32(out, 80, 254);
+    write32(out, 84, 254);
     if (read32(out, 4) >= kHeaderWithMicrometres) {
-        write32(out, 100, roundToInt(device.widthPixels * mmPerPixel * 1000.0));
-        write32(out, 104, roundToInt(device.heightPixels * mmPerPixel * 1000.0));
+        write32(out, 100, 254000);
+        write32(out, 104, 254000);
     }
     file = std::move(out);
     return {};

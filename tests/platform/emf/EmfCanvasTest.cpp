@@ -81,12 +81,12 @@ TEST_F(EmfCanvasTest, FileIsAHeaderThenRecordsChainedToAnEndRecord) {
     EXPECT_EQ(header.u32(52), file.records.size()) << "record count";
     EXPECT_EQ(file.records.back().type, emr::EndOfFile);
     EXPECT_EQ(file.find(emr::EndOfFile), file.records.size() - 1);
-    // The reference device is the window: its size in pixels and, at 96 dpi,
-    // 800 px = 211.7 mm by 600 px = 158.75 mm.
-    EXPECT_EQ(header.i32(72), 800);
-    EXPECT_EQ(header.i32(76), 600);
-    EXPECT_EQ(header.i32(80), 212);
-    EXPECT_EQ(header.i32(84), 159);
+    // The picture is 800 x 600 pixels at 96 dpi: 211.67 x 158.75 mm in the
+    // frame, and the reference device has 96 pixels per 25.4 mm exactly.
+    EXPECT_EQ((std::vector<int>{header.i32(24), header.i32(28), header.i32(32), header.i32(36)}),
+              (std::vector<int>{0, 0, 21167, 15875}));
+    EXPECT_EQ(header.i32(72) * 254, header.i32(80) * 960);
+    EXPECT_EQ(header.i32(76) * 254, header.i32(84) * 960);
     // No placeholder of an inserted record is left behind.
     for (const EmfRecord& r : file.of(58)) EXPECT_GE(r.i32(8), 0);
 }
@@ -180,16 +180,20 @@ TEST_F(EmfCanvasTest, PenBrushAndFillModeAreRecordedAsTheCanvasSelects) {
 }
 
 TEST_F(EmfCanvasTest, FontHeightIsTheCellHeightInPixels) {
+    using enum Canvas::Mapping;
     struct Case {
-        Canvas::Mapping mapping;
+        Canvas::Mapping fontMapping;
+        Canvas::Mapping textMapping;
         int height;
         int lfHeight;
     };
-    for (const Case& k : {Case{Canvas::Mapping::Twips, 240, -16},
-                          Case{Canvas::Mapping::Pixels, 30, -30}}) {
+    // The height counts in the mapping in force when the text is drawn.
+    for (const Case& k : {Case{Twips, Twips, 240, -16}, Case{Pixels, Pixels, 30, -30},
+                          Case{Pixels, Twips, 300, -20}}) {
         auto c = canvas();
-        c->setMapping(k.mapping);
+        c->setMapping(k.fontMapping);
         c->setFont(Font{"Arial", k.height});
+        c->setMapping(k.textMapping);
         c->drawText({0, 0}, "x");
         const EmfFile file = finished(*c);
         const auto fonts = file.of(emr::ExtCreateFontIndirectW);
