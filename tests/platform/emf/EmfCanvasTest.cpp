@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -390,6 +391,39 @@ TEST_F(EmfCanvasTest, FailedFinishReportsAndLeavesExistingTargetUntouched) {
     EXPECT_EQ(readText(target), "previous picture");
     EXPECT_EQ(filesIn(folder_), std::vector<fs::path>{target});
     EXPECT_NE(c->finish(), "") << "a finished canvas cannot finish again";
+}
+
+// A reader of the format places what was drawn where it was drawn: a red line
+// at exact pixel positions, an even-odd filled polygon, a clip and the text.
+TEST_F(EmfCanvasTest, InkscapeReadsTheDrawingBack) {
+    if (std::system("command -v inkscape >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "inkscape is not installed";
+    }
+    auto c = canvas();
+    c->setMapping(Canvas::Mapping::Pixels);
+    c->setClip({5, 5, 300, 300});
+    c->setPen(Pen{PenStyle::Solid, 1, Rgb{255, 0, 0}});
+    c->drawLine({10, 20}, {110, 220});
+    c->setBrush(Brush::solid(Rgb{0, 160, 0}));
+    const std::vector<CanvasPoint> star{{150, 40}, {210, 220}, {60, 100}, {240, 100}, {90, 220}};
+    c->drawPolygon(star);
+    c->clearClip();
+    c->setFont(Font{"Arial", 16});
+    c->drawText({40, 250}, "Hello metafile");
+    ASSERT_EQ(c->finish(), "");
+
+    const fs::path svg = folder_ / "read.svg";
+    const std::string command = "inkscape '" + (folder_ / "picture.emf").string() +
+                                "' --export-type=svg --export-plain-svg '--export-filename=" +
+                                svg.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string drawing = readText(svg);
+    EXPECT_NE(drawing.find("Hello metafile"), std::string::npos);
+    EXPECT_NE(drawing.find("stroke:#ff0000"), std::string::npos);
+    EXPECT_NE(drawing.find("10,20"), std::string::npos);
+    EXPECT_NE(drawing.find("110,220"), std::string::npos);
+    EXPECT_NE(drawing.find("fill:#00a000;fill-rule:evenodd"), std::string::npos);
+    EXPECT_NE(drawing.find("clip-path"), std::string::npos);
 }
 
 }  // namespace
