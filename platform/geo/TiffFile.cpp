@@ -31,11 +31,8 @@ TiffFile::TiffFile(const std::string& path, const char* mode) {
     TIFFOpenOptionsFree(options);
 }
 
-TiffFile::~TiffFile() { close(); }
-
-void TiffFile::close() {
+TiffFile::~TiffFile() {
     if (tiff_ != nullptr) TIFFClose(tiff_);
-    tiff_ = nullptr;
 }
 
 std::string TiffFile::error() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <tiffio.h>
 
+#include <cstdarg>
 #include <string>
 
 namespace vorn {
@@ -24,8 +25,6 @@ public:
     // plain reason when it gave none.
     std::string error() const;
     void reportError(const std::string& message);
-
-    void close();
 
 private:
     static int onError(TIFF*, void* self, const char* module, const char* format, va_list);
