@@ -21,9 +21,7 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr std::uint32_t kStockObject = 0x80000000;
 
-COLORREF colourRef(Rgb c) {
-    return static_cast<COLORREF>(c.red | (c.green << 8) | (c.blue << 16));
-}
+COLORREF colourRef(Rgb c) { return static_cast<COLORREF>(c.red | (c.green << 8) | (c.blue << 16)); }
 
 // Ordinary metafile brushes have no alpha and the library records no alpha
 // blend, so a translucent fill is the colour blended over white: exact on the
@@ -46,10 +44,15 @@ std::vector<WCHAR> utf16(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                         : (lead >> 3) == 30 ? 4 : 0;
-        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu
-                                         : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        char32_t code = length == 1   ? lead
+                        : length == 2 ? lead & 0x1Fu
+                        : length == 3 ? lead & 0x0Fu
+                                      : lead & 0x07u;
         bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
         for (int k = 1; valid && k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
@@ -229,7 +232,7 @@ void EmfCanvas::selectPen() {
     if (pen_.style == PenStyle::None) {
         pen = GetStockObject(NULL_PEN);
     } else {
-        const int style = pen_.style == PenStyle::Dashed  ? PS_DASH
+        const int style = pen_.style == PenStyle::Dashed   ? PS_DASH
                           : pen_.style == PenStyle::Dotted ? PS_DOT
                                                            : PS_SOLID;
         pen = CreatePen(style, std::max(1, pen_.width), colourRef(pen_.colour));
@@ -418,8 +421,9 @@ TextExtent EmfCanvas::measureText(const std::string& text) {
     }
     // Without a measuring canvas: half the font height per character, which
     // is near the mean advance of a proportional sans-serif face.
-    const auto characters = static_cast<int>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) >> 6) != 2; }));
+    const auto characters = static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) >> 6) != 2;
+    }));
     const int height = std::abs(font_.height);
     return {characters * height / 2, height};
 }

@@ -23,7 +23,9 @@ public:
         return *this;
     }
     RecordWriter& put(int v) { return put(static_cast<std::uint32_t>(v)); }
-    RecordWriter& put(const CanvasRect& r) { return put(r.left).put(r.top).put(r.right).put(r.bottom); }
+    RecordWriter& put(const CanvasRect& r) {
+        return put(r.left).put(r.top).put(r.right).put(r.bottom);
+    }
     void putByte(std::uint8_t b) { bytes_.push_back(b); }
     std::vector<std::uint8_t> finish() {
         while (bytes_.size() % 4 != 0) bytes_.push_back(0);
@@ -74,9 +76,9 @@ std::vector<std::uint8_t> stretchDIBits(const CanvasRect& normalised, const Rast
     const int destHeight = normalised.bottom - normalised.top;
 
     RecordWriter record(kStretchDIBits);
-    record.put(CanvasRect{normalised.left, normalised.top, normalised.right - 1,
-                          normalised.bottom - 1});
-    record.put(normalised.left).put(normalised.top);  // destination origin
+    record.put(
+        CanvasRect{normalised.left, normalised.top, normalised.right - 1, normalised.bottom - 1});
+    record.put(normalised.left).put(normalised.top);          // destination origin
     record.put(0).put(0).put(image.width).put(image.height);  // source rectangle
     record.put(kFixedPart).put(kInfoHeaderSize);
     record.put(kFixedPart + kInfoHeaderSize).put(bitsSize);

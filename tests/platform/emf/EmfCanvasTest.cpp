@@ -1,5 +1,3 @@
-#include "platform/emf/EmfCanvas.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -11,6 +9,7 @@
 
 #include "EmfRecordReader.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/emf/EmfCanvas.h"
 #include "tests/UniqueTempFolder.h"
 
 namespace vorn {
@@ -413,9 +412,10 @@ TEST_F(EmfCanvasTest, InkscapeReadsTheDrawingBack) {
     ASSERT_EQ(c->finish(), "");
 
     const fs::path svg = folder_ / "read.svg";
-    const std::string command = "inkscape '" + (folder_ / "picture.emf").string() +
-                                "' --export-type=svg --export-plain-svg '--export-filename=" +
-                                svg.string() + "' >/dev/null 2>&1";
+    const std::string command =
+        "inkscape '" + (folder_ / "picture.emf").string() +
+        "' --export-type=svg --export-plain-svg '--export-filename=" + svg.string() +
+        "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string drawing = readText(svg);
     EXPECT_NE(drawing.find("Hello metafile"), std::string::npos);

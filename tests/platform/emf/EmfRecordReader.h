@@ -93,8 +93,8 @@ inline EmfFile readEmf(const std::filesystem::path& path) {
         std::memcpy(&record.type, &file.bytes[at], 4);
         std::memcpy(&size, &file.bytes[at + 4], 4);
         if (size < 8 || size % 4 != 0 || size > file.bytes.size() - at) {
-            file.chainError = "bad record size " + std::to_string(size) + " at " +
-                              std::to_string(at);
+            file.chainError =
+                "bad record size " + std::to_string(size) + " at " + std::to_string(at);
             return file;
         }
         record.bytes.assign(file.bytes.begin() + static_cast<std::ptrdiff_t>(at),
