@@ -175,7 +175,6 @@ std::string EmfCanvas::finish() {
     std::vector<std::uint8_t> file(memoryBuffer_, memoryBuffer_ + memorySize_);
     std::free(memoryBuffer_);
     memoryBuffer_ = nullptr;
-    insertions_.shrink_to_fit();
 
     std::string problem;
     if (memoryFailed || closeFailed) problem = "out of memory";
