@@ -132,9 +132,12 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
         annotation.colourLegend || annotation.distanceScale || annotation.title;
     const Margins margins = Margins::forAnnotation(base, annotation.axes, legendColumn,
                                                    legendColumnWidth(scene, surface));
-    // A window smaller than its margins has no plot to draw into.
+    // Only "Scale to Fit" tightens the box to the data: a zoomed view skips
+    // the walk over every node. A window smaller than its margins has no
+    // plot to draw into.
+    const auto dataExtent = mapping.fit ? nodeExtent(tin) : std::nullopt;
     if (!mapping.transform.fitToWindow(mapping.box, surface.logicalWidth, surface.logicalHeight,
-                                       margins, mapping.fit, nodeExtent(tin)))
+                                       margins, mapping.fit, dataExtent))
         return result;
 
     canvas.setMapping(exportImage ? Canvas::Mapping::Pixels : Canvas::Mapping::Twips);

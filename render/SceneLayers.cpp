@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <span>
 
@@ -51,6 +52,50 @@ private:
     std::size_t count_ = 0;
 };
 
+// DrawContext::at for a whole layer, with the same operations in the same
+// order (so the same results) but inline: a layer of millions of edges spends
+// most of its time here.
+class CanvasMapper {
+public:
+    explicit CanvasMapper(const DrawContext& context)
+        : xOrigin_(context.transform.xOrigin),
+          yOrigin_(context.transform.yOrigin),
+          scale_(context.transform.scale),
+          twipsPerPixel_(context.scaling.twipsPerPixel),
+          pixels_(context.exportImage()) {}
+
+    CanvasPoint operator()(double x, double y) const {
+        const int lx = toLogical((x - xOrigin_) / scale_ + 0.5);
+        const int ly = toLogical((y - yOrigin_) / scale_ + 0.5);
+        if (!pixels_) return {lx, ly};
+        return {roundHalfAway(lx / twipsPerPixel_), roundHalfAway(-ly / twipsPerPixel_)};
+    }
+
+private:
+    // std::lround for values that fit an int, without the library call: the
+    // fraction v - trunc(v) is exact, so the halves go the same way.
+    static int roundHalfAway(double v) {
+        const int whole = static_cast<int>(v);
+        const double fraction = v - whole;
+        // Comparisons, not branches: the fractions of a layer's ends are random.
+        return whole + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
+    }
+
+    static int toLogical(double v) {
+        if (std::isnan(v)) return 0;
+        constexpr double limit = ViewTransform::kLogicalLimit;
+        return static_cast<int>(std::clamp(v, -limit, limit));
+    }
+
+    double xOrigin_, yOrigin_, scale_, twipsPerPixel_;
+    bool pixels_;
+};
+
+// Strictly inside, as WorldBox::isInsideBox, inline.
+inline bool strictlyInside(const WorldBox& b, double x, double y) {
+    return b.xmin < x && x < b.xmax && b.ymin < y && y < b.ymax;
+}
+
 // One end of an edge clipped to the box: where it lies and, when a side of
 // the box cut it there, that side's coordinate exactly, so that clipped ends
 // fall on the very logical positions the frame is drawn through.
@@ -97,19 +142,22 @@ bool clipToBox(const WorldBox& box, double x0, double y0, double x1, double y1, 
 }  // namespace
 
 void drawSegmentsWithAnEndInside(const DrawContext& context, const ItemList& segments) {
+    const WorldBox& box = context.box;
+    const CanvasMapper at(context);
     LineBatch batch(context.canvas);
     for (const Segment* s : each<Segment>(segments)) {
         const Node* a = s->nodes[0];
         const Node* b = s->nodes[1];
         if (a == nullptr || b == nullptr) continue;
-        if (!context.inside(a->x, a->y) && !context.inside(b->x, b->y)) continue;
-        batch.add(context.at(a->x, a->y), context.at(b->x, b->y));
+        if (!strictlyInside(box, a->x, a->y) && !strictlyInside(box, b->x, b->y)) continue;
+        batch.add(at(a->x, a->y), at(b->x, b->y));
     }
     batch.flush();
 }
 
 void drawClippedEdges(const DrawContext& context, const ItemList& edges) {
     const WorldBox& box = context.box;
+    const CanvasMapper at(context);
     LineBatch batch(context.canvas);
     for (const Segment* s : each<Segment>(edges)) {
         const Node* a = s->nodes[0];
@@ -121,13 +169,13 @@ void drawClippedEdges(const DrawContext& context, const ItemList& edges) {
         if (!(std::max(x0, x1) > box.xmin && std::min(x0, x1) < box.xmax &&
               std::max(y0, y1) > box.ymin && std::min(y0, y1) < box.ymax))
             continue;
-        if (box.isInsideBox(x0, y0) && box.isInsideBox(x1, y1)) {
-            batch.add(context.at(x0, y0), context.at(x1, y1));
+        if (strictlyInside(box, x0, y0) && strictlyInside(box, x1, y1)) {
+            batch.add(at(x0, y0), at(x1, y1));
             continue;
         }
         ClippedEnd start{}, end{};
         if (clipToBox(box, x0, y0, x1, y1, start, end))
-            batch.add(context.at(start.x, start.y), context.at(end.x, end.y));
+            batch.add(at(start.x, start.y), at(end.x, end.y));
     }
     batch.flush();
 }

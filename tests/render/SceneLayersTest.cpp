@@ -64,21 +64,25 @@ TEST_F(SceneLayersTest, EdgesAreClippedToTheBoxWithTheirCutEndsOnTheFrame) {
     };
     for (const EdgeCase& c : cases) segment(tin.sides, c.from.x, c.from.y, c.to.x, c.to.y);
     // "touches a corner" runs from outside through the corner into the box.
-    const DrawContext context = window();
-    drawClippedEdges(context, tin.sides);
-
-    std::vector<std::vector<CanvasPoint>> expected;
-    for (const EdgeCase& c : cases) {
-        if (!c.clippedFrom) continue;
-        expected.push_back({context.at(c.clippedFrom->x, c.clippedFrom->y),
-                            context.at(c.clippedTo->x, c.clippedTo->y)});
+    // In twips on a window and in pixels on an export image alike.
+    for (const DrawContext& context : {window(), exportImage()}) {
+        canvas.calls.clear();
+        drawClippedEdges(context, tin.sides);
+        std::vector<std::vector<CanvasPoint>> expected;
+        for (const EdgeCase& c : cases) {
+            if (!c.clippedFrom) continue;
+            expected.push_back({context.at(c.clippedFrom->x, c.clippedFrom->y),
+                                context.at(c.clippedTo->x, c.clippedTo->y)});
+        }
+        std::vector<std::vector<CanvasPoint>> drawn;
+        for (const auto& call : lines()) drawn.push_back(call.points);
+        EXPECT_EQ(drawn, expected) << (context.exportImage() ? "export image" : "window");
+        if (!context.exportImage() && drawn.size() >= 3) {
+            // Cut ends on the sides share the frame's lines.
+            EXPECT_EQ(drawn[1], (std::vector<CanvasPoint>{{360, -919}, {1160, -919}}));
+            EXPECT_EQ(drawn[2], (std::vector<CanvasPoint>{{680, -359}, {680, -1159}}));
+        }
     }
-    std::vector<std::vector<CanvasPoint>> drawn;
-    for (const auto& call : lines()) drawn.push_back(call.points);
-    EXPECT_EQ(drawn, expected);
-    // Cut ends on the sides share the frame's lines.
-    EXPECT_EQ(drawn[1], (std::vector<CanvasPoint>{{360, -919}, {1160, -919}}));
-    EXPECT_EQ(drawn[2], (std::vector<CanvasPoint>{{680, -359}, {680, -1159}}));
 }
 
 TEST_F(SceneLayersTest, SegmentsNeedAnEndStrictlyInsideAndAreDrawnWhole) {
