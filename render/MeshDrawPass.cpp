@@ -85,15 +85,15 @@ void drawTriangle(const DrawContext& context, const Triangle& t) {
 }
 
 // The colour map's Tin, parameter range and palette, when one is selected and its Tin exists.
-struct ColourMap {
+struct ColourMapLayer {
     const Tin* tin = nullptr;
     ColourRange range;
     const Palette* palette = &meshBedPalette();
 };
 
-ColourMap colourMapOf(const MeshScene& scene) {
+ColourMapLayer colourMapOf(const MeshScene& scene) {
     const Options& o = scene.options;
-    ColourMap map;
+    ColourMapLayer map;
     if (o.colourMap == Options::ColourMap::None) return map;
     const bool ice = o.colourMap == Options::ColourMap::IceThickness;
     map.tin = ice ? scene.ice : scene.bed;
@@ -263,7 +263,7 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
     const Options& o = scene.options;
     const bool exportImage = surface.target == DrawTarget::ExportImage;
 
-    const ColourMap colourMap = colourMapOf(scene);
+    const ColourMapLayer colourMap = colourMapOf(scene);
     const bool differenceColours = fullRangeDifferences(o);
     const bool legendDrawn =
         o.colourLegend && (o.colourMap != Options::ColourMap::None || differenceColours);

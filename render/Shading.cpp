@@ -117,11 +117,12 @@ private:
 
     // A band that rounding squeezed onto a line or a point has nothing to fill.
     static bool hasArea(const CanvasPoint* points, int count) {
-        std::int64_t twice = 0;
+        // In doubles: positions near the logical limit would overflow an int64 sum.
+        double twice = 0;
         for (int i = 0; i < count; ++i) {
             const CanvasPoint& a = points[i];
             const CanvasPoint& b = points[(i + 1) % count];
-            twice += static_cast<std::int64_t>(a.x) * b.y - static_cast<std::int64_t>(b.x) * a.y;
+            twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
         }
         return twice != 0;
     }

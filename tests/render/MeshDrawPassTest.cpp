@@ -324,6 +324,36 @@ TEST_F(MeshDrawPassTest, ExportImageDrawsInPixelsOnWhiteWithoutClip) {
     EXPECT_NEAR((r.top + r.bottom) / 2.0, -p.y / 15.0, 1.0);
 }
 
+TEST_F(MeshDrawPassTest, IceThicknessMapShadesTheIceTinInItsPaletteUnderItsLegend) {
+    scene.options.colourMap = Options::ColourMap::IceThickness;
+    scene.options.colourLegend = true;
+    scene.options.opacity = 100;
+    draw();
+    EXPECT_TRUE(canvas.callsOf(Kind::Polygon).empty());  // no ice Tin: nothing to shade
+
+    Tin ice{shallow};
+    for (double y : {100.0, 900.0})
+        for (double x : {100.0, 900.0}) node(ice, x, y, x / 100);
+    ice.commitNewNodes();
+    ice.triangulate();
+    scene.ice = &ice;
+    draw();
+    const auto fills = canvas.callsOf(Kind::Polygon);
+    ASSERT_FALSE(fills.empty());
+    const Palette& pale = icePalette();
+    for (const Call& c : fills) {
+        EXPECT_EQ(c.brush.alpha, 100);
+        EXPECT_EQ(c.pen.style, PenStyle::None);
+        EXPECT_NE(std::find(pale.begin() + 1, pale.begin() + 21, c.brush.colour),
+                  pale.begin() + 21);
+    }
+    // Automatic over the ice Tin's thickness, 1 to 9.
+    const auto texts = canvas.texts();
+    EXPECT_EQ(texts.at(0), "Ice Thickness");
+    EXPECT_EQ(texts.at(1), "9.00");
+    EXPECT_EQ(texts.at(11), "1.00");
+}
+
 TEST_F(MeshDrawPassTest, NoBedDrawsNothing) {
     scene.bed = nullptr;
     const PassResult result = draw();
