@@ -17,6 +17,10 @@ constexpr double kTwipsPerInch = 1440.0;
 
 int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
 
+std::uint32_t packed(Rgb c) {
+    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+}
+
 QColor toQColor(Rgb c, int alpha = 255) { return QColor(c.red, c.green, c.blue, alpha); }
 
 QPen toQPen(const Pen& pen) {
@@ -66,6 +70,17 @@ void QtCanvas::begin() {
                     painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     callerClipped_ = painter_.hasClipping();
     if (callerClipped_) callerClip_ = painter_.clipRegion();
+    QPaintDevice* device = painter_.device();
+    if (device != nullptr && device->devType() == QInternal::Image && !callerClipped_ &&
+        painter_.deviceTransform().isIdentity() && painter_.opacity() == 1.0) {
+        auto* image = static_cast<QImage*>(device);
+        if (image->format() == QImage::Format_RGB32) {
+            // The painter detached the image when it began; its pixels are
+            // the ones the painter draws on.
+            direct_.emplace(const_cast<std::uint8_t*>(image->constBits()), image->width(),
+                            image->height(), image->bytesPerLine());
+        }
+    }
     setMapping(Mapping::Twips);
     qtPen_ = toQPen(pen_);
     painter_.setPen(qtPen_);
@@ -166,8 +181,17 @@ void QtCanvas::setFont(const Font& font) {
 
 void QtCanvas::setXorMode(bool on) { xor_ = on; }
 
+bool QtCanvas::directLines() const {
+    return direct_ && !xor_ && pen_.style == PenStyle::Solid && pen_.width <= 1;
+}
+
+bool QtCanvas::directFills() const {
+    return direct_ && !xor_ && pen_.style == PenStyle::None && !brush_.hollow;
+}
+
 void QtCanvas::setClip(const CanvasRect& rect) {
     const QRect device = toDeviceRect(rect);
+    if (direct_) direct_->setClip(device);
     if (callerClipped_) {
         painter_.setClipRegion(callerClip_);
         painter_.setClipRect(device, Qt::IntersectClip);
@@ -177,6 +201,7 @@ void QtCanvas::setClip(const CanvasRect& rect) {
 }
 
 void QtCanvas::clearClip() {
+    if (direct_) direct_->clearClip();
     if (callerClipped_) {
         painter_.setClipRegion(callerClip_);
     } else {
@@ -184,9 +209,14 @@ void QtCanvas::clearClip() {
     }
 }
 
-void QtCanvas::drawLine(CanvasPoint from, CanvasPoint to) {
+void QtCanvas::drawLineDevice(QPoint from, QPoint to) {
+    if (directLines() && direct_->drawLine(from, to, packed(pen_.colour))) return;
     useShapeComposition();
-    painter_.drawLine(toDevice(from), toDevice(to));
+    painter_.drawLine(from, to);
+}
+
+void QtCanvas::drawLine(CanvasPoint from, CanvasPoint to) {
+    drawLineDevice(toDevice(from), toDevice(to));
 }
 
 void QtCanvas::drawPolyline(std::span<const CanvasPoint> points) {
@@ -199,15 +229,24 @@ void QtCanvas::drawPolyline(std::span<const CanvasPoint> points) {
 void QtCanvas::drawLines(std::span<const CanvasPoint> endpoints) {
     const std::size_t lineCount = endpoints.size() / 2;
     if (lineCount == 0) return;
-    useShapeComposition();
     convert(endpoints.first(lineCount * 2));
+    if (directLines()) {
+        for (std::size_t i = 0; i < lineCount; ++i) drawLineDevice(buffer_[2 * i], buffer_[2 * i + 1]);
+        return;
+    }
+    useShapeComposition();
     painter_.drawLines(buffer_.data(), static_cast<int>(lineCount));
 }
 
 void QtCanvas::drawPolygon(std::span<const CanvasPoint> points) {
     if (points.size() < 3) return;
-    useShapeComposition();
+    if (pen_.style == PenStyle::None && brush_.hollow) return;
     convert(points);
+    if (directFills() && direct_->fillPolygon(buffer_.data(), static_cast<int>(buffer_.size()),
+                                              packed(brush_.colour), brush_.alpha)) {
+        return;
+    }
+    useShapeComposition();
     painter_.drawPolygon(buffer_.data(), static_cast<int>(buffer_.size()), Qt::OddEvenFill);
 }
 

@@ -5,9 +5,11 @@
 #include <QPoint>
 #include <QRegion>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/qt/DirectImageRaster.h"
 
 class QPainter;
 
@@ -29,6 +31,13 @@ namespace vorn {
 // so drawing the same shape twice restores the picture. Devices without raster
 // operations (SVG, PDF) draw such shapes normally instead; they are only used
 // for rubber bands on a window, never in a stored picture.
+//
+// On an opaque 32-bit image painted without transform, opacity or clip of the
+// caller's, one-pixel solid lines and outline-free polygon fills are written
+// straight into the pixels (DirectImageRaster, same colours and blending),
+// because a shaded network sends millions of them; the rest goes through the
+// painter. The caller must not change the painter's transform while the
+// canvas lives.
 //
 // The painter's state is saved on construction and restored on destruction,
 // so the caller finds its painter as it left it.
@@ -81,6 +90,9 @@ private:
     void usePlainComposition() { setRasterXor(false); }
     void setRasterXor(bool on);
     const QBrush& qtBrush(const Brush& brush);
+    bool directLines() const;
+    bool directFills() const;
+    void drawLineDevice(QPoint from, QPoint to);
 
     QPainter& painter_;
     double dpiX_;
@@ -100,6 +112,7 @@ private:
     bool callerClipped_ = false;
     QRegion callerClip_;
     std::vector<QPoint> buffer_;  // reused for every polyline, polygon and batch
+    std::optional<DirectImageRaster> direct_;
 
     // Brushes are rebuilt often (one per shading band); a small direct-mapped
     // cache avoids allocating a QBrush for every colour change.

@@ -1,0 +1,54 @@
+#pragma once
+#include <QPoint>
+#include <QRect>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vorn {
+
+// Draws the two shapes of a shaded, triangulated picture straight into the
+// pixels of an opaque 32-bit image: one-pixel solid lines and even-odd
+// polygon fills blended with an alpha. It exists for speed only: a draw pass
+// of a large network sends millions of tiny triangles and edges, and going
+// through the general painter costs several times more per call. Everything
+// else is left to the painter.
+//
+// Fill rule, the painter's: a pixel is filled when its centre lies inside the
+// polygon under the even-odd rule; a centre exactly on an edge belongs to the
+// side left of it, so polygons that share an edge cover each pixel along it
+// exactly once. Lines cover both end pixels, one
+// pixel per step along the longer axis.
+class DirectImageRaster {
+public:
+    // `bits` is the first row of a width x height image with `bytesPerLine`
+    // bytes per row, pixels 0xffRRGGBB.
+    DirectImageRaster(std::uint8_t* bits, int width, int height, std::ptrdiff_t bytesPerLine);
+
+    // Drawing is limited to this rectangle (intersected with the image).
+    void setClip(const QRect& clip);
+    void clearClip();
+
+    // Both return false, having drawn nothing, when the coordinates are too
+    // far out for the direct path; the caller then draws through the painter.
+    bool drawLine(QPoint from, QPoint to, std::uint32_t rgb);
+    // The polygon filled with the colour (0xRRGGBB) blended at `alpha`.
+    bool fillPolygon(const QPoint* points, int count, std::uint32_t rgb, int alpha);
+
+private:
+    void fillSpan(int y, int from, int to);
+
+    std::uint8_t* bits_;
+    int width_;
+    int height_;
+    std::ptrdiff_t bytesPerLine_;
+    QRect clip_;
+    // The polygon being filled: its colour premultiplied by alpha, and the
+    // weight 255 - alpha of what lies under it.
+    std::uint32_t fillOpaque_ = 0;
+    std::uint32_t fillPremultiplied_ = 0;
+    std::uint32_t underWeight_ = 0;
+    std::vector<int> crossings_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "platform/qt/DirectImageRaster.h"
+#include "platform/qt/QtCanvas.h"
+#include "tests/platform/qt/OffscreenGui.h"
+
+namespace vorn {
+namespace {
+
+// The same drawing on an opaque image (direct pixels) and on a premultiplied
+// one (the painter throughout), both through QtCanvas in pixels.
+struct TwoImages {
+    QImage direct{50, 40, QImage::Format_RGB32};
+    QImage painted{50, 40, QImage::Format_ARGB32_Premultiplied};
+
+    TwoImages() {
+        direct.fill(Qt::white);
+        painted.fill(Qt::white);
+    }
+
+    template <typename Draw>
+    void draw(Draw&& drawing) {
+        for (QImage* image : {&direct, &painted}) {
+            QPainter painter(image);
+            QtCanvas canvas(painter);
+            canvas.setMapping(Canvas::Mapping::Pixels);
+            drawing(canvas);
+        }
+    }
+
+    std::vector<QPoint> differences() const {
+        const QImage opaque = painted.convertToFormat(QImage::Format_RGB32);
+        std::vector<QPoint> pixels;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x)
+                if (direct.pixel(x, y) != opaque.pixel(x, y)) pixels.emplace_back(x, y);
+        return pixels;
+    }
+};
+
+// Whether the pixel's centre lies exactly on an edge of one of the polygons:
+// there the painter's fixed-point edge walk may give the pixel to either side.
+bool centreOnAnEdge(QPoint pixel, const std::vector<std::vector<CanvasPoint>>& polygons) {
+    const std::int64_t cx = 2 * std::int64_t{pixel.x()} + 1;
+    const std::int64_t cy = 2 * std::int64_t{pixel.y()} + 1;
+    for (const auto& polygon : polygons) {
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const CanvasPoint a = polygon[i];
+            const CanvasPoint b = polygon[(i + 1) % polygon.size()];
+            const std::int64_t ax = 2 * a.x, ay = 2 * a.y, bx = 2 * b.x, by = 2 * b.y;
+            const bool collinear = (bx - ax) * (cy - ay) == (by - ay) * (cx - ax);
+            const bool within = std::min(ay, by) <= cy && cy <= std::max(ay, by);
+            if (collinear && within) return true;
+        }
+    }
+    return false;
+}
+
+TEST(DirectImageRaster, FillsMatchThePainterPixelForPixel) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(-10, 60);
+    std::uniform_int_distribution<int> corners(3, 7);
+    std::uniform_int_distribution<int> channel(0, 255);
+    std::vector<std::vector<CanvasPoint>> polygons;
+    std::vector<Brush> brushes;
+    for (int shape = 0; shape < 300; ++shape) {
+        std::vector<CanvasPoint> polygon(static_cast<std::size_t>(corners(random)));
+        for (CanvasPoint& p : polygon) p = {coordinate(random), coordinate(random)};
+        polygons.push_back(polygon);
+        const auto c = [&] { return static_cast<std::uint8_t>(channel(random)); };
+        const Rgb colour{c(), c(), c()};
+        brushes.push_back(Brush::solid(colour, c()));
+    }
+    TwoImages images;
+    images.draw([&](Canvas& canvas) {
+        canvas.setPen({PenStyle::None, 1, {}});
+        for (std::size_t i = 0; i < polygons.size(); ++i) {
+            canvas.setBrush(brushes[i]);
+            canvas.drawPolygon(polygons[i]);
+        }
+    });
+    // Same coverage and the same blended values, save for centres on an edge.
+    const std::vector<QPoint> differences = images.differences();
+    EXPECT_LT(differences.size(), 40u);
+    for (const QPoint p : differences) EXPECT_TRUE(centreOnAnEdge(p, polygons)) << p.x() << "," << p.y();
+}
+
+TEST(DirectImageRaster, ClippedFillsAndLinesStayInsideTheClip) {
+    TwoImages images;
+    images.draw([](Canvas& canvas) {
+        canvas.setClip({8, 6, 31, 27});
+        canvas.setPen({PenStyle::None, 1, {}});
+        canvas.setBrush(Brush::solid({200, 30, 90}, 153));
+        canvas.drawPolygon(std::vector<CanvasPoint>{{-5, -5}, {60, 10}, {20, 50}});
+        canvas.setPen({PenStyle::Solid, 1, {0, 0, 255}});
+        canvas.drawLine({0, 20}, {49, 20});
+        canvas.drawLine({15, 0}, {15, 39});
+    });
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 50; ++x) {
+            const bool inside = x >= 8 && x < 31 && y >= 6 && y < 27;
+            if (!inside) {
+                EXPECT_EQ(images.direct.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(images.direct.pixel(8, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(images.direct.pixel(30, 20), qRgb(0, 0, 255));
+    EXPECT_TRUE(images.differences().empty());
+}
+
+TEST(DirectImageRaster, TrianglesSharingEdgesCoverEveryPixelOnce) {
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.setMapping(Canvas::Mapping::Pixels);
+        canvas.setPen({PenStyle::None, 1, {}});
+        canvas.setBrush(Brush::solid({0, 0, 0}, 128));
+        // A fan of thin triangles around (30, 30) tiling the square 5..55.
+        std::vector<CanvasPoint> rim;
+        for (int x = 5; x < 55; x += 3) rim.push_back({x, 5});
+        for (int y = 5; y < 55; y += 7) rim.push_back({55, y});
+        for (int x = 55; x > 5; x -= 4) rim.push_back({x, 55});
+        for (int y = 55; y > 5; y -= 5) rim.push_back({5, y});
+        for (std::size_t i = 0; i < rim.size(); ++i) {
+            canvas.drawPolygon(std::vector<CanvasPoint>{{30, 30}, rim[i], rim[(i + 1) % rim.size()]});
+        }
+    }
+    const QRgb once = image.pixel(30, 30);
+    EXPECT_NE(once, qRgb(255, 255, 255));
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const bool inside = x >= 5 && x < 55 && y >= 5 && y < 55;
+            ASSERT_EQ(image.pixel(x, y), inside ? once : qRgb(255, 255, 255)) << x << "," << y;
+        }
+    }
+}
+
+TEST(DirectImageRaster, LinesCoverBothEndsOnePixelPerStep) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DirectImageRaster raster(image.bits(), image.width(), image.height(), image.bytesPerLine());
+    const struct {
+        QPoint from;
+        QPoint to;
+    } lines[] = {{{2, 3}, {30, 11}}, {{35, 1}, {33, 28}}, {{20, 20}, {20, 20}}, {{10, 25}, {0, 15}}};
+    int expected = 0;
+    for (const auto& line : lines) {
+        ASSERT_TRUE(raster.drawLine(line.from, line.to, 0xff0000u));
+        EXPECT_EQ(QColor(image.pixel(line.from)), QColor(Qt::red));
+        EXPECT_EQ(QColor(image.pixel(line.to)), QColor(Qt::red));
+        expected += std::max(std::abs(line.to.x() - line.from.x()),
+                             std::abs(line.to.y() - line.from.y())) + 1;
+    }
+    int red = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) red += image.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_EQ(red, expected);
+}
+
+TEST(DirectImageRaster, FarCoordinatesAreLeftToThePainter) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DirectImageRaster raster(image.bits(), image.width(), image.height(), image.bytesPerLine());
+    EXPECT_FALSE(raster.drawLine({-100000000, 5}, {100000000, 5}, 0));
+    const QPoint far[] = {{0, 0}, {1 << 25, 0}, {0, 10}};
+    EXPECT_FALSE(raster.fillPolygon(far, 3, 0, 255));
+    EXPECT_EQ(image.pixel(3, 5), qRgb(255, 255, 255));
+
+    // Through the canvas they are still drawn.
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.setMapping(Canvas::Mapping::Pixels);
+        canvas.drawLine({-100000000, 5}, {100000000, 5});
+    }
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(image.pixel(x, 5), qRgb(0, 0, 0)) << x;
+}
+
+}  // namespace
+}  // namespace vorn
