@@ -13,6 +13,11 @@ class Triangle;
 // Gives every node of `nodes`, in order, the values of `source` at its working
 // position: 0 when all lie in `source`, -1 at the first that does not (the
 // nodes before it keep their new values). The nodes keep their positions.
+// A node within kHullTolerance of the source's hull counts as inside and takes
+// the values of the hull triangle beside it: two triangulations perturb the
+// same surveyed point differently, so a node on the hull of one may lie a
+// perturbation outside the other.
+inline constexpr double kHullTolerance = 0.001;  // ten times the largest perturbation
 int interpolateNodes(ItemList& nodes, Tin& source);
 
 // Gives `node` the values of `triangle` at (x, y) and puts it exactly there.

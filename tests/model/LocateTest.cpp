@@ -129,6 +129,29 @@ TEST_F(LocateTest, InterpolateNodesStopsAtTheFirstNodeOutside) {
     EXPECT_EQ(centroidDifference(beyond, tin), 0.0);
 }
 
+TEST_F(LocateTest, InterpolateNodesTakesNodesOnTheHullWithinAPerturbation) {
+    addNodes({{0, 0, 10}, {100, 0, 20}, {0, 100, 30}, {100, 100, 40}});
+    commit();
+    tin.triangulate();
+
+    // A corner of the square and a point of its right side, as another
+    // triangulation of the same survey perturbs them: just outside this one.
+    struct Case {
+        double x, y;
+        int result;
+    } cases[] = {{-0.0004, -0.0003, 0}, {100.0006, 50, 0}, {100.01, 50, -1}, {-0.002, 0, -1}};
+    for (const Case& c : cases) {
+        ItemList targets;
+        Node n(1, c.x, c.y, -1);
+        targets.append(&n);
+        EXPECT_EQ(interpolateNodes(targets, tin), c.result) << c.x << ", " << c.y;
+        if (c.result == 0) {
+            EXPECT_NEAR(n.z, 10 + c.x / 10 + c.y / 5, 1e-2);
+        }
+        targets.removeAll();
+    }
+}
+
 TEST_F(LocateTest, LocateFromHintMovesTheCursor) {
     const std::vector<Node*> made = addNodes(scatter(50, 0, 0, 10, 10, 44));
     commit();
