@@ -97,8 +97,7 @@ bool DirectImageRaster::drawLine(QPoint from, QPoint to, std::uint32_t rgb) {
     return true;
 }
 
-bool DirectImageRaster::fillPolygon(const QPoint* points, int count, std::uint32_t rgb,
-                                    int alpha) {
+bool DirectImageRaster::fillPolygon(const QPoint* points, int count, std::uint32_t rgb, int alpha) {
     if (count < 3 || alpha <= 0) return true;
     int minY = points[0].y();
     int maxY = minY;

@@ -16,8 +16,7 @@ QImage& OffscreenBuffer::prepare(const QPaintDevice& target, Rgb background) {
                    background);
 }
 
-QImage& OffscreenBuffer::prepare(int width, int height, double dpiX, double dpiY,
-                                 Rgb background) {
+QImage& OffscreenBuffer::prepare(int width, int height, double dpiX, double dpiY, Rgb background) {
     width = std::max(1, width);
     height = std::max(1, height);
     if (image_.width() != width || image_.height() != height) {

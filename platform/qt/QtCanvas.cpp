@@ -108,7 +108,8 @@ void QtCanvas::setMapping(Mapping mapping) {
 QPoint QtCanvas::toDevice(CanvasPoint p) const {
     if (mapping_ == Mapping::Pixels) return QPoint(p.x, p.y);
     // Same arithmetic as Canvas::twipsToPixels, so both agree to the pixel.
-    return QPoint(roundToInt(p.x * dpiX_ / kTwipsPerInch), roundToInt(-p.y * dpiY_ / kTwipsPerInch));
+    return QPoint(roundToInt(p.x * dpiX_ / kTwipsPerInch),
+                  roundToInt(-p.y * dpiY_ / kTwipsPerInch));
 }
 
 QRect QtCanvas::toDeviceRect(const CanvasRect& r, bool alwaysPixels) const {
@@ -126,7 +127,8 @@ QRect QtCanvas::toDeviceRect(const CanvasRect& r, bool alwaysPixels) const {
 void QtCanvas::convert(std::span<const CanvasPoint> points) {
     buffer_.resize(points.size());
     if (mapping_ == Mapping::Pixels) {
-        for (std::size_t i = 0; i < points.size(); ++i) buffer_[i] = QPoint(points[i].x, points[i].y);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            buffer_[i] = QPoint(points[i].x, points[i].y);
     } else {
         for (std::size_t i = 0; i < points.size(); ++i) buffer_[i] = toDevice(points[i]);
     }
@@ -150,7 +152,8 @@ const QBrush& QtCanvas::qtBrush(const Brush& brush) {
     CachedBrush& slot = brushCache_[brushSlot(brush)];
     if (!slot.used || !(slot.key == brush)) {
         slot.key = brush;
-        slot.brush = brush.hollow ? QBrush(Qt::NoBrush) : QBrush(toQColor(brush.colour, brush.alpha));
+        slot.brush =
+            brush.hollow ? QBrush(Qt::NoBrush) : QBrush(toQColor(brush.colour, brush.alpha));
         slot.used = true;
     }
     return slot.brush;
@@ -231,7 +234,8 @@ void QtCanvas::drawLines(std::span<const CanvasPoint> endpoints) {
     if (lineCount == 0) return;
     convert(endpoints.first(lineCount * 2));
     if (directLines()) {
-        for (std::size_t i = 0; i < lineCount; ++i) drawLineDevice(buffer_[2 * i], buffer_[2 * i + 1]);
+        for (std::size_t i = 0; i < lineCount; ++i)
+            drawLineDevice(buffer_[2 * i], buffer_[2 * i + 1]);
         return;
     }
     useShapeComposition();

@@ -47,8 +47,8 @@ std::string writeRasterFile(const std::string& path, const QImage& image) {
         return "cannot write " + path + ": " + writer.errorString().toStdString();
     }
     const QByteArray& bytes = buffer.data();
-    return writeWholeFile(path, std::string_view(bytes.constData(),
-                                                 static_cast<std::size_t>(bytes.size())));
+    return writeWholeFile(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 std::string writeRasterFile(const std::string& path, const RasterImage& image) {

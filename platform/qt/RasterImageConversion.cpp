@@ -21,10 +21,10 @@ QImage toQImage(const RasterImage& image) {
 RasterImage toRasterImage(const QImage& image) {
     RasterImage result;
     if (image.isNull()) return result;
-    const QImage source = image.format() == QImage::Format_ARGB32 ||
-                                  image.format() == QImage::Format_RGB32
-                              ? image
-                              : image.convertToFormat(QImage::Format_ARGB32);
+    const QImage source =
+        image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
+            ? image
+            : image.convertToFormat(QImage::Format_ARGB32);
     result.width = source.width();
     result.height = source.height();
     result.pixels.resize(static_cast<std::size_t>(result.width) * result.height);

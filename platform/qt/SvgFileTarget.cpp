@@ -29,8 +29,7 @@ QByteArray withPixelSize(QByteArray svg, int width, int height) {
 
 }  // namespace
 
-std::string writeSvgFile(const std::string& path, int width, int height,
-                         const DrawCallback& draw) {
+std::string writeSvgFile(const std::string& path, int width, int height, const DrawCallback& draw) {
     if (width < 1 || height < 1) return "cannot write " + path + ": the picture has no area";
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -47,8 +46,8 @@ std::string writeSvgFile(const std::string& path, int width, int height,
     }
     if (!painter.end()) return "cannot write " + path + ": SVG drawing failed";
     const QByteArray bytes = withPixelSize(buffer.data(), width, height);
-    return writeWholeFile(path, std::string_view(bytes.constData(),
-                                                 static_cast<std::size_t>(bytes.size())));
+    return writeWholeFile(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace vorn

@@ -88,7 +88,8 @@ TEST(DirectImageRaster, FillsMatchThePainterPixelForPixel) {
     // Same coverage and the same blended values, save for centres on an edge.
     const std::vector<QPoint> differences = images.differences();
     EXPECT_LT(differences.size(), 40u);
-    for (const QPoint p : differences) EXPECT_TRUE(centreOnAnEdge(p, polygons)) << p.x() << "," << p.y();
+    for (const QPoint p : differences)
+        EXPECT_TRUE(centreOnAnEdge(p, polygons)) << p.x() << "," << p.y();
 }
 
 TEST(DirectImageRaster, ClippedFillsAndLinesStayInsideTheClip) {
@@ -131,7 +132,8 @@ TEST(DirectImageRaster, TrianglesSharingEdgesCoverEveryPixelOnce) {
         for (int x = 55; x > 5; x -= 4) rim.push_back({x, 55});
         for (int y = 55; y > 5; y -= 5) rim.push_back({5, y});
         for (std::size_t i = 0; i < rim.size(); ++i) {
-            canvas.drawPolygon(std::vector<CanvasPoint>{{30, 30}, rim[i], rim[(i + 1) % rim.size()]});
+            canvas.drawPolygon(
+                std::vector<CanvasPoint>{{30, 30}, rim[i], rim[(i + 1) % rim.size()]});
         }
     }
     const QRgb once = image.pixel(30, 30);
@@ -151,14 +153,16 @@ TEST(DirectImageRaster, LinesCoverBothEndsOnePixelPerStep) {
     const struct {
         QPoint from;
         QPoint to;
-    } lines[] = {{{2, 3}, {30, 11}}, {{35, 1}, {33, 28}}, {{20, 20}, {20, 20}}, {{10, 25}, {0, 15}}};
+    } lines[] = {
+        {{2, 3}, {30, 11}}, {{35, 1}, {33, 28}}, {{20, 20}, {20, 20}}, {{10, 25}, {0, 15}}};
     int expected = 0;
     for (const auto& line : lines) {
         ASSERT_TRUE(raster.drawLine(line.from, line.to, 0xff0000u));
         EXPECT_EQ(QColor(image.pixel(line.from)), QColor(Qt::red));
         EXPECT_EQ(QColor(image.pixel(line.to)), QColor(Qt::red));
-        expected += std::max(std::abs(line.to.x() - line.from.x()),
-                             std::abs(line.to.y() - line.from.y())) + 1;
+        expected +=
+            std::max(std::abs(line.to.x() - line.from.x()), std::abs(line.to.y() - line.from.y())) +
+            1;
     }
     int red = 0;
     for (int y = 0; y < 30; ++y)

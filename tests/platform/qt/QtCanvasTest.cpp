@@ -110,11 +110,11 @@ TEST_F(QtCanvasTest, EvenOddLeavesTheOverlapOfASelfOverlappingPolygonEmpty) {
     canvas.setPen({PenStyle::None, 1, kBlack});
     canvas.setBrush(Brush::solid(kBlue));
     // Two overlapping squares traced as one outline.
-    const std::vector<CanvasPoint> outline{{2, 2},  {14, 2},  {14, 14}, {2, 14},  {2, 2},
-                                           {8, 8},  {22, 8},  {22, 22}, {8, 22},  {8, 8}};
+    const std::vector<CanvasPoint> outline{{2, 2}, {14, 2}, {14, 14}, {2, 14}, {2, 2},
+                                           {8, 8}, {22, 8}, {22, 22}, {8, 22}, {8, 8}};
     canvas.drawPolygon(outline);
-    EXPECT_EQ(pixelAt(surface, 5, 4), kBlue);    // first square only
-    EXPECT_EQ(pixelAt(surface, 18, 19), kBlue);  // second square only
+    EXPECT_EQ(pixelAt(surface, 5, 4), kBlue);     // first square only
+    EXPECT_EQ(pixelAt(surface, 18, 19), kBlue);   // second square only
     EXPECT_EQ(pixelAt(surface, 11, 11), kWhite);  // both: covered twice
     EXPECT_EQ(pixelAt(surface, 30, 25), kWhite);
 }
