@@ -9,6 +9,7 @@
 #include "platform/RecordingCanvas.h"
 #include "render/BackgroundImage.h"
 #include "render/EditorScene.h"
+#include "render/Palette.h"
 #include "tests/model/TinFixture.h"
 
 namespace vorn {
@@ -211,6 +212,46 @@ TEST_F(EditorDrawPassTest, NodesPendingNodesDeletedCrossAndCurrentNode) {
     EXPECT_EQ(plain[0].brush, Brush::solid(kWhite));
 }
 
+TEST_F(EditorDrawPassTest, RegionPolygonInRedWithItsFirstVertexAsADefaultDisc) {
+    Tin region{shallow};
+    region.newNode(10, 10);
+    region.addBoundaryVertex(90, 10);
+    region.addBoundaryVertex(150, 150);  // outside the box; the segment to it has an end inside
+    scene.regionPolygon = &region;
+    scene.nodes = false;
+    scene.symbols.increaseNodeSize();
+    draw();
+
+    const DrawContext context(canvas, DrawTarget::Window, mapping.transform, mapping.box);
+    const auto sides = linesDrawnWith(Pen{PenStyle::Solid, 1, kRed});
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_EQ(sides[1].points,
+              (std::vector<CanvasPoint>{context.at(90, 10), context.at(150, 150)}));
+    const auto discs = canvas.callsOf(Kind::Ellipse);
+    ASSERT_EQ(discs.size(), 1u);
+    EXPECT_EQ(discs[0].rect, context.around(context.at(10, 10), 45, 46));
+    EXPECT_EQ(discs[0].brush, Brush::solid(kRed));
+}
+
+TEST_F(EditorDrawPassTest, ShadingUsesTheEditorsPalette) {
+    scene.contourColour.colourParameter = 1;
+    for (const EditorKind kind : {EditorKind::Bed, EditorKind::Ice}) {
+        scene.kind = kind;
+        const Palette& palette = kind == EditorKind::Bed ? bedPalette() : icePalette();
+        draw();
+        const auto bands = canvas.callsOf(Kind::Polygon);
+        ASSERT_FALSE(bands.empty());
+        for (const Call& c : bands) {
+            EXPECT_EQ(c.brush.alpha, 153);
+            EXPECT_NE(std::find(palette.begin(), palette.end(), c.brush.colour), palette.end());
+        }
+        // The nodes drawn after the bands are white discs again.
+        const auto discs = canvas.callsOf(Kind::Ellipse);
+        ASSERT_FALSE(discs.empty());
+        EXPECT_EQ(discs[0].brush, Brush::solid(kWhite));
+    }
+}
+
 TEST_F(EditorDrawPassTest, CustomLinePenReplacesTheBreaklinePenOnly) {
     scene.breaklines = true;
     scene.symbols.increaseLineWidth();
@@ -286,6 +327,10 @@ TEST_F(EditorDrawPassTest, LegendColumnWidensTheLeftMargin) {
     canvas = RecordingCanvas(800, 600);
     EXPECT_EQ(draw().plot.left, 1800);
     EXPECT_TRUE(canvas.texts().empty());
+
+    // A printer's base margin is 1080, here less the 180 of the missing legend column.
+    scene.annotation = {};
+    EXPECT_EQ(draw(DrawTarget::Printer).plot.left, 900);
 }
 
 TEST_F(EditorDrawPassTest, BackgroundImageFirstAndNeverOnAPrinter) {
