@@ -99,10 +99,8 @@ void QtCanvas::setMapping(Mapping mapping) {
         scaleX_ = 1.0;
         scaleY_ = 1.0;
     }
-    // The font height is given in the mapping's units: rebuild the QFont.
-    Font current = font_;
-    font_.height = -1;
-    setFont(current);
+    // The font height is given in the mapping's units.
+    fontBuilt_ = false;
 }
 
 QPoint QtCanvas::toDevice(CanvasPoint p) const {
@@ -168,6 +166,13 @@ void QtCanvas::setBrush(const Brush& brush) {
 void QtCanvas::setFont(const Font& font) {
     if (font == font_) return;
     font_ = font;
+    fontBuilt_ = false;
+}
+
+void QtCanvas::buildFont() {
+    if (fontBuilt_) return;
+    fontBuilt_ = true;
+    const Font& font = font_;
     // The height is the character cell (ascent plus descent); Qt sizes fonts by
     // their em, so scale the em until the cell has the asked height.
     const double cell = std::max(1.0, std::abs(font.height * scaleY_));
@@ -179,7 +184,6 @@ void QtCanvas::setFont(const Font& font) {
     qtFont_.setPixelSize(std::max(1, roundToInt(cell)));
     const double measured = QFontMetricsF(qtFont_, painter_.device()).height();
     if (measured > 0) qtFont_.setPixelSize(std::max(1, roundToInt(cell * cell / measured)));
-    painter_.setFont(qtFont_);
 }
 
 void QtCanvas::setXorMode(bool on) { xor_ = on; }
@@ -299,18 +303,21 @@ void QtCanvas::drawText(CanvasPoint topLeft, const std::string& text) {
     if (text.empty()) return;
     usePlainComposition();
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    buildFont();
     const QFontMetricsF metrics(qtFont_, painter_.device());
     const QPoint at = toDevice(topLeft);
     const QRectF box(at.x(), at.y(), std::ceil(metrics.horizontalAdvance(qtext)),
                      std::ceil(metrics.height()));
     painter_.fillRect(box, Qt::white);
     painter_.setPen(QPen(Qt::black));
+    painter_.setFont(qtFont_);
     painter_.drawText(QPointF(at.x(), at.y() + metrics.ascent()), qtext);
     painter_.setPen(qtPen_);
 }
 
 TextExtent QtCanvas::measureText(const std::string& text) {
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    buildFont();
     const QFontMetricsF metrics(qtFont_, painter_.device());
     const double width = std::ceil(metrics.horizontalAdvance(qtext));
     const double height = std::ceil(metrics.height());

@@ -90,6 +90,9 @@ private:
     void usePlainComposition() { setRasterXor(false); }
     void setRasterXor(bool on);
     const QBrush& qtBrush(const Brush& brush);
+    // Fonts need a QGuiApplication; they are built when text is first
+    // measured or drawn, so pictures without text need none.
+    void buildFont();
     bool directLines() const;
     bool directFills() const;
     void drawLineDevice(QPoint from, QPoint to);
@@ -105,6 +108,7 @@ private:
     Font font_{};
     QPen qtPen_;
     QFont qtFont_;
+    bool fontBuilt_ = false;
     bool xor_ = false;
     bool xorSupported_ = false;
     bool painterXor_ = false;
