@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ConsolePrompter.h"
 #include "ProgressLine.h"
 #include "meshgen/MeshDoc.h"
 #include "meshgen/MeshQuality.h"
@@ -20,19 +21,6 @@ namespace vorn::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Answers the document's dialogs from the options and prints every message it
-// shows, as the desktop program would show them.
-class ConsolePrompter : public ScriptedPrompter {
-public:
-    Answer message(const std::string& text, Buttons buttons, MessageIcon icon,
-                   const std::string& caption) override {
-        if (onMessage) onMessage();
-        std::fprintf(stderr, "vorn: %s\n", text.c_str());
-        return ScriptedPrompter::message(text, buttons, icon, caption);
-    }
-    std::function<void()> onMessage;
-};
 
 // Comma-separated numbers; nothing when any is malformed or the count is off.
 std::optional<std::vector<double>> numbers(const std::string& text, std::size_t least,

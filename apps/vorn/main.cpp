@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ContoursCommand.h"
+#include "RenderCommand.h"
 #include "CsvCommand.h"
 #include "InfoCommand.h"
 #include "MeshCommand.h"
@@ -56,6 +57,42 @@ int main(int argc, char** argv) {
     cont->add_option("-o,--output", contours.output,
                      "write the pieces as GeoJSON line strings with their level");
     cont->add_flag("-q,--quiet", contours.quiet, "print only the result line and errors");
+
+    vorn::cli::RenderOptions render;
+    CLI::App* rend = app.add_subcommand(
+        "render", "Draw what the bed or ice editor, or the mesh generator, shows for a file");
+    rend->add_option("file", render.input, ".bed or .ice file (a .bed under --mesh or --ice)")
+        ->required();
+    rend->add_option("-o,--output", render.output,
+                     "picture to write: .png, .tif, .tiff, .jpg, .jpeg, .bmp, .svg, .pdf or .emf")
+        ->required();
+    rend->add_option("--size", render.size, "image size WIDTHxHEIGHT in pixels")
+        ->capture_default_str();
+    rend->add_option("--window", render.window,
+                     "window size WIDTHxHEIGHT the picture is composed for (default: --size)");
+    rend->add_option("--mesh", render.mesh, "the mesh generator's view with this .msh or .mvl file");
+    rend->add_option("--ice", render.ice, "the mesh generator's view with this ice file");
+    rend->add_option("--layers", render.layers,
+                     "switch layers on by name, off by -name (comma-separated); editors: nodes, "
+                     "breaklines, triangulation, boundary, axes, legend, scale, title; mesh "
+                     "generator: mesh, mesh-contours, bed-contours, mesh-breaklines, "
+                     "bed-breaklines, nodes, differences, legend, axes, numbers, qi, black, "
+                     "grey-boundary")
+        ->delimiter(',')
+        ->allow_extra_args(false);
+    rend->add_option("--colour", render.colour,
+                     "shade a parameter: editors 1 or 2; mesh generator bed, ice, or "
+                     "differences (large elevation differences over their full range)");
+    rend->add_option("--range", render.range, "user colour range MIN,MAX (default: automatic)");
+    rend->add_option("--opacity", render.opacity, "shading opacity in per cent")
+        ->check(CLI::Range(0, 100))
+        ->capture_default_str();
+    rend->add_option("--contours", render.contours,
+                     "editors: PARAM,INTERVAL; mesh generator: INTERVAL of its contours");
+    rend->add_option("--title", render.title, "title text (with --layers title)");
+    rend->add_flag("--world-file", render.worldFile, "write a world file beside a raster picture");
+    rend->add_flag("--geotiff", render.geoTiff, "write GeoTIFF tags into a TIFF picture");
+    rend->add_flag("-q,--quiet", render.quiet, "print only errors");
 
     vorn::cli::MeshOptions meshing;
     CLI::App* mesh = app.add_subcommand(
@@ -134,6 +171,7 @@ int main(int argc, char** argv) {
     if (info->parsed()) return vorn::cli::runInfo(infoFile);
     if (mesh->parsed()) return vorn::cli::runMesh(meshing);
     if (cont->parsed()) return vorn::cli::runContours(contours);
+    if (rend->parsed()) return vorn::cli::runRender(render);
     if (rough->parsed()) return vorn::cli::runRoughness(roughness);
     if (csvApp->parsed()) return vorn::cli::runCsv(csv);
     return 0;

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/ScriptedPrompter.h"
+
+namespace vorn::cli {
+
+// Answers a document's dialogs from a queue given by the command's options and
+// prints every message it shows, as the desktop program would show them.
+class ConsolePrompter : public ScriptedPrompter {
+public:
+    Answer message(const std::string& text, Buttons buttons, MessageIcon icon,
+                   const std::string& caption) override {
+        if (onMessage) onMessage();
+        std::fprintf(stderr, "vorn: %s\n", text.c_str());
+        return ScriptedPrompter::message(text, buttons, icon, caption);
+    }
+    // Called before a message is printed: clears a progress line.
+    std::function<void()> onMessage;
+};
+
+}  // namespace vorn::cli

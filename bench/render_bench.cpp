@@ -1,0 +1,186 @@
+// Drawing speed: the bed editor's draw pass over a large survey TIN into a
+// full-HD image, against a baseline that only draws the same triangle edges
+// with one plain QPainter::drawLines call per batch, in the same run.
+//
+//   render_bench [--size N] [--reps N] [--seed S] [--nodes] [--out FOLDER]
+//
+// "ours" is drawEditorScene with the triangulation, the colour shading of the
+// bed elevation (automatic range, opacity 60 %) and contour lines (20 levels
+// over the range) switched on; node symbols are off unless --nodes is given.
+// "edges" maps every edge of the same TIN with the pass's own view transform
+// and draws it with QPainter::drawLines into an image of the same size; it
+// draws no shading, no contours, no frame. Both run on the whole reach fitted
+// to the window, then zoomed in on its centre to 1 % of that area. Times are
+// wall-clock, best of --reps, run alternately. With --out, the four pictures
+// are written there as PNG files.
+#include <QImage>
+#include <QLine>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "apps/export/SceneExport.h"
+#include "bench/PointSets.h"
+#include "model/ContourSet.h"
+#include "model/Node.h"
+#include "model/Perturbation.h"
+#include "model/Segment.h"
+#include "model/Shallow.h"
+#include "model/Tin.h"
+#include "platform/qt/ImageSurface.h"
+#include "render/DrawPass.h"
+#include "render/EditorScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// The baseline: every edge through the same transform, one drawLines per batch.
+double drawEdgesOnly(vorn::Tin& tin, const vorn::ViewTransform& transform, QImage& image) {
+    image.fill(Qt::white);
+    const Clock::time_point start = Clock::now();
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(127, 127, 127), 0));
+    std::vector<QLine> batch;
+    batch.reserve(4096);
+    auto pixel = [&transform](const vorn::Node* n) {
+        const vorn::LogicalPoint p = transform.worldToLogical(n->x, n->y);
+        return QPoint(p.x / 15, -p.y / 15);
+    };
+    for (const vorn::Item* item = tin.sides.head(); item; item = item->next) {
+        const auto* s = static_cast<const vorn::Segment*>(item);
+        batch.emplace_back(pixel(s->nodes[0]), pixel(s->nodes[1]));
+        if (batch.size() == 4096) {
+            painter.drawLines(batch.data(), static_cast<int>(batch.size()));
+            batch.clear();
+        }
+    }
+    painter.drawLines(batch.data(), static_cast<int>(batch.size()));
+    painter.end();
+    return secondsSince(start);
+}
+
+struct Timing {
+    double ours = 1e300;
+    double edges = 1e300;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::size_t size = 1000000;
+    int reps = 3;
+    std::uint64_t seed = 1;
+    bool nodes = false;
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--nodes") {
+            nodes = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "render_bench: %s needs a value\n", arg.c_str());
+            return 2;
+        }
+        const char* value = argv[++i];
+        if (arg == "--size") {
+            size = std::strtoull(value, nullptr, 10);
+        } else if (arg == "--reps") {
+            reps = std::max(1, std::atoi(value));
+        } else if (arg == "--seed") {
+            seed = std::strtoull(value, nullptr, 10);
+        } else if (arg == "--out") {
+            out = value;
+        } else {
+            std::fprintf(stderr, "render_bench: unknown option %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    const vorn::GuiApplicationScope gui;
+
+    const std::vector<vorn::bench::Point3> points = vorn::bench::surveyPoints(size, seed);
+    vorn::Shallow physics;
+    vorn::Tin tin(physics);
+    vorn::MinstdRandom random(static_cast<std::uint32_t>(seed));
+    tin.perturbation.random = &random;
+    tin.perturbation.reseedFromClock = false;
+    for (const vorn::bench::Point3& p : points) tin.newNode(p.x, p.y)->z = p.z;
+    tin.commitNewNodes();
+    Clock::time_point start = Clock::now();
+    tin.triangulate();
+    tin.buildSides();
+    const double triangulating = secondsSince(start);
+
+    double zmin = 1e300, zmax = -1e300;
+    for (const vorn::Item* item = tin.nodes.head(); item; item = item->next) {
+        const double z = static_cast<const vorn::Node*>(item)->z;
+        zmin = std::min(zmin, z);
+        zmax = std::max(zmax, z);
+    }
+    start = Clock::now();
+    const vorn::ContourSet contours(tin, (zmax - zmin) / 20, 1);
+    const double contouring = secondsSince(start);
+    std::printf("TIN: %d nodes, %d triangles, %d edges (triangulated in %.2f s); "
+                "%d contour pieces (built in %.3f s)\n",
+                tin.nodes.count(), tin.triangles.count(), tin.sides.count(), triangulating,
+                contours.contourSegments.count(), contouring);
+
+    vorn::EditorScene scene;
+    scene.tin = &tin;
+    scene.contours = &contours;
+    scene.nodes = nodes;
+    scene.triangulation = true;
+    scene.contourColour.colourParameter = 1;
+    scene.contourColour.contourParameter = 1;
+    scene.contourColour.contourInterval = (zmax - zmin) / 20;
+
+    const auto extent = vorn::nodeExtent(tin);
+    vorn::ViewMapping whole;
+    whole.box = vorn::WorldBox::scaleToFit(tin.nodes.count(), *extent, vorn::WorldBox::kEditorBorder);
+    vorn::ViewMapping zoomed = whole;
+    zoomed.box.zoomAboutCentre(0.1);  // a tenth of the width and height: 1 % of the area
+    zoomed.fit = false;
+
+    vorn::ImageSurface surface(kWidth, kHeight);
+    QImage baseline(kWidth, kHeight, QImage::Format_RGB32);
+    const vorn::PassSurface window =
+        vorn::PassSurface::wholeCanvas(surface.canvas(), vorn::DrawTarget::Window);
+
+    const char* names[2] = {"whole reach", "1 % of it"};
+    vorn::ViewMapping* mappings[2] = {&whole, &zoomed};
+    Timing timings[2];
+    for (int r = 0; r < reps; ++r) {
+        for (int v = 0; v < 2; ++v) {
+            vorn::ViewMapping mapping = *mappings[v];
+            surface.canvas().fillRectangle({0, 0, kWidth * 15, -kHeight * 15}, {255, 255, 255});
+            start = Clock::now();
+            vorn::drawEditorScene(surface.canvas(), window, mapping, scene);
+            timings[v].ours = std::min(timings[v].ours, secondsSince(start));
+            timings[v].edges =
+                std::min(timings[v].edges, drawEdgesOnly(tin, mapping.transform, baseline));
+            if (r == reps - 1 && !out.empty()) {
+                const std::string stem = out + "/render_" + (v == 0 ? "whole" : "zoomed");
+                surface.image().save(QString::fromStdString(stem + ".png"));
+                baseline.save(QString::fromStdString(stem + "_edges.png"));
+            }
+        }
+    }
+    std::printf("%-12s %10s %10s %8s\n", "view", "ours (s)", "edges (s)", "ratio");
+    for (int v = 0; v < 2; ++v)
+        std::printf("%-12s %10.3f %10.3f %8.2f\n", names[v], timings[v].ours, timings[v].edges,
+                    timings[v].ours / timings[v].edges);
+    std::printf("zoomed / whole, ours: %.3f\n", timings[1].ours / timings[0].ours);
+    return 0;
+}
