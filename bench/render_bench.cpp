@@ -9,8 +9,13 @@
 // over the range) switched on; node symbols are off unless --nodes is given.
 // "edges" maps every edge of the same TIN with the pass's own view transform
 // and draws it with QPainter::drawLines into an image of the same size; it
-// draws no shading, no contours, no frame. Both run on the whole reach fitted
-// to the window, then zoomed in on its centre to 1 % of that area. Times are
+// draws no shading, no contours, no frame. Both run on the whole TIN fitted
+// to the window, then zoomed in on its centre to 1 % of that area. The pass
+// is given the culling index a view keeps; its build time is printed apart.
+// What a zoomed view costs follows what it shows: the share of triangles with
+// a corner in each view is printed beside the times. The survey is densest
+// along its channel, which runs through the centre of the view, so 1 % of the
+// area there holds about a tenth of the triangles. Times are
 // wall-clock, best of --reps, run alternately. With --out, the four pictures
 // are written there as PNG files.
 #include <QImage>
@@ -31,7 +36,9 @@
 #include "model/Segment.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
+#include "model/Triangle.h"
 #include "platform/qt/ImageSurface.h"
+#include "render/CullingIndex.h"
 #include "render/DrawPass.h"
 #include "render/EditorScene.h"
 
@@ -69,6 +76,20 @@ double drawEdgesOnly(vorn::Tin& tin, const vorn::ViewTransform& transform, QImag
     painter.drawLines(batch.data(), static_cast<int>(batch.size()));
     painter.end();
     return secondsSince(start);
+}
+
+// The share of the triangles with a corner strictly inside the box.
+double triangleShare(const vorn::Tin& tin, const vorn::WorldBox& box) {
+    std::size_t in = 0;
+    for (const vorn::Item* item = tin.triangles.head(); item; item = item->next) {
+        const auto* t = static_cast<const vorn::Triangle*>(item);
+        for (const vorn::Node* n : t->nodes)
+            if (box.isInsideBox(n->x, n->y)) {
+                ++in;
+                break;
+            }
+    }
+    return tin.triangles.count() > 0 ? static_cast<double>(in) / tin.triangles.count() : 0;
 }
 
 struct Timing {
@@ -137,8 +158,16 @@ int main(int argc, char** argv) {
                 tin.nodes.count(), tin.triangles.count(), tin.sides.count(), triangulating,
                 contours.contourSegments.count(), contouring);
 
+    start = Clock::now();
+    const vorn::CullingIndex index(tin);
+    const vorn::CullingIndex contourIndex(contours);
+    std::printf("culling indexes built in %.3f s (once per change of the TIN or the contours)\n",
+                secondsSince(start));
+
     vorn::EditorScene scene;
     scene.tin = &tin;
+    scene.index = &index;
+    scene.contourIndex = &contourIndex;
     scene.contours = &contours;
     scene.nodes = nodes;
     scene.triangulation = true;
@@ -158,7 +187,7 @@ int main(int argc, char** argv) {
     const vorn::PassSurface window =
         vorn::PassSurface::wholeCanvas(surface.canvas(), vorn::DrawTarget::Window);
 
-    const char* names[2] = {"whole reach", "1 % of it"};
+    const char* names[2] = {"whole TIN", "1 % of it"};
     vorn::ViewMapping* mappings[2] = {&whole, &zoomed};
     Timing timings[2];
     for (int r = 0; r < reps; ++r) {
@@ -177,10 +206,12 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("%-12s %10s %10s %8s\n", "view", "ours (s)", "edges (s)", "ratio");
+    std::printf("%-12s %10s %10s %8s %12s\n", "view", "ours (s)", "edges (s)", "ratio",
+                "triangles");
     for (int v = 0; v < 2; ++v)
-        std::printf("%-12s %10.3f %10.3f %8.2f\n", names[v], timings[v].ours, timings[v].edges,
-                    timings[v].ours / timings[v].edges);
+        std::printf("%-12s %10.3f %10.3f %8.2f %11.1f%%\n", names[v], timings[v].ours,
+                    timings[v].edges, timings[v].ours / timings[v].edges,
+                    100.0 * triangleShare(tin, mappings[v]->box));
     std::printf("zoomed / whole, ours: %.3f\n", timings[1].ours / timings[0].ours);
     return 0;
 }

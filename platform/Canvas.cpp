@@ -1,13 +1,13 @@
 #include "platform/Canvas.h"
 
-#include <cmath>
+#include "platform/Rounding.h"
 
 namespace vorn {
 
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
 
-int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
+int roundToInt(double v) { return roundHalfAwayFromZero(v); }
 }  // namespace
 
 CanvasPoint Canvas::twipsToPixels(CanvasPoint twips) const {

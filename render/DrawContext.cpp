@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Rounding.h"
+
 namespace vorn {
 
 ExportScaling ExportScaling::forImage(int imageWidth, int clientWidth, double twipsPerPixel) {
@@ -32,8 +34,8 @@ Pen DrawContext::pen(Rgb colour, PenStyle style) const { return Pen{style, penWi
 
 CanvasPoint DrawContext::toCanvas(LogicalPoint p) const {
     if (!exportImage()) return {p.x, p.y};
-    return {static_cast<int>(std::lround(p.x / scaling.twipsPerPixel)),
-            static_cast<int>(std::lround(-p.y / scaling.twipsPerPixel))};
+    return {roundHalfAwayFromZero(p.x / scaling.twipsPerPixel),
+            roundHalfAwayFromZero(-p.y / scaling.twipsPerPixel)};
 }
 
 int DrawContext::size(int twips) const {

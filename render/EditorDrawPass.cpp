@@ -6,6 +6,7 @@
 #include "render/Annotation.h"
 #include "render/BackgroundImage.h"
 #include "render/ColourRange.h"
+#include "render/CullingIndex.h"
 #include "render/EditorScene.h"
 #include "render/Palette.h"
 #include "render/Shading.h"
@@ -52,7 +53,10 @@ int legendColumnWidth(const EditorScene& scene, const PassSurface& surface) {
 ColourRange colourRangeOf(const EditorScene& scene) {
     const ContourColourSettings& c = scene.contourColour;
     if (!c.automaticRange) return ColourRange::user(c.userMinimum, c.userMaximum);
-    return ColourRange::automaticOver(*scene.tin, c.colourParameter, scene.kind == EditorKind::Ice);
+    const bool ice = scene.kind == EditorKind::Ice;
+    if (scene.index != nullptr && scene.index->covers(*scene.tin))
+        return scene.index->automaticRange(c.colourParameter, ice);
+    return ColourRange::automaticOver(*scene.tin, c.colourParameter, ice);
 }
 
 const Palette& paletteOf(const EditorScene& scene) {
@@ -167,7 +171,7 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
     if (shaded) {
         canvas.setPen(Pen{PenStyle::None, 1, kBlack});
         drawShadingLayer(context, tin, contourColour.colourParameter, range, paletteOf(scene),
-                         contourColour.opacity);
+                         contourColour.opacity, scene.index);
         // The node discs below are white again whatever the bands left selected.
         canvas.setPen(pens.black);
         canvas.setBrush(Brush::solid(kWhite));
@@ -175,7 +179,10 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
 
     if (scene.triangulation) {
         canvas.setPen(pens.grey);
-        drawClippedEdges(context, tin.sides);
+        if (scene.index != nullptr && scene.index->covers(tin))
+            drawClippedEdges(context, *scene.index);
+        else
+            drawClippedEdges(context, tin.sides);
     }
 
     if (scene.breaklines) {
@@ -187,7 +194,7 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
 
     if (contourColour.contourParameter != 0 && scene.contours) {
         canvas.setPen(pens.grey);
-        drawContourLayer(context, *scene.contours);
+        drawContourLayer(context, *scene.contours, scene.contourIndex);
     }
 
     if (scene.boundary) {

@@ -8,6 +8,7 @@
 namespace vorn {
 
 class ContourSet;
+class CullingIndex;
 class Node;
 class Tin;
 struct BackgroundImage;
@@ -45,6 +46,10 @@ struct EditorScene {
     const Tin* regionPolygon = nullptr;      // while a region is being drawn
     const ContourSet* contours = nullptr;    // the view's contour object, may be null
     const BackgroundImage* background = nullptr;
+    // An index of `tin` the view keeps and rebuilds after every document change;
+    // when given and current, it chooses what the shading and triangulation look at.
+    const CullingIndex* index = nullptr;
+    const CullingIndex* contourIndex = nullptr;  // of `contours`, rebuilt with them
 
     bool nodes = true;
     bool breaklines = false;

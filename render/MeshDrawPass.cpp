@@ -10,6 +10,7 @@
 #include "render/Annotation.h"
 #include "render/BackgroundImage.h"
 #include "render/ColourRange.h"
+#include "render/CullingIndex.h"
 #include "render/MeshScene.h"
 #include "render/Palette.h"
 #include "render/SceneLayers.h"
@@ -100,6 +101,8 @@ ColourMapLayer colourMapOf(const MeshScene& scene) {
     map.palette = ice ? &icePalette() : &meshBedPalette();
     if (!o.automaticRange)
         map.range = ColourRange::user(o.rangeMinimum, o.rangeMaximum);
+    else if (map.tin && scene.bedIndex != nullptr && scene.bedIndex->covers(*map.tin))
+        map.range = scene.bedIndex->automaticRange(kElevation, ice);
     else if (map.tin)
         map.range = ColourRange::automaticOver(*map.tin, kElevation, ice);
     return map;
@@ -298,7 +301,7 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
 
     if (colourMap.tin) {
         drawShadingLayer(context, *colourMap.tin, kElevation, colourMap.range, *colourMap.palette,
-                         o.opacity);
+                         o.opacity, scene.bedIndex);
         canvas.setPen(pens.black);
     }
 
@@ -311,7 +314,7 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
 
     if (o.bedContours && scene.bedContours) {
         canvas.setPen(pens.lightGrey);
-        drawContourLayer(context, *scene.bedContours);
+        drawContourLayer(context, *scene.bedContours, scene.bedContourIndex);
     }
     if (o.bedBreaklines) {
         canvas.setPen(pens.bedBreakline);
@@ -319,11 +322,14 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
     }
     if (o.meshContours && scene.triangulated && scene.meshContours) {
         canvas.setPen(pens.magenta);
-        drawContourLayer(context, *scene.meshContours);
+        drawContourLayer(context, *scene.meshContours, scene.meshContourIndex);
     }
     if (o.mesh && meshTriangulated) {
         canvas.setPen(pens.grey);
-        drawClippedEdges(context, mesh->sides);
+        if (scene.meshIndex != nullptr && scene.meshIndex->covers(*mesh))
+            drawClippedEdges(context, *scene.meshIndex);
+        else
+            drawClippedEdges(context, mesh->sides);
     }
     if (o.badTriangles && meshTriangulated) drawBadTriangles(context, scene, pens);
     if (o.meshNodes && mesh) drawMeshNodes(context, scene, pens);

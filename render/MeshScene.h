@@ -4,6 +4,7 @@
 namespace vorn {
 
 class ContourSet;
+class CullingIndex;
 class Node;
 class Tin;
 struct BackgroundImage;
@@ -50,6 +51,13 @@ struct MeshScene {
     const ContourSet* bedContours = nullptr;
     const ContourSet* meshContours = nullptr;
     const BackgroundImage* background = nullptr;
+    // Indexes of the bed and the mesh the view keeps and rebuilds after every
+    // document change; when given and current, they choose what the colour map
+    // and the mesh layer look at.
+    const CullingIndex* bedIndex = nullptr;
+    const CullingIndex* meshIndex = nullptr;
+    const CullingIndex* bedContourIndex = nullptr;   // of `bedContours`, rebuilt with them
+    const CullingIndex* meshContourIndex = nullptr;  // of `meshContours`
     bool triangulated = false;
     bool boundaryNodesGenerated = false;
     double elevationThreshold = 0.5;

@@ -9,6 +9,8 @@
 #include "model/ItemList.h"
 #include "model/Node.h"
 #include "model/Segment.h"
+#include "platform/Rounding.h"
+#include "render/CullingIndex.h"
 #include "render/DrawContext.h"
 
 namespace vorn {
@@ -68,19 +70,10 @@ public:
         const int lx = toLogical((x - xOrigin_) / scale_ + 0.5);
         const int ly = toLogical((y - yOrigin_) / scale_ + 0.5);
         if (!pixels_) return {lx, ly};
-        return {roundHalfAway(lx / twipsPerPixel_), roundHalfAway(-ly / twipsPerPixel_)};
+        return {roundHalfAwayFromZero(lx / twipsPerPixel_), roundHalfAwayFromZero(-ly / twipsPerPixel_)};
     }
 
 private:
-    // std::lround for values that fit an int, without the library call: the
-    // fraction v - trunc(v) is exact, so the halves go the same way.
-    static int roundHalfAway(double v) {
-        const int whole = static_cast<int>(v);
-        const double fraction = v - whole;
-        // Comparisons, not branches: the fractions of a layer's ends are random.
-        return whole + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
-    }
-
     static int toLogical(double v) {
         if (std::isnan(v)) return 0;
         constexpr double limit = ViewTransform::kLogicalLimit;
@@ -155,28 +148,44 @@ void drawSegmentsWithAnEndInside(const DrawContext& context, const ItemList& seg
     batch.flush();
 }
 
+namespace {
+
+// One edge of the triangulation layer: whole when both ends are strictly
+// inside, else the part inside the box, nothing when it misses.
+inline void addClippedEdge(const WorldBox& box, const CanvasMapper& at, LineBatch& batch,
+                           const Segment* s) {
+    const Node* a = s->nodes[0];
+    const Node* b = s->nodes[1];
+    if (a == nullptr || b == nullptr) return;
+    const double x0 = a->x, y0 = a->y, x1 = b->x, y1 = b->y;
+    // Most edges of a zoomed view miss the box entirely; the negated
+    // comparisons also drop edges with a coordinate that is not a number.
+    if (!(std::max(x0, x1) > box.xmin && std::min(x0, x1) < box.xmax &&
+          std::max(y0, y1) > box.ymin && std::min(y0, y1) < box.ymax))
+        return;
+    if (strictlyInside(box, x0, y0) && strictlyInside(box, x1, y1)) {
+        batch.add(at(x0, y0), at(x1, y1));
+        return;
+    }
+    ClippedEnd start{}, end{};
+    if (clipToBox(box, x0, y0, x1, y1, start, end))
+        batch.add(at(start.x, start.y), at(end.x, end.y));
+}
+
+}  // namespace
+
 void drawClippedEdges(const DrawContext& context, const ItemList& edges) {
-    const WorldBox& box = context.box;
     const CanvasMapper at(context);
     LineBatch batch(context.canvas);
-    for (const Segment* s : each<Segment>(edges)) {
-        const Node* a = s->nodes[0];
-        const Node* b = s->nodes[1];
-        if (a == nullptr || b == nullptr) continue;
-        const double x0 = a->x, y0 = a->y, x1 = b->x, y1 = b->y;
-        // Most edges of a zoomed view miss the box entirely; the negated
-        // comparisons also drop edges with a coordinate that is not a number.
-        if (!(std::max(x0, x1) > box.xmin && std::min(x0, x1) < box.xmax &&
-              std::max(y0, y1) > box.ymin && std::min(y0, y1) < box.ymax))
-            continue;
-        if (strictlyInside(box, x0, y0) && strictlyInside(box, x1, y1)) {
-            batch.add(at(x0, y0), at(x1, y1));
-            continue;
-        }
-        ClippedEnd start{}, end{};
-        if (clipToBox(box, x0, y0, x1, y1, start, end))
-            batch.add(at(start.x, start.y), at(end.x, end.y));
-    }
+    for (const Segment* s : each<Segment>(edges)) addClippedEdge(context.box, at, batch, s);
+    batch.flush();
+}
+
+void drawClippedEdges(const DrawContext& context, const CullingIndex& index) {
+    const CanvasMapper at(context);
+    LineBatch batch(context.canvas);
+    index.forEachEdge(context.box,
+                      [&](const Segment* s) { addClippedEdge(context.box, at, batch, s); });
     batch.flush();
 }
 

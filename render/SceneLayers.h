@@ -7,6 +7,7 @@
 
 namespace vorn {
 
+class CullingIndex;
 class DrawContext;
 class ItemList;
 class Node;
@@ -19,6 +20,8 @@ void drawSegmentsWithAnEndInside(const DrawContext& context, const ItemList& seg
 // Every edge of the list clipped to the world box: whole when both ends are
 // strictly inside, otherwise the part inside, nothing when it misses the box.
 void drawClippedEdges(const DrawContext& context, const ItemList& edges);
+// The same for the edges of the index's Tin near the box.
+void drawClippedEdges(const DrawContext& context, const CullingIndex& index);
 
 // How node symbols look: the view's settings of the "Modification" menu.
 struct NodeSymbolStyle {

@@ -9,6 +9,8 @@
 #include "model/Segment.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"
+#include "platform/Rounding.h"
+#include "render/CullingIndex.h"
 #include "render/DrawContext.h"
 
 namespace vorn {
@@ -132,8 +134,8 @@ private:
     // rounded logical ends and rounded to the nearest unit.
     static LogicalPoint onEdge(LogicalPoint from, LogicalPoint to, double a, double b, double x) {
         const double f = b > a ? (x - a) / (b - a) : 1 - (x - b) / (a - b);
-        return {static_cast<int>(std::lround((1 - f) * from.x + f * to.x)),
-                static_cast<int>(std::lround((1 - f) * from.y + f * to.y))};
+        return {roundHalfAwayFromZero((1 - f) * from.x + f * to.x),
+                roundHalfAwayFromZero((1 - f) * from.y + f * to.y)};
     }
 
     void fill(int bin, const CanvasPoint* points, int count) {
@@ -162,24 +164,24 @@ void shadeTriangle(const DrawContext& context, const Node& a, const Node& b, con
 }
 
 void drawShadingLayer(const DrawContext& context, const Tin& tin, std::int32_t parameterIndex,
-                      const ColourRange& range, const Palette& palette, int opacity) {
+                      const ColourRange& range, const Palette& palette, int opacity,
+                      const CullingIndex* index) {
     BandShader shader(context, range, palette, opacity);
     // Far corners are pulled in to within the box diagonal, which keeps the
     // drawing coordinates bounded when the view is deep inside a large Tin.
     const double diagonal = std::hypot(context.box.width(), context.box.height());
-    for (const Item* item = tin.triangles.head(); item; item = item->next) {
-        const auto* triangle = static_cast<const Triangle*>(item);
-        if (triangle->status != 1) continue;
+    auto shadeVisiblePart = [&](const Triangle* triangle) {
+        if (triangle->status != 1) return;
         const Node* const* nodes = triangle->nodes;
-        if (!nodes[0] || !nodes[1] || !nodes[2]) continue;
+        if (!nodes[0] || !nodes[1] || !nodes[2]) return;
         std::array<bool, 3> inside{};
         for (int i = 0; i < 3; ++i) inside[i] = context.inside(nodes[i]->x, nodes[i]->y);
-        if (!inside[0] && !inside[1] && !inside[2]) continue;
+        if (!inside[0] && !inside[1] && !inside[2]) return;
         std::array<Corner, 3> corner{};
         for (int i = 0; i < 3; ++i) corner[i] = cornerOf(*nodes[i], parameterIndex);
         if (inside[0] && inside[1] && inside[2]) {
             shader.shade(corner[0], corner[1], corner[2]);
-            continue;
+            return;
         }
         for (int k = 0; k < 3; ++k) {
             const int m = (k + 1) % 3;
@@ -195,20 +197,32 @@ void drawShadingLayer(const DrawContext& context, const Tin& tin, std::int32_t p
                 shader.shade(corner[m], p, q);
             }
         }
+    };
+    if (index != nullptr && index->covers(tin)) {
+        index->forEachTriangle(context.box, shadeVisiblePart);
+        return;
     }
+    for (const Item* item = tin.triangles.head(); item; item = item->next)
+        shadeVisiblePart(static_cast<const Triangle*>(item));
 }
 
-void drawContourLayer(const DrawContext& context, const ContourSet& contours) {
-    for (const Item* item = contours.contourSegments.head(); item; item = item->next) {
-        const auto* piece = static_cast<const Segment*>(item);
+void drawContourLayer(const DrawContext& context, const ContourSet& contours,
+                      const CullingIndex* index) {
+    auto drawPiece = [&context](const Segment* piece) {
         const Node* from = piece->nodes[0];
         const Node* to = piece->nodes[1];
-        if (!from || !to) continue;
-        if (!context.inside(from->x, from->y) && !context.inside(to->x, to->y)) continue;
+        if (!from || !to) return;
+        if (!context.inside(from->x, from->y) && !context.inside(to->x, to->y)) return;
         const CanvasPoint end = context.at(to->x, to->y);
         context.canvas.drawLine(context.at(from->x, from->y), end);
         context.canvas.setPixel(end, kContourEndColour);
+    };
+    if (index != nullptr && index->covers(contours)) {
+        index->forEachEdge(context.box, drawPiece);
+        return;
     }
+    for (const Item* item = contours.contourSegments.head(); item; item = item->next)
+        drawPiece(static_cast<const Segment*>(item));
 }
 
 }  // namespace vorn

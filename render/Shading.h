@@ -10,6 +10,7 @@
 namespace vorn {
 
 class ContourSet;
+class CullingIndex;
 class DrawContext;
 class Node;
 class Tin;
@@ -27,12 +28,16 @@ void shadeTriangle(const DrawContext& context, const Node& a, const Node& b, con
 
 // The shading layer: every active triangle of the Tin with a corner strictly
 // inside the world box, its far corners pulled in to within the box diagonal
-// (the shortened-triangle rule), shaded with the parameter. No outlines.
+// (the shortened-triangle rule), shaded with the parameter. No outlines. An
+// index of the Tin, when given and current, chooses the triangles looked at.
 void drawShadingLayer(const DrawContext& context, const Tin& tin, std::int32_t parameterIndex,
-                      const ColourRange& range, const Palette& palette, int opacity);
+                      const ColourRange& range, const Palette& palette, int opacity,
+                      const CullingIndex* index = nullptr);
 
 // The contour layer with the caller's pen: every piece with at least one end
 // strictly inside the box, end to end, and the pixel at its second end green.
-void drawContourLayer(const DrawContext& context, const ContourSet& contours);
+// An index of the set, when given and current, chooses the pieces looked at.
+void drawContourLayer(const DrawContext& context, const ContourSet& contours,
+                      const CullingIndex* index = nullptr);
 
 }  // namespace vorn

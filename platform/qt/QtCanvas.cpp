@@ -9,13 +9,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Rounding.h"
+
 namespace vorn {
 
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
-int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
+int roundToInt(double v) { return roundHalfAwayFromZero(v); }
 
 std::uint32_t packed(Rgb c) {
     return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;

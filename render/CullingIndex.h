@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "render/ColourRange.h"
+#include "render/WorldBox.h"
+
+namespace vorn {
+
+class ContourSet;
+class Segment;
+class Tin;
+class Triangle;
+
+// Which triangles and edges of a Tin lie near a part of the world, so that a
+// pass zoomed into a large Tin looks at what it may draw instead of walking
+// every list; and the automatic colour ranges of its node parameters, which
+// would otherwise take a walk over every node in every pass. A uniform grid over the nodes' extent lists each item in every
+// cell its bounding box touches; a query visits each item at most once.
+//
+// It only decides what is looked at: the layers' own tests still decide what
+// is drawn. It describes the Tin as it was when built, so a view rebuilds it
+// whenever its document reports a change; covers() catches a replaced Tin or
+// changed list sizes, not a moved node.
+class CullingIndex {
+public:
+    explicit CullingIndex(const Tin& tin);
+    // The pieces of a contour set as its edges (it has no triangles), kept by
+    // the view beside the set and rebuilt with it.
+    explicit CullingIndex(const ContourSet& contours);
+
+    bool covers(const Tin& tin) const;
+    bool covers(const ContourSet& contours) const;
+
+    // ColourRange::automaticOver of the Tin as it was built, worked out at the
+    // first request for each parameter.
+    const ColourRange& automaticRange(std::int32_t parameterIndex, bool positiveMinimum) const;
+
+    // Every edge of the side list (the pieces of a contour set), or active or inactive triangle, whose
+    // bounding box may meet the box. Order follows the grid, not the lists.
+    template <class Visit>
+    void forEachEdge(const WorldBox& box, Visit&& visit) const {
+        edges_.query(box, [&visit](const void* item) { visit(static_cast<const Segment*>(item)); });
+    }
+    template <class Visit>
+    void forEachTriangle(const WorldBox& box, Visit&& visit) const {
+        triangles_.query(box,
+                         [&visit](const void* item) { visit(static_cast<const Triangle*>(item)); });
+    }
+
+    struct Bounds {
+        double xmin, ymin, xmax, ymax;
+    };
+
+private:
+
+    // Cells in compressed rows: the entries of cell c are entries[start[c]] to
+    // entries[start[c + 1] - 1]. An entry is an item's address with two flags
+    // in its low bits: the cell is the first of the item's cells in x (bit 0)
+    // or in y (bit 1). A query reports an item in the first cell that both it
+    // and the query share, so an item in many cells is reported once.
+    struct Grid {
+        double x0 = 0, y0 = 0, cell = 1;
+        int nx = 0, ny = 0;
+        std::vector<std::uint32_t> start;
+        std::vector<std::uintptr_t> entries;
+        // Items whose bounding box spans too many cells (long hull edges):
+        // looked at by every query.
+        std::vector<const void*> oversized;
+
+        template <class Fill>
+        void build(const Bounds& extent, std::size_t itemCount, Fill&& forEachItem);
+        template <class Visit>
+        void query(const WorldBox& box, Visit&& visit) const;
+        int column(double x) const;
+        int row(double y) const;
+    };
+
+    struct CachedRange {
+        std::int32_t parameterIndex;
+        bool positiveMinimum;
+        ColourRange range;
+    };
+
+    template <class ForEachSegment>
+    void indexEdges(const Bounds& extent, std::size_t count, ForEachSegment&& forEachSegment);
+
+    const void* source_;     // the Tin or the ContourSet
+    const Tin* tin_ = nullptr;  // null for a contour set
+    mutable std::vector<CachedRange> ranges_;
+    std::int32_t nodes_, triangleCount_, sideCount_;
+    Grid edges_;
+    Grid triangles_;
+};
+
+template <class Visit>
+void CullingIndex::Grid::query(const WorldBox& box, Visit&& visit) const {
+    if (nx == 0 || !(box.xmax >= box.xmin && box.ymax >= box.ymin)) return;
+    const int c0 = column(box.xmin), c1 = column(box.xmax);
+    const int r0 = row(box.ymin), r1 = row(box.ymax);
+    for (const void* item : oversized) visit(item);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const std::size_t cellIndex = static_cast<std::size_t>(r) * nx + c;
+            const std::uint32_t end = start[cellIndex + 1];
+            for (std::uint32_t e = start[cellIndex]; e < end; ++e) {
+                const std::uintptr_t entry = entries[e];
+                if (((entry & 1u) != 0 || c == c0) && ((entry & 2u) != 0 || r == r0))
+                    visit(reinterpret_cast<const void*>(entry & ~std::uintptr_t{3}));
+            }
+        }
+    }
+}
+
+}  // namespace vorn

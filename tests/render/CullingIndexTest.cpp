@@ -1,0 +1,120 @@
+// The culling index reports exactly the items a plain walk would consider,
+// once each, and the passes draw the same picture with it as without.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <tuple>
+
+#include "model/Node.h"
+#include "model/Segment.h"
+#include "model/Shallow.h"
+#include "model/Tin.h"
+#include "model/Triangle.h"
+#include "platform/RecordingCanvas.h"
+#include "render/CullingIndex.h"
+#include "render/EditorScene.h"
+
+namespace vorn {
+namespace {
+
+class CullingIndexTest : public ::testing::Test {
+protected:
+    CullingIndexTest() {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> along(0, 1000), across(0, 300);
+        for (int i = 0; i < 3000; ++i) {
+            const double x = 500000 + along(random), y = 4000000 + across(random);
+            tin.newNode(x, y)->z = 100 + x / 1000;
+        }
+        // A few far points make long hull edges that span most of the grid.
+        tin.newNode(499000, 3999000)->z = 90;
+        tin.newNode(502000, 4001500)->z = 95;
+        tin.commitNewNodes();
+        tin.triangulate();
+        tin.buildSides();
+    }
+
+    Shallow physics;
+    Tin tin{physics};
+};
+
+bool meets(const WorldBox& box, double x0, double y0, double x1, double y1) {
+    return std::max(x0, x1) >= box.xmin && std::min(x0, x1) <= box.xmax &&
+           std::max(y0, y1) >= box.ymin && std::min(y0, y1) <= box.ymax;
+}
+
+TEST_F(CullingIndexTest, QueriesReportEveryItemNearTheBoxOnce) {
+    const CullingIndex index(tin);
+    ASSERT_TRUE(index.covers(tin));
+    const WorldBox boxes[] = {{500100, 4000050, 500140, 4000090},
+                              {500000, 4000000, 501000, 4000300},
+                              {499500, 3999500, 499600, 3999600},
+                              {500999.5, 4000100, 501500, 4000101}};
+    for (const WorldBox& box : boxes) {
+        std::map<const Segment*, int> seen;
+        index.forEachEdge(box, [&seen](const Segment* s) { ++seen[s]; });
+        for (const auto& [segment, times] : seen) EXPECT_EQ(times, 1);
+        for (const Segment* s : each<Segment>(tin.sides)) {
+            if (meets(box, s->nodes[0]->x, s->nodes[0]->y, s->nodes[1]->x, s->nodes[1]->y)) {
+                EXPECT_EQ(seen.count(s), 1u) << "an edge near the box was not reported";
+            }
+        }
+        std::map<const Triangle*, int> triangles;
+        index.forEachTriangle(box, [&triangles](const Triangle* t) { ++triangles[t]; });
+        for (const auto& [triangle, times] : triangles) EXPECT_EQ(times, 1);
+        for (const Triangle* t : each<Triangle>(tin.triangles)) {
+            const double xs[] = {t->nodes[0]->x, t->nodes[1]->x, t->nodes[2]->x};
+            const double ys[] = {t->nodes[0]->y, t->nodes[1]->y, t->nodes[2]->y};
+            if (meets(box, *std::min_element(xs, xs + 3), *std::min_element(ys, ys + 3),
+                      *std::max_element(xs, xs + 3), *std::max_element(ys, ys + 3))) {
+                EXPECT_EQ(triangles.count(t), 1u) << "a triangle near the box was not reported";
+            }
+        }
+    }
+}
+
+TEST_F(CullingIndexTest, ThePassDrawsTheSamePictureWithTheIndex) {
+    const CullingIndex index(tin);
+    EditorScene scene;
+    scene.tin = &tin;
+    scene.nodes = false;
+    scene.triangulation = true;
+    scene.contourColour.colourParameter = 1;
+    using Line = std::tuple<int, int, int, int>;
+    auto draw = [&](const CullingIndex* with, std::multiset<Line>& lines,
+                    std::multiset<std::vector<int>>& polygons) {
+        scene.index = with;
+        RecordingCanvas canvas(800, 600);
+        ViewMapping mapping;
+        mapping.box = WorldBox{500300, 4000100, 500400, 4000160};
+        mapping.fit = false;
+        drawEditorScene(canvas, PassSurface::wholeCanvas(canvas, DrawTarget::Window), mapping,
+                        scene);
+        for (const auto& c : canvas.callsOf(RecordingCanvas::Kind::Line))
+            lines.insert({c.points[0].x, c.points[0].y, c.points[1].x, c.points[1].y});
+        for (const auto& c : canvas.callsOf(RecordingCanvas::Kind::Polygon)) {
+            std::vector<int> flat;
+            for (const CanvasPoint& p : c.points) flat.insert(flat.end(), {p.x, p.y});
+            polygons.insert(flat);
+        }
+    };
+    std::multiset<Line> plainLines, indexedLines;
+    std::multiset<std::vector<int>> plainPolygons, indexedPolygons;
+    draw(nullptr, plainLines, plainPolygons);
+    draw(&index, indexedLines, indexedPolygons);
+    EXPECT_GT(plainLines.size(), 50u);
+    EXPECT_GT(plainPolygons.size(), 20u);
+    EXPECT_EQ(indexedLines, plainLines);
+    EXPECT_EQ(indexedPolygons, plainPolygons);
+
+    // Another Tin, or this one with a node more, is not covered: the pass walks the lists.
+    tin.newNode(500500, 4000150)->z = 100;
+    tin.commitNewNodes();
+    EXPECT_FALSE(index.covers(tin));
+}
+
+}  // namespace
+}  // namespace vorn
