@@ -30,3 +30,9 @@ run mesh "$sample" --boundary-spacing 20 --fill 15 --smooth 2 \
 run info out/reach.mvl
 run triangulate "$sample" --boundary --seed 1 -o out/reach.2dm
 run contours "$sample" --interval 0.5 -o out/reach_contours.geojson
+# The mesh generator's picture of the new mesh over the bed, shaded by bed
+# elevation, with its legend; and the bed editor's, with contours and annotation.
+run render "$sample" --mesh out/reach.msh -o out/reach_mesh.png --size 1200x900 \
+    --colour bed --layers legend,axes,qi
+run render "$sample" -o out/reach_bed.png --size 1200x900 --colour 1 --contours 1,0.5 \
+    --layers triangulation,axes,legend,scale,title --title "Sample reach" --world-file
