@@ -18,6 +18,20 @@ PassSurface PassSurface::wholeCanvas(const Canvas& canvas, DrawTarget target) {
     return surface;
 }
 
+CanvasRect preparePlot(const DrawContext& context) {
+    Canvas& canvas = context.canvas;
+    canvas.setMapping(context.exportImage() ? Canvas::Mapping::Pixels : Canvas::Mapping::Twips);
+    const WorldBox& box = context.box;
+    const CanvasPoint upperLeft = context.at(box.xmin, box.ymax);
+    const CanvasPoint lowerRight = context.at(box.xmax, box.ymin);
+    const CanvasRect plot{upperLeft.x, upperLeft.y, lowerRight.x, lowerRight.y};
+    if (context.exportImage())
+        canvas.fillRectangle({0, 0, canvas.deviceWidth(), canvas.deviceHeight()}, {255, 255, 255});
+    else
+        canvas.setClip(plot);
+    return plot;
+}
+
 std::optional<std::array<double, 4>> nodeExtent(const Tin& tin) {
     Extent extent;
     for (const Node* n : each<Node>(tin.nodes))

@@ -41,6 +41,11 @@ struct PassResult {
     CanvasRect plot{};  // left, top, right, bottom as drawn (y up in twips, down in pixels)
 };
 
+// Starts the layers of a pass once its mapping is fitted: selects the target's
+// units (pixels on an export image, twips elsewhere), paints an export image
+// white or clips other targets to the plot, and gives the plot rectangle.
+CanvasRect preparePlot(const DrawContext& context);
+
 // The nodes' own extent, xmin, ymin, xmax, ymax; nothing when the Tin has no nodes.
 std::optional<std::array<double, 4>> nodeExtent(const Tin& tin);
 

@@ -144,26 +144,15 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
                                        margins, mapping.fit, dataExtent))
         return result;
 
-    canvas.setMapping(exportImage ? Canvas::Mapping::Pixels : Canvas::Mapping::Twips);
     const DrawContext context(canvas, surface.target, mapping.transform, mapping.box,
                               surface.scaling);
     const EditorPens pens(context, scene.symbols);
     canvas.setPen(pens.black);
     canvas.setBrush(Brush::solid(kWhite));
 
-    const WorldBox& box = mapping.box;
-    const CanvasPoint upperLeft = context.at(box.xmin, box.ymax);
-    const CanvasPoint lowerRight = context.at(box.xmax, box.ymin);
-    result.plot = {upperLeft.x, upperLeft.y, lowerRight.x, lowerRight.y};
+    result.plot = preparePlot(context);
 
-    if (exportImage)
-        canvas.fillRectangle({0, 0, canvas.deviceWidth(), canvas.deviceHeight()}, kWhite);
-    else
-        canvas.setClip(result.plot);
-
-    if (scene.showBackground && scene.background && scene.background->loaded() &&
-        surface.target != DrawTarget::Printer)
-        drawBackgroundImage(context, *scene.background);
+    if (scene.showBackground && scene.background) drawBackgroundImage(context, *scene.background);
 
     const ContourColourSettings& contourColour = scene.contourColour;
     const bool shaded = contourColour.colourParameter != 0;

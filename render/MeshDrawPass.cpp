@@ -277,27 +277,16 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
                                        margins, mapping.fit, nodeExtent(bed)))
         return result;
 
-    canvas.setMapping(exportImage ? Canvas::Mapping::Pixels : Canvas::Mapping::Twips);
     const DrawContext context(canvas, surface.target, mapping.transform, mapping.box,
                               surface.scaling);
     const MeshPens pens(context, o);
     canvas.setPen(pens.black);
     canvas.setBrush(Brush::solid(kWhite));
 
-    const WorldBox& box = mapping.box;
-    const CanvasPoint upperLeft = context.at(box.xmin, box.ymax);
-    const CanvasPoint lowerRight = context.at(box.xmax, box.ymin);
-    result.plot = {upperLeft.x, upperLeft.y, lowerRight.x, lowerRight.y};
-
-    if (exportImage)
-        canvas.fillRectangle({0, 0, canvas.deviceWidth(), canvas.deviceHeight()}, kWhite);
-    else
-        canvas.setClip(result.plot);
+    result.plot = preparePlot(context);
     if (o.blackBackground) canvas.fillRectangle(result.plot, kBlack);
 
-    if (o.showBackground && scene.background && scene.background->loaded() &&
-        surface.target != DrawTarget::Printer)
-        drawBackgroundImage(context, *scene.background);
+    if (o.showBackground && scene.background) drawBackgroundImage(context, *scene.background);
 
     if (colourMap.tin) {
         drawShadingLayer(context, *colourMap.tin, kElevation, colourMap.range, *colourMap.palette,

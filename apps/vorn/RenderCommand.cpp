@@ -49,6 +49,20 @@ std::optional<std::pair<double, double>> pair(const std::string& text) {
     return std::pair{*a, *b};
 }
 
+// --range MIN,MAX into the view's user range; false (after the message) when malformed.
+bool readUserRange(const std::string& text, bool& automatic, double& minimum, double& maximum) {
+    if (text.empty()) return true;
+    const auto r = pair(text);
+    if (!r) {
+        std::fprintf(stderr, "vorn: --range takes MIN,MAX\n");
+        return false;
+    }
+    automatic = false;
+    minimum = r->first;
+    maximum = r->second;
+    return true;
+}
+
 int refuse(const std::string& why) {
     std::fprintf(stderr, "vorn: %s\n", why.c_str());
     return 2;
@@ -126,13 +140,7 @@ int renderEditor(const RenderOptions& options, const Geometry& geometry, bool ic
         if (!p || (*p != 1 && *p != 2)) return refuse("--colour takes 1 or 2");
         cc.colourParameter = static_cast<int>(*p);
     }
-    if (!options.range.empty()) {
-        const auto r = pair(options.range);
-        if (!r) return refuse("--range takes MIN,MAX");
-        cc.automaticRange = false;
-        cc.userMinimum = r->first;
-        cc.userMaximum = r->second;
-    }
+    if (!readUserRange(options.range, cc.automaticRange, cc.userMinimum, cc.userMaximum)) return 2;
     cc.opacity = options.opacity * 255 / 100;
     if (!options.contours.empty()) {
         const auto c = pair(options.contours);
@@ -207,13 +215,7 @@ int renderMeshGenerator(const RenderOptions& options, const Geometry& geometry) 
         o.differenceDisplay = MeshDisplayOptions::DifferenceDisplay::FullRange;
     else if (!options.colour.empty())
         return refuse("--colour takes bed, ice or differences with --mesh");
-    if (!options.range.empty()) {
-        const auto r = pair(options.range);
-        if (!r) return refuse("--range takes MIN,MAX");
-        o.automaticRange = false;
-        o.rangeMinimum = r->first;
-        o.rangeMaximum = r->second;
-    }
+    if (!readUserRange(options.range, o.automaticRange, o.rangeMinimum, o.rangeMaximum)) return 2;
     o.opacity = options.opacity * 255 / 100;
     if (!options.contours.empty()) {
         const auto interval = number(options.contours);
