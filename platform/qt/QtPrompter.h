@@ -1,0 +1,39 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+#include "platform/Prompter.h"
+
+namespace vorn {
+
+// Answers a document's questions with the desktop's modal dialogs, centred
+// on the parent widget (the main window): message boxes, the one-line input
+// dialog and Qt's own file dialogs (the same on every desktop, so that a
+// default extension and the question before replacing a file behave alike
+// everywhere).
+class QtPrompter : public Prompter {
+public:
+    // `applicationTitle` is the caption of messages given none.
+    explicit QtPrompter(std::string applicationTitle, QWidget* parent = nullptr);
+
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    Answer message(const std::string& text, Buttons buttons = Buttons::ok,
+                   MessageIcon icon = MessageIcon::none, const std::string& caption = {}) override;
+    std::optional<std::string> inputLine(const std::string& title, const std::string& prompt,
+                                         const std::string& defaultText) override;
+    // Only an existing file is accepted.
+    std::optional<std::string> openFile(const FileChoice& choice) override;
+    // A name typed without an extension gets the default one; an existing
+    // file is replaced only after the user agreed.
+    std::optional<std::string> saveFile(const FileChoice& choice) override;
+
+private:
+    std::optional<std::string> askForFile(const FileChoice& choice, bool save);
+
+    std::string applicationTitle_;
+    QPointer<QWidget> parent_;
+};
+
+}  // namespace vorn
