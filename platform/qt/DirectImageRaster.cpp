@@ -47,6 +47,18 @@ void DirectImageRaster::setClip(const QRect& clip) {
 
 void DirectImageRaster::clearClip() { clip_ = QRect(0, 0, width_, height_); }
 
+void DirectImageRaster::stamp(const QImage& stamp, QPoint at) {
+    const QRect target = QRect(at, stamp.size()).intersected(clip_);
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(stamp.constScanLine(y - at.y()));
+        auto* to = reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_);
+        for (int x = target.left(); x <= target.right(); ++x) {
+            const std::uint32_t pixel = from[x - at.x()];
+            if ((pixel >> 24) == 0xffu) to[x] = pixel;
+        }
+    }
+}
+
 bool DirectImageRaster::drawLine(QPoint from, QPoint to, std::uint32_t rgb) {
     const int dx = to.x() - from.x();
     const int dy = to.y() - from.y();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <cstddef>
@@ -34,6 +35,9 @@ public:
     bool drawLine(QPoint from, QPoint to, std::uint32_t rgb);
     // The polygon filled with the colour (0xRRGGBB) blended at `alpha`.
     bool fillPolygon(const QPoint* points, int count, std::uint32_t rgb, int alpha);
+    // Copies the stamp's opaque pixels with its top-left at `at`; transparent
+    // ones leave the picture. How thousands of equal node symbols are drawn.
+    void stamp(const QImage& stamp, QPoint at);
 
 private:
     void fillSpan(int y, int from, int to);

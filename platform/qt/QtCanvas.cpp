@@ -267,7 +267,33 @@ void QtCanvas::drawEllipse(const CanvasRect& bounds) {
     useShapeComposition();
     QRect r = toDeviceRect(bounds);
     if (pen_.style != PenStyle::None) r.adjust(0, 0, -1, -1);
+    if (stampEllipse(r)) return;
     painter_.drawEllipse(r);
+}
+
+bool QtCanvas::stampEllipse(const QRect& device) {
+    constexpr int kLargestStamp = 64;
+    if (!direct_ || xor_ || device.width() > kLargestStamp || device.height() > kLargestStamp ||
+        device.width() < 1 || device.height() < 1 || pen_.width > 1 ||
+        (pen_.style != PenStyle::Solid && pen_.style != PenStyle::None) ||
+        (!brush_.hollow && brush_.alpha != 255))
+        return false;
+    // Without anti-aliasing the painter's ellipse is the same set of pixels
+    // wherever its whole-pixel rectangle lies, so one stamp serves them all.
+    if (stamp_.isNull() || stampSize_ != device.size() || !(stampPen_ == pen_) ||
+        !(stampBrush_ == brush_)) {
+        stampSize_ = device.size();
+        stampPen_ = pen_;
+        stampBrush_ = brush_;
+        stamp_ = QImage(device.width() + 2, device.height() + 2, QImage::Format_ARGB32);
+        stamp_.fill(Qt::transparent);
+        QPainter painter(&stamp_);
+        painter.setPen(pen_.style == PenStyle::None ? QPen(Qt::NoPen) : qtPen_);
+        painter.setBrush(qtBrush(brush_));
+        painter.drawEllipse(QRect(QPoint(1, 1), device.size()));
+    }
+    direct_->stamp(stamp_, device.topLeft() - QPoint(1, 1));
+    return true;
 }
 
 void QtCanvas::drawRectangle(const CanvasRect& rect) {

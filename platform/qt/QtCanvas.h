@@ -95,6 +95,9 @@ private:
     void buildFont();
     bool directLines() const;
     bool directFills() const;
+    // A small ellipse with an opaque brush (or none) drawn from a cached stamp
+    // of the painter's own pixels; false when it must go to the painter.
+    bool stampEllipse(const QRect& device);
     void drawLineDevice(QPoint from, QPoint to);
 
     QPainter& painter_;
@@ -117,6 +120,11 @@ private:
     QRegion callerClip_;
     std::vector<QPoint> buffer_;  // reused for every polyline, polygon and batch
     std::optional<DirectImageRaster> direct_;
+    // The last ellipse stamp: node symbols are thousands of equal ellipses.
+    QImage stamp_;
+    QSize stampSize_;
+    Pen stampPen_{};
+    Brush stampBrush_{};
 
     // Brushes are rebuilt often (one per shading band); a small direct-mapped
     // cache avoids allocating a QBrush for every colour change.

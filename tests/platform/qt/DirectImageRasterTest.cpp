@@ -191,3 +191,40 @@ TEST(DirectImageRaster, FarCoordinatesAreLeftToThePainter) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(DirectImageRaster, StampedEllipsesMatchThePainterPixelForPixel) {
+    TwoImages images;
+    images.draw([](Canvas& canvas) {
+        // Node discs (black rim, white inside), red discs, rims without a fill,
+        // fills without a rim, at several sizes, some across the image's edge
+        // and some across a clip.
+        struct Look {
+            Pen pen;
+            Brush brush;
+        } looks[] = {{Pen{PenStyle::Solid, 1, {0, 0, 0}}, Brush::solid({255, 255, 255})},
+                     {Pen{PenStyle::Solid, 1, {255, 0, 0}}, Brush::solid({255, 0, 0})},
+                     {Pen{PenStyle::Solid, 1, {0, 0, 255}}, Brush::none()},
+                     {Pen{PenStyle::None, 1, {}}, Brush::solid({0, 128, 0})}};
+        int k = 0;
+        for (const Look& look : looks) {
+            canvas.setPen(look.pen);
+            canvas.setBrush(look.brush);
+            for (int size : {3, 6, 7, 12}) {
+                const int x = (k * 11) % 46 - 3, y = (k * 7) % 36 - 2;
+                canvas.drawEllipse({x, y, x + size, y + size + k % 2});
+                ++k;
+            }
+        }
+        canvas.setClip({10, 10, 30, 25});
+        canvas.setPen(Pen{PenStyle::Solid, 1, {0, 0, 0}});
+        canvas.setBrush(Brush::solid({255, 255, 255}));
+        for (int x = 5; x < 35; x += 4) canvas.drawEllipse({x, 8, x + 7, 15});
+    });
+    EXPECT_TRUE(images.differences().empty());
+}
+
+}  // namespace
+}  // namespace vorn
