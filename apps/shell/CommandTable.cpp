@@ -1,0 +1,62 @@
+#include "apps/shell/CommandTable.h"
+
+#include <utility>
+
+namespace vorn::shell {
+
+const MenuEntry* CommandTable::find(int command) const {
+    for (const Menu& menu : menus) {
+        for (const MenuEntry& entry : menu.entries) {
+            if (!entry.isSeparator() && entry.command == command) return &entry;
+        }
+    }
+    for (const MenuEntry& entry : hiddenCommands) {
+        if (entry.command == command) return &entry;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> CommandTable::keysOf(int command) const {
+    std::vector<std::string> found;
+    for (const KeyBinding& binding : keys) {
+        if (binding.command == command) found.push_back(binding.keys);
+    }
+    return found;
+}
+
+MenuEntry commandEntry(std::string text, int command, std::string prompt, std::string tip) {
+    MenuEntry entry;
+    entry.text = std::move(text);
+    entry.command = command;
+    entry.prompt = std::move(prompt);
+    entry.tip = std::move(tip);
+    return entry;
+}
+
+MenuEntry checkEntry(std::string text, int command, std::string prompt, std::string tip) {
+    MenuEntry entry = commandEntry(std::move(text), command, std::move(prompt), std::move(tip));
+    entry.checkable = true;
+    return entry;
+}
+
+MenuEntry inertEntry(std::string text, int command, std::string prompt, std::string tip) {
+    MenuEntry entry = commandEntry(std::move(text), command, std::move(prompt), std::move(tip));
+    entry.inert = true;
+    return entry;
+}
+
+MenuEntry separator() {
+    MenuEntry entry;
+    entry.kind = MenuEntry::Kind::Separator;
+    return entry;
+}
+
+MenuEntry recentFilesEntry() {
+    MenuEntry entry = commandEntry("Recent File", command::kRecentFile, "Open this document");
+    entry.kind = MenuEntry::Kind::RecentFiles;
+    return entry;
+}
+
+std::string iconResource(const std::string& icon) { return ":/icons/" + icon + ".svg"; }
+
+}  // namespace vorn::shell
