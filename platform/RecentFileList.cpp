@@ -75,8 +75,10 @@ std::string shortenedPath(const std::string& path, const std::string& currentFol
                           std::size_t maxLength) {
     const fs::path full(absolutePath(path));
     const std::string name = full.filename().string();
-    if (!currentFolder.empty() && full.parent_path() == fs::path(absolutePath(currentFolder))) {
-        return name;
+    if (!currentFolder.empty()) {
+        fs::path folder(absolutePath(currentFolder));
+        if (!folder.has_filename()) folder = folder.parent_path();  // a trailing separator
+        if (full.parent_path() == folder) return name;
     }
     const std::string whole = full.string();
     if (whole.size() <= maxLength) return whole;

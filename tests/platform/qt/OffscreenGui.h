@@ -1,10 +1,10 @@
 #pragma once
-// Every test program of this folder needs a QGuiApplication (fonts, image
-// plugins) without a display: the first test file that includes this header
-// registers one environment for the whole program.
+// Every test program of this folder needs a QApplication (fonts, image
+// plugins, and widgets for the dialogs) without a display: the first test file
+// that includes this header registers one environment for the whole program.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <memory>
 
 namespace vorn::testing {
@@ -16,12 +16,12 @@ public:
         static int argc = 1;
         static char name[] = "vorn_platform_qt_tests";
         static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
+        app_ = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { app_.reset(); }
 
 private:
-    std::unique_ptr<QGuiApplication> app_;
+    std::unique_ptr<QApplication> app_;
 };
 
 inline ::testing::Environment* const offscreenGui =
