@@ -1,0 +1,111 @@
+#pragma once
+// The drawing area of the three programs' main windows: paints the program's
+// scene through a callback, and turns the mouse and keys into the zoom,
+// centre and pan operations of ViewNavigation. Editing modes stay the
+// program's: their mouse events come out as signals.
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "platform/qt/OffscreenBuffer.h"
+#include "render/DrawPass.h"
+#include "render/ViewNavigation.h"
+
+namespace vorn {
+struct BackgroundImage;
+}
+
+namespace vorn::shell {
+
+class DrawingView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Draws the document's picture; the program binds its pass, its document
+    // and its view's switches.
+    using ScenePass = std::function<PassResult(Canvas&, const PassSurface&, ViewMapping&)>;
+    // The box "Scale to Fit" shows, from the program's data.
+    using FittedBox = std::function<WorldBox()>;
+    // The status-bar readout at a world position; nothing while the document
+    // has no data, when the pointer's device position is shown instead.
+    using StatusReadout = std::function<std::optional<QString>(WorldPoint)>;
+
+    // `mapping` is the document's, so that every view of it and a print run
+    // (which saves and restores it) agree on what is shown; it must outlive
+    // the view.
+    explicit DrawingView(ViewMapping& mapping,
+                         NavigationModeNumbers numbers = NavigationModeNumbers::editors(),
+                         QWidget* parent = nullptr);
+    ~DrawingView() override;
+
+    void setScenePass(ScenePass pass);
+    void setFittedBox(FittedBox fitted);
+    void setStatusReadout(StatusReadout readout);
+    // The program's background image, which Shift+arrows nudge; may be null.
+    void setBackground(BackgroundImage* background);
+    // Draws straight onto the window instead of through the memory picture
+    // (the ice editor's way).
+    void setDrawDirect(bool direct);
+
+    ViewNavigation& navigation() { return navigation_; }
+    const ViewNavigation& navigation() const { return navigation_; }
+    // The program's own mode (an editing mode, or idle) and its cursor.
+    void setMouseMode(int mode, ViewCursor cursor);
+
+    // A position in this widget's pixels as logical units (twips, y up) and
+    // as a world position through the mapping of the last draw.
+    LogicalPoint toLogical(QPoint device) const;
+    WorldPoint toWorld(QPoint device) const;
+    // What the last draw reported.
+    const PassResult& lastPass() const { return lastPass_; }
+
+    static Qt::CursorShape cursorShape(ViewCursor cursor);
+
+public slots:
+    // Repaints the whole picture from the document's current data.
+    void redraw();
+    void scaleToFit();
+    void zoomInOnRectangle();
+    void zoomInOnPoint();
+    void zoomOut();
+    void moveCentre();
+
+signals:
+    void statusText(const QString& text);
+    // The mouse mode changed (for the menus' check marks).
+    void mouseModeChanged(int mode);
+    // Mouse events the current mode leaves to the program, in widget pixels.
+    void editingPressed(QPoint device, Qt::MouseButton button);
+    void editingMoved(QPoint device, Qt::MouseButtons buttons);
+    void editingReleased(QPoint device, Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void drawScene(QPainter& painter);
+    void drawBand(QPainter& painter) const;
+    void modeChanged();
+    static NavigationKey navigationKey(int qtKey);
+
+    ViewNavigation navigation_;
+    ScenePass pass_;
+    FittedBox fitted_;
+    StatusReadout readout_;
+    BackgroundImage* background_ = nullptr;
+    bool direct_ = false;
+    // The memory picture is drawn again only when something asked for a redraw;
+    // a moving rubber band repaints over the kept picture.
+    OffscreenBuffer buffer_;
+    bool stale_ = true;
+    PassResult lastPass_{};
+};
+
+}  // namespace vorn::shell
