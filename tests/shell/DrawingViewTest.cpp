@@ -9,7 +9,7 @@
 #include "render/BackgroundImage.h"
 #include "render/EditorScene.h"
 #include "tests/model/TinFixture.h"
-#include "tests/platform/qt/OffscreenGui.h"
+#include "tests/shell/OffscreenApplication.h"
 
 namespace vorn::shell {
 namespace {
