@@ -96,8 +96,8 @@ public:
 
     // A key released. Without Shift the arrows and A, W, D, S pan by a quarter
     // of the view; with Shift the arrows nudge the background image by its
-    // step and Enter undoes the nudging (nothing moves without an image
-    // state, i.e. `background` null).
+    // step and Enter undoes the nudging; with `background` null they only
+    // give their status text.
     KeyOutcome keyReleased(NavigationKey key, bool shift, BackgroundImage* background);
 
     static constexpr const char* kNudgedLeft = "Background moved towards left...";
