@@ -19,7 +19,8 @@ public:
 
     // The user's store for the program titled `applicationTitle`.
     AppSettings(const std::string& applicationTitle, std::size_t recentFileCount);
-    // A store in the given INI file instead (tests, portable installs).
+    // A store in the given INI file instead (tests, portable installs); the
+    // program's settings sit in a group named by its title.
     AppSettings(const std::string& iniFile, const std::string& applicationTitle,
                 std::size_t recentFileCount);
 
