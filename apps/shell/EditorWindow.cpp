@@ -1,0 +1,248 @@
+#include "apps/shell/EditorWindow.h"
+
+#include <QAction>
+
+#include "apps/shell/EditorReadout.h"
+#include "editors/BedDoc.h"
+#include "editors/IceDoc.h"
+#include "platform/Prompter.h"
+
+namespace vorn::shell {
+
+namespace {
+
+using namespace editor_command;
+
+// Below this many triangles a pass walks the lists faster than it could
+// build an index; above it, a zoomed view looks only at what is near.
+constexpr std::int32_t kIndexedTriangles = 20000;
+
+// Commands whose mouse gestures are handled by the view's editing modes;
+// until then they change nothing, and carry no check mark.
+constexpr int kMouseModeCommands[] = {32785, 32782, 32795, 32796, 32802, 32827};
+
+}  // namespace
+
+ProgramInfo editorProgramInfo(EditorKind kind) {
+    ProgramInfo info;
+    if (kind == EditorKind::Bed) {
+        info.title = "Vorn_Bed";
+        info.idleText = "For Help, press F1";
+        info.aboutCaption = "About Vorn_Bed";
+        info.versionLine = "Vorn_Bed Version 1.25";
+        info.dateLine = "January 11, 2006";
+        info.filterName = "Vorn_Bed Files (*.bed)";
+        info.filterExtension = ".BED";
+        info.icon = appIconResource("vorn_bed");
+    } else {
+        info.title = "Vorn_Ice";
+        info.idleText = "Ready";
+        info.aboutCaption = "About Vorn_Ice";
+        info.versionLine = "Vorn_Ice Version 0.01";
+        info.dateLine = "September 30, 2002";
+        info.filterName = "Vorn_Ice Files (*.ice)";
+        info.filterExtension = ".ice";
+        info.icon = appIconResource("vorn_ice");
+    }
+    info.recentFileCount = 4;
+    info.modeNumbers = NavigationModeNumbers::editors();
+    return info;
+}
+
+const CommandTable& editorCommands(EditorKind kind) {
+    return kind == EditorKind::Bed ? bedCommands() : iceCommands();
+}
+
+EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& user,
+                           QWidget* parent)
+    : MainFrame(editorProgramInfo(kind), editorCommands(kind), settings, user, parent) {
+    scene_.kind = kind;
+    if (kind == EditorKind::Bed)
+        document_ = std::make_unique<CVorn_BedDoc>(user);
+    else
+        document_ = std::make_unique<CVorn_IceDoc>(user);
+    // Set before the document makes its first Tin, which takes the callback over.
+    document_->progress = progressCallback();
+    document_->updateAllViews = [this] { documentUpdated(); };
+    // The ice editor draws straight onto the window.
+    view().setDrawDirect(kind == EditorKind::Ice);
+    view().setFittedBox([this] { return fittedBox(); });
+    view().setStatusReadout([this](WorldPoint at) -> std::optional<QString> {
+        if (!document_->fileOpened || !document_->tin) return std::nullopt;
+        return QString::fromStdString(editorReadout(scene_.kind, *document_->tin, at.x, at.y,
+                                                    scene_.contourColour.colourParameter,
+                                                    scene_.contourColour.contourParameter));
+    });
+    connect(&view(), &DrawingView::mouseModeChanged, this, &EditorWindow::showModeChecks);
+    bindEditorCommands();
+}
+
+EditorWindow::~EditorWindow() {
+    // The view may still paint while the window goes; it must find no document.
+    view().setScenePass({});
+    document_->updateAllViews = nullptr;
+    document_->progress = nullptr;
+}
+
+void EditorWindow::bindSwitch(int command, bool EditorScene::*flag) {
+    QAction* toggle = action(command);
+    if (toggle == nullptr) return;
+    toggle->setChecked(scene_.*flag);
+    connect(toggle, &QAction::toggled, this, [this, flag](bool on) {
+        scene_.*flag = on;
+        view().redraw();
+    });
+}
+
+void EditorWindow::bindEditorCommands() {
+    bind(command::kSave, [this] { save(false); });
+    bind(command::kSaveAs, [this] { save(true); });
+    bind(kImport, [this] { importTopography(); });
+    bind(kTriangulate, [this] { triangulate(); });
+    bind(kClearBoundaries, [this] {
+        document_->clearBoundaries();
+        view().redraw();
+    });
+    bind(kRedraw, [this] { redisplay(); });
+    bind(kScaleToFit, [this] { view().scaleToFit(); });
+    bind(kZoomOnRectangle, [this] { view().zoomInOnRectangle(); });
+    bind(kZoomOnPoint, [this] { view().zoomInOnPoint(); });
+    bind(kZoomOut, [this] { view().zoomOut(); });
+    bind(kMoveCentre, [this] { view().moveCentre(); });
+    bindSwitch(kNodes, &EditorScene::nodes);
+    bindSwitch(kBreaklines, &EditorScene::breaklines);
+    bindSwitch(kTriangulation, &EditorScene::triangulation);
+    bindSwitch(kBoundary, &EditorScene::boundary);
+    bindSwitch(scene_.kind == EditorKind::Bed ? kBedBackground : kIceBackground,
+               &EditorScene::showBackground);
+    for (int number : kMouseModeCommands) {
+        if (QAction* entry = action(number); entry != nullptr)
+            connect(entry, &QAction::triggered, entry, [entry] { entry->setChecked(false); });
+    }
+    // The contour dialog is not there yet: its entry only shows whether
+    // contours or colours are on.
+    if (QAction* contour = action(kContoursColour); contour != nullptr) {
+        connect(contour, &QAction::triggered, this, [this, contour] {
+            contour->setChecked(scene_.contourColour.contourParameter != 0 ||
+                                scene_.contourColour.colourParameter != 0);
+        });
+    }
+    showModeChecks(view().navigation().mode());
+}
+
+void EditorWindow::showModeChecks(int mode) {
+    const NavigationModeNumbers& numbers = view().navigation().numbers();
+    if (QAction* entry = action(kZoomOnPoint)) entry->setChecked(mode == numbers.zoomOnPoint);
+    if (QAction* entry = action(kZoomOnRectangle))
+        entry->setChecked(mode == numbers.zoomOnRectangle);
+}
+
+bool EditorWindow::openPath(const std::string& path) {
+    if (!document_->onOpenDocument(path)) return false;
+    fitDocument();
+    return true;
+}
+
+void EditorWindow::makeNewDocument() {
+    document_->onNewDocument();
+    fitDocument();
+}
+
+bool EditorWindow::saveModified() {
+    const bool wasModified = document_->modified;
+    if (!document_->saveModified()) return false;
+    // Yes to the question saved the file: it joins the recent files.
+    if (wasModified && !document_->modified && !document_->path.empty())
+        documentSaved(document_->path);
+    return true;
+}
+
+void EditorWindow::save(bool asNewFile) {
+    const bool saved = asNewFile ? document_->saveAs() : document_->save();
+    if (saved) documentSaved(document_->path);
+}
+
+void EditorWindow::importTopography() {
+    const std::size_t nodesBefore = document_->tin ? document_->tin->nodes.count() : 0;
+    const std::string pathBefore = document_->path;
+    document_->importTopography();
+    endProgress();
+    // Only a completed import refits the view; a cancelled one keeps the zoom.
+    const std::size_t nodesAfter = document_->tin ? document_->tin->nodes.count() : 0;
+    if (nodesAfter != nodesBefore) fitDocument();
+    updateCaption();
+    view().redraw();
+}
+
+void EditorWindow::triangulate() {
+    const int updatesBefore = updates_;
+    document_->triangulate();
+    endProgress();
+    // The document's update already rebuilt the contours when it reported one.
+    if (updates_ == updatesBefore) rebuildContours();
+    view().redraw();
+}
+
+void EditorWindow::documentUpdated() {
+    ++updates_;
+    document_->takeRetriangulated();
+    index_.reset();
+    rebuildContours();
+    updateCaption();
+    view().redraw();
+}
+
+void EditorWindow::rebuildContours() {
+    contourIndex_.reset();
+    const ContourColourSettings& settings = scene_.contourColour;
+    if (settings.contourParameter == 0 || !document_->tin) return;
+    contours_ = std::make_unique<ContourSet>(*document_->tin, settings.contourInterval,
+                                             settings.contourParameter);
+}
+
+void EditorWindow::redisplay() {
+    rebuildContours();
+    view().redraw();
+}
+
+void EditorWindow::fitDocument() {
+    ViewMapping& shown = mapping();
+    shown.box = document_->worldBox;
+    shown.fit = true;
+    index_.reset();
+    contourIndex_.reset();
+}
+
+WorldBox EditorWindow::fittedBox() const {
+    Tin* tin = document_->tin.get();
+    if (tin == nullptr || tin->nodes.count() == 0) return document_->worldBox;
+    return WorldBox::scaleToFit(tin->nodes.count(), tin->computeBounds(0.0),
+                                WorldBox::kEditorBorder);
+}
+
+PassResult EditorWindow::drawScene(Canvas& canvas, const PassSurface& surface,
+                                   ViewMapping& mapping) {
+    const Tin* tin = document_->tin.get();
+    scene_.tin = tin;
+    scene_.currentNode = document_->currentNode;
+    scene_.regionPolygon = document_->region.get();
+    // Choosing no contour parameter keeps the old lines but stops drawing them.
+    const bool contoured = scene_.contourColour.contourParameter != 0 && contours_ != nullptr;
+    scene_.contours = contoured ? contours_.get() : nullptr;
+    const bool large = tin != nullptr && tin->triangles.count() > kIndexedTriangles;
+    if (large && !mapping.fit) {
+        if (!index_ || !index_->covers(*tin)) index_ = std::make_unique<CullingIndex>(*tin);
+        if (contoured && (!contourIndex_ || !contourIndex_->covers(*contours_)))
+            contourIndex_ = std::make_unique<CullingIndex>(*contours_);
+    }
+    scene_.index = large && !mapping.fit && index_ ? index_.get() : nullptr;
+    scene_.contourIndex = contoured && scene_.index != nullptr ? contourIndex_.get() : nullptr;
+    const PassResult result = drawEditorScene(canvas, surface, mapping, scene_);
+    // The document keeps the box the window shows, widened to its shape.
+    if (surface.target == DrawTarget::Window) document_->worldBox = mapping.box;
+    return result;
+}
+
+std::string EditorWindow::documentTitle() const { return document_->title; }
+
+}  // namespace vorn::shell
