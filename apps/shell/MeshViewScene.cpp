@@ -1,0 +1,64 @@
+#include "apps/shell/MeshViewScene.h"
+
+#include "meshgen/MeshDoc.h"
+
+namespace vorn::shell {
+
+namespace {
+
+template <class Source>
+void keepIndex(std::unique_ptr<CullingIndex>& index, const Source* source, bool always) {
+    if (source == nullptr)
+        index.reset();
+    else if (always || !index || !index->covers(*source))
+        index = std::make_unique<CullingIndex>(*source);
+}
+
+}  // namespace
+
+void MeshViewScene::refresh(CVornMeshDoc& doc) {
+    scene_.bed = doc.bed.get();
+    scene_.ice = doc.ice.get();
+    scene_.mesh = doc.mesh.get();
+    scene_.boundary = doc.boundary.get();
+    scene_.currentNode = doc.currentNode;
+    scene_.bedContours = doc.bedContours.get();
+    scene_.meshContours = doc.meshContours.get();
+    scene_.triangulated = doc.triangulated != 0;
+    scene_.boundaryNodesGenerated = doc.boundaryNodesGenerated != 0;
+    scene_.elevationThreshold = doc.elevationThreshold;
+    scene_.badTriangleThreshold = doc.badTriangleThreshold;
+
+    keepIndex(bedIndex_, scene_.bed, false);
+    keepIndex(meshIndex_, scene_.mesh, true);
+    keepIndex(bedContourIndex_, scene_.bedContours, false);
+    keepIndex(meshContourIndex_, scene_.meshContours, false);
+    scene_.bedIndex = bedIndex_.get();
+    scene_.meshIndex = meshIndex_.get();
+    scene_.bedContourIndex = bedContourIndex_.get();
+    scene_.meshContourIndex = meshContourIndex_.get();
+}
+
+const MeshScene& MeshViewScene::scene() {
+    scene_.options = options;
+    return scene_;
+}
+
+bool* MeshViewScene::menuSwitch(int command) {
+    switch (command) {
+        case displayCommand::kNodes:
+            return &options.meshNodes;
+        case displayCommand::kBreaklines:
+            return &options.meshBreaklines;
+        case displayCommand::kMesh:
+            return &options.mesh;
+        case displayCommand::kGeneratedContours:
+            return &options.meshContours;
+        case displayCommand::kLargeDifferences:
+            return &options.largeDifferences;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace vorn::shell
