@@ -10,6 +10,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VornMesh"));
+    QApplication::setOrganizationName(vorn::AppSettings::kOrganisation);
     QApplication::setApplicationVersion(QStringLiteral("2.03"));
 
     QCommandLineParser parser;
@@ -23,16 +24,19 @@ int main(int argc, char* argv[]) {
 
     // The user's settings store and its recent-file list come before the
     // window, which shows the list in its File menu.
-    vorn::AppSettings settings("VornMesh", vorn::shell::kMeshRecentFileCount);
-    vorn::QtPrompter user("VornMesh");
+    const vorn::shell::ProgramInfo info = vorn::shell::meshProgramInfo();
+    vorn::AppSettings settings(info.title, info.recentFileCount);
+    vorn::QtPrompter user(info.title);
     vorn::shell::MeshWindow window(settings, user);
     user.setParent(&window);
-    window.setWindowIcon(QIcon::fromTheme(QStringLiteral("vornmesh"),
-                                          QIcon(QStringLiteral(":/VornMesh/vornmesh.svg"))));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/VornMesh/vornmesh.svg")));
+    window.setWindowIcon(QApplication::windowIcon());
 
     // A file named on the command line that cannot be opened ends the
     // program; the document has said why.
     if (!window.startUp(parser.positionalArguments().mid(0, 1))) return 1;
     window.show();
-    return application.exec();
+    const int code = QApplication::exec();
+    settings.flush();
+    return code;
 }

@@ -73,12 +73,13 @@ ProgramInfo meshProgramInfo() {
     ProgramInfo info;
     info.title = "VornMesh";
     info.idleText = "For Help, press F1";
+    info.recentFileCount = kMeshRecentFileCount;
     info.aboutCaption = "About VornMesh";
     info.versionLine = "VornMesh Version 2.03";
     info.dateLine = "January 11, 2006";
     info.filterName = "Vorn_Bed Files (*.bed)";
     info.filterExtension = ".BED";
-    info.icon = ":/icons/triangulate.svg";
+    // The program's icon is compiled into the program (apps/VornMesh), which sets it.
     info.modeNumbers = NavigationModeNumbers::meshGenerator();
     return info;
 }

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QSettings>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "apps/shell/MeshStatusLine.h"
+#include "apps/shell/MeshWindow.h"
+#include "model/Node.h"
+#include "model/Triangle.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/qt/AppSettings.h"
+#include "tests/UniqueTempFolder.h"
+#include "tests/shell/OffscreenApplication.h"
+
+namespace vorn::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kReach = std::string(VORN_TEST_DATA) + "/../../examples/reach.bed";
+
+// The mesh generator's window over a settings store in a scratch INI file,
+// answering through a scripted prompter.
+class MeshWindowTest : public ::testing::Test {
+protected:
+    MeshWindowTest() : folder(vorn::testing::uniqueTempFolder("mesh_window")) {
+        fs::create_directories(folder);
+        settings = std::make_unique<AppSettings>((folder / "settings.ini").string(), "VornMesh",
+                                                 kMeshRecentFileCount);
+        window = std::make_unique<MeshWindow>(*settings, user);
+        window->resize(640, 480);
+        window->show();
+        EXPECT_TRUE(window->startUp({}));
+    }
+    ~MeshWindowTest() override {
+        window.reset();
+        settings.reset();
+        fs::remove_all(folder);
+    }
+
+    void trigger(int command) {
+        QAction* entry = window->action(command);
+        ASSERT_NE(entry, nullptr) << command;
+        ASSERT_TRUE(entry->isEnabled()) << command;
+        entry->trigger();
+    }
+    // A key as the user presses it in the active window.
+    void press(Qt::Key key) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), key, Qt::ControlModifier);
+    }
+    bool openReach() { return window->openDocument(QString::fromStdString(kReach)); }
+    // A mesh over the reach: boundary nodes every 20 m, a uniform fill of
+    // 15 m at no angle, triangulated.
+    void meshTheReach() {
+        ASSERT_TRUE(openReach());
+        user.answer(std::string("20"));
+        trigger(32783);
+        user.answer(std::string("15")).answer(std::string("0"));
+        trigger(32786);
+        trigger(32791);
+        ASSERT_EQ(user.unanswered(), 0);
+        ASSERT_TRUE(window->document().mesh);
+        ASSERT_TRUE(window->document().triangulated);
+        ASSERT_TRUE(window->triangulationCurrent());
+    }
+    QImage picture() {
+        return window->view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    fs::path folder;
+    ScriptedPrompter user;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<MeshWindow> window;
+};
+
+TEST_F(MeshWindowTest, CaptionNamesTheDocumentAfterNewAndAfterOpeningABed) {
+    EXPECT_EQ(window->windowTitle(), "Untitled - VornMesh");
+    ASSERT_TRUE(openReach());
+    EXPECT_EQ(window->windowTitle(), "reach.bed - VornMesh");
+    EXPECT_TRUE(window->document().bedOpened);
+    trigger(command::kNew);
+    EXPECT_EQ(window->windowTitle(), "Untitled - VornMesh");
+    EXPECT_FALSE(window->document().bed);
+    EXPECT_TRUE(user.messages().empty());
+}
+
+TEST_F(MeshWindowTest, ControlBOpensABedAndControlCTheModelInputFile) {
+    // Ctrl+B is the bed file's Open, although the Background entry shows it too.
+    user.answer(kReach);
+    press(Qt::Key_B);
+    ASSERT_TRUE(window->document().bed);
+    EXPECT_EQ(window->windowTitle(), "reach.bed - VornMesh");
+    ASSERT_FALSE(user.shown().empty());
+    EXPECT_EQ(user.shown().front().kind, ScriptedPrompter::Kind::openFile);
+    EXPECT_EQ(user.shown().front().detail, "Vorn_Bed Files (*.bed)|*.BED||");
+
+    // Ctrl+C asks for a model input file; nothing is copied.
+    user.cancel();
+    press(Qt::Key_C);
+    ASSERT_EQ(user.shown().back().kind, ScriptedPrompter::Kind::openFile);
+    EXPECT_EQ(user.shown().back().detail, "Mesh Files (*.mvl)|*.mvl");
+    EXPECT_EQ(user.unanswered(), 0);
+}
+
+TEST_F(MeshWindowTest, AFileThatIsNoBedIsRefusedWithTheDocumentsMessage) {
+    EXPECT_FALSE(window->openDocument(QString::fromStdString((folder / "reach.msh").string())));
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages().front(),
+              "Error opening .msh file!\nYou must open a .bed file first, then open a MSH file "
+              "through the menu.");
+    EXPECT_EQ(window->windowTitle(), "Untitled - VornMesh");
+    EXPECT_TRUE(window->recentFileMenu()->files().isEmpty());
+}
+
+TEST_F(MeshWindowTest, TheRecentFileListKeepsTheLastThreeBeds) {
+    QStringList opened;
+    for (int i = 1; i <= 5; ++i) {
+        const fs::path copy = folder / ("reach" + std::to_string(i) + ".bed");
+        fs::copy_file(kReach, copy);
+        ASSERT_TRUE(window->openDocument(QString::fromStdString(copy.string())));
+        opened.prepend(QString::fromStdString(copy.string()));
+    }
+    EXPECT_EQ(window->recentFileMenu()->files(), opened.mid(0, 3));
+    EXPECT_EQ(window->recentFileMenu()->fileActions().size(), 3);
+    settings->flush();
+    QSettings stored(QString::fromStdString((folder / "settings.ini").string()),
+                     QSettings::IniFormat);
+    const QStringList keys = stored.allKeys().filter("File");
+    EXPECT_EQ(keys.size(), 3) << keys.join(", ").toStdString();
+}
+
+TEST_F(MeshWindowTest, DisplayTogglesFlipTheirSwitchCheckTheirEntryAndRedraw) {
+    meshTheReach();
+    struct Toggle {
+        int command;
+        bool MeshDisplayOptions::*shown;
+        bool initially;
+    };
+    const Toggle toggles[] = {
+        {32810, &MeshDisplayOptions::meshNodes, true},
+        {32781, &MeshDisplayOptions::meshBreaklines, true},
+        {32780, &MeshDisplayOptions::mesh, true},
+        {32779, &MeshDisplayOptions::meshContours, false},
+        {32782, &MeshDisplayOptions::largeDifferences, false},
+    };
+    for (const Toggle& toggle : toggles) {
+        QAction* entry = window->action(toggle.command);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(window->scene().options.*toggle.shown, toggle.initially) << toggle.command;
+        EXPECT_EQ(entry->isChecked(), toggle.initially) << toggle.command;
+        trigger(toggle.command);
+        EXPECT_EQ(window->scene().options.*toggle.shown, !toggle.initially) << toggle.command;
+        EXPECT_EQ(entry->isChecked(), !toggle.initially) << toggle.command;
+    }
+    // The mesh's edges disappear from the picture at once.
+    window->displayOptions() = MeshDisplayOptions{};
+    window->displayOptions().meshNodes = false;
+    window->view().redraw();
+    const QImage withMesh = picture();
+    trigger(32780);
+    const QImage withoutMesh = picture();
+    int differ = 0;
+    for (int y = 0; y < withMesh.height(); ++y)
+        for (int x = 0; x < withMesh.width(); ++x)
+            differ += withMesh.pixel(x, y) != withoutMesh.pixel(x, y);
+    EXPECT_GT(differ, 500);
+}
+
+TEST_F(MeshWindowTest, ZoomOutDoublesTheDocumentsBoxAboutItsCentre) {
+    ASSERT_TRUE(openReach());
+    picture();
+    const WorldBox before = window->document().worldBox;
+    trigger(32809);
+    picture();
+    const WorldBox after = window->document().worldBox;
+    EXPECT_FALSE(window->mapping().fit);
+    EXPECT_NEAR(after.centreX(), before.centreX(), 1e-6 * before.width());
+    EXPECT_NEAR(after.centreY(), before.centreY(), 1e-6 * before.height());
+    EXPECT_NEAR(after.width(), 2 * before.width(), 1e-6 * before.width());
+    EXPECT_NEAR(after.height(), 2 * before.height(), 1e-6 * before.height());
+    // Scale to Fit brings the bed back.
+    trigger(32776);
+    picture();
+    EXPECT_NEAR(window->document().worldBox.width(), before.width(), 1e-6 * before.width());
+}
+
+TEST_F(MeshWindowTest, TheStatusLineReadsTheBedUnderThePointer) {
+    // Before a bed is open the pointer's pixel position is shown.
+    QTest::mouseMove(&window->view(), QPoint(40, 30));
+    EXPECT_EQ(window->statusText(), "x = 40, y = 30");
+
+    ASSERT_TRUE(openReach());
+    picture();
+    // The centre of a bed triangle, where the bed is the mean of its corners.
+    const auto* triangle = static_cast<const Triangle*>(window->document().bed->triangles.head());
+    WorldPoint at;
+    double z = 0.0;
+    for (const Node* corner : triangle->nodes) {
+        at.x += corner->x / 3;
+        at.y += corner->y / 3;
+        z += corner->z / 3;
+    }
+    // The readout of the view is the document's at the pointer's world position.
+    const QPoint device(200, 150);
+    QTest::mouseMove(&window->view(), device);
+    const std::string expected =
+        meshStatusLine(window->document(), window->view().toWorld(device), true);
+    EXPECT_EQ(window->statusText().toStdString(), expected);
+    EXPECT_EQ(expected.rfind("x = ", 0), 0u) << expected;
+
+    // Without a mesh: no nodes, and the mesh's difference is from 0.
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "x = %.5f, y = %.5f, z = %.5f, dz = %.5f, # nodes = 0, QI = 0.00000000", at.x,
+                  at.y, z, -z);
+    EXPECT_EQ(meshStatusLine(window->document(), at, true), text);
+    std::snprintf(text, sizeof text, "x = %.5f, y = %.5f, z = %.5f, # nodes = 0, QI = 0.00000000",
+                  at.x, at.y, z);
+    EXPECT_EQ(meshStatusLine(window->document(), at, false), text);
+    // Off the map: the coordinates read 0, and so does the bed there.
+    EXPECT_EQ(meshStatusLine(window->document(), {-5.0, 2e8}, true),
+              "x = 0.00000, y = 0.00000, z = 0.00000, # nodes = 0, QI = 0.00000000");
+}
+
+TEST_F(MeshWindowTest, TriangulateAndSmoothAreOfferedInTurn) {
+    QAction* triangulate = window->action(32791);
+    QAction* smooth = window->action(32792);
+    EXPECT_FALSE(triangulate->isEnabled());
+    EXPECT_TRUE(smooth->isEnabled());
+    ASSERT_TRUE(openReach());
+    user.answer(std::string("20"));
+    trigger(32783);
+    EXPECT_FALSE(window->triangulationCurrent());
+    EXPECT_TRUE(triangulate->isEnabled());
+    EXPECT_FALSE(smooth->isEnabled());
+    trigger(32791);
+    EXPECT_TRUE(window->triangulationCurrent());
+    EXPECT_FALSE(triangulate->isEnabled());
+    EXPECT_TRUE(smooth->isEnabled());
+    EXPECT_GT(window->document().mesh->triangles.count(), 0);
+    // The mouse-mode entries are there but not yet offered.
+    EXPECT_FALSE(window->action(32784)->isEnabled());
+    EXPECT_FALSE(window->action(32825)->isEnabled());
+}
+
+TEST_F(MeshWindowTest, SetContourIntervalRebuildsTheContoursWithTheEnteredValue) {
+    ASSERT_TRUE(openReach());
+    const ContourSet* before = window->document().bedContours.get();
+    user.answer(std::string("0.25"));
+    trigger(32773);
+    ASSERT_FALSE(user.shown().empty());
+    EXPECT_EQ(user.shown().back().caption, "Contour Display");
+    EXPECT_EQ(user.shown().back().text, "Input desired contour interval");
+    EXPECT_EQ(user.shown().back().detail, "0.500000");
+    EXPECT_DOUBLE_EQ(window->document().contourInterval, 0.25);
+    EXPECT_NE(window->document().bedContours.get(), before);
+    EXPECT_EQ(window->scene().bedContours, window->document().bedContours.get());
+}
+
+}  // namespace
+}  // namespace vorn::shell
