@@ -38,7 +38,7 @@ QStringList toQStrings(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-std::string appIconResource(const std::string& name) { return ":/icons/" + name + ".svg"; }
+std::string appIconResource(const std::string& name) { return ":/app/" + name + ".svg"; }
 
 std::string ProgramInfo::fileFilter() const {
     return filterName + "|*" + filterExtension + "||";

@@ -47,7 +47,7 @@ struct ProgramInfo {
     std::string fileFilter() const;
 };
 
-// Resource path of a program's icon in the shell's resources, e.g. ":/icons/vorn_bed.svg".
+// Resource path of a program's icon in the shell's resources, e.g. ":/app/vorn_bed.svg".
 std::string appIconResource(const std::string& name);
 
 class MainFrame : public QMainWindow {

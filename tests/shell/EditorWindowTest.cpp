@@ -1,0 +1,203 @@
+// The editors' main window driving a real document: the example reach, the
+// save question, the view's box, the readout and printing.
+#include "apps/shell/EditorWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/shell/OffscreenApplication.h"
+#include "tests/UniqueTempFolder.h"
+#include "model/Node.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/qt/AppSettings.h"
+
+namespace vorn::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path madeFolder(const std::string& stem) {
+    const fs::path folder = vorn::testing::uniqueTempFolder(stem);
+    fs::create_directories(folder);
+    return folder;
+}
+
+const fs::path kReach = fs::path(VORN_TEST_DATA) / ".." / ".." / "examples" / "reach.bed";
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    explicit EditorWindowTest(EditorKind kind = EditorKind::Bed)
+        : folder(madeFolder("editorwindow")),
+          settings((folder / "settings.ini").string(), kind == EditorKind::Bed ? "Vorn_Bed" : "Vorn_Ice",
+                   4),
+          window(kind, settings, user) {
+        window.resize(640, 480);
+    }
+    ~EditorWindowTest() override { fs::remove_all(folder); }
+
+    QString reachCopy() {
+        const fs::path copy = folder / "reach.bed";
+        fs::copy_file(kReach, copy);
+        return QString::fromStdString(copy.string());
+    }
+    // Paints the view once, which fits the mapping to the window.
+    void paint() {
+        window.show();
+        (void)window.view().grab();
+    }
+    void moveTo(QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), window.view().mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window.view(), &move);
+    }
+
+    fs::path folder;
+    ScriptedPrompter user;
+    AppSettings settings;
+    EditorWindow window;
+};
+
+TEST_F(EditorWindowTest, StartsUntitledAndTakesTheFileNameAfterOpen) {
+    ASSERT_TRUE(window.startUp({}));
+    EXPECT_EQ(window.windowTitle(), "Untitled - Vorn_Bed");
+    EXPECT_EQ(window.statusText(), "For Help, press F1");
+    ASSERT_TRUE(window.document().tin);
+    EXPECT_EQ(window.document().tin->nodes.count(), 0);
+
+    ASSERT_TRUE(window.openDocument(reachCopy()));
+    EXPECT_EQ(window.windowTitle(), "reach.bed - Vorn_Bed");
+    EXPECT_GT(window.document().tin->nodes.count(), 4000);
+    EXPECT_EQ(settings.recentFiles().entries().size(), 1u);
+}
+
+TEST_F(EditorWindowTest, AFileThatCannotBeOpenedFailsStartUpWithAMessage) {
+    EXPECT_FALSE(window.startUp({QString::fromStdString((folder / "missing.bed").string())}));
+    EXPECT_EQ(user.messages().size(), 1u);
+    EXPECT_TRUE(settings.recentFiles().entries().empty());
+}
+
+TEST_F(EditorWindowTest, ClosingAfterAnEditAsksTheDocumentsSaveQuestion) {
+    ASSERT_TRUE(window.startUp({reachCopy()}));
+    window.show();
+    ASSERT_NE(window.document().addNodeAt(500050.0, 4999970.0), nullptr);
+
+    user.answer(Answer::cancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages().front(), "Would you like to save this .bed file?");
+
+    user.answer(Answer::no);
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(EditorWindowTest, ZoomOutDoublesTheBoxAndScaleToFitBringsItBack) {
+    ASSERT_TRUE(window.startUp({reachCopy()}));
+    paint();
+    const WorldBox fitted = window.mapping().box;
+    const double width = fitted.xmax - fitted.xmin;
+    const double centreX = (fitted.xmin + fitted.xmax) / 2;
+
+    window.action(editor_command::kZoomOut)->trigger();
+    paint();
+    const WorldBox out = window.mapping().box;
+    EXPECT_NEAR(out.xmax - out.xmin, 2 * width, width * 1e-6);
+    EXPECT_NEAR((out.xmin + out.xmax) / 2, centreX, width * 1e-6);
+
+    window.action(editor_command::kScaleToFit)->trigger();
+    paint();
+    EXPECT_NEAR(window.mapping().box.xmin, fitted.xmin, width * 1e-6);
+    EXPECT_NEAR(window.mapping().box.xmax, fitted.xmax, width * 1e-6);
+}
+
+TEST_F(EditorWindowTest, ReadoutShowsPixelsBeforeDataAndTheElevationOverTheTriangulation) {
+    ASSERT_TRUE(window.startUp({}));
+    paint();
+    moveTo({10, 20});
+    EXPECT_EQ(window.statusText(), "x = 10, y = 20");
+
+    ASSERT_TRUE(window.openDocument(reachCopy()));
+    window.action(editor_command::kTriangulate)->trigger();
+    paint();
+    // Half-way between two neighbouring nodes lies inside the triangulation.
+    Node* a = window.document().tin->nodes.head() ? static_cast<Node*>(window.document().tin->nodes.head()) : nullptr;
+    ASSERT_NE(a, nullptr);
+    Node* b = static_cast<Node*>(a->next);
+    const LogicalPoint logical =
+        window.mapping().transform.worldToLogical((a->x + b->x) / 2, (a->y + b->y) / 2);
+    const QPoint device(logical.x * window.view().logicalDpiX() / 1440,
+                        -logical.y * window.view().logicalDpiY() / 1440);
+    moveTo(device);
+    const QString text = window.statusText();
+    const qsizetype at = text.indexOf(", Bed Elevation = ");
+    ASSERT_GE(at, 0) << text.toStdString();
+    const double elevation = text.mid(at + 18).toDouble();
+    EXPECT_NEAR(elevation, (a->z + b->z) / 2, 1.0) << text.toStdString();
+}
+
+TEST_F(EditorWindowTest, PrintingToPdfGivesOnePageAndLeavesTheViewAlone) {
+    ASSERT_TRUE(window.startUp({reachCopy()}));
+    paint();
+    const WorldBox before = window.mapping().box;
+    const fs::path pdf = folder / "reach.pdf";
+    ASSERT_EQ(window.printToPdf(pdf.string()), "");
+    EXPECT_EQ(window.mapping().box.xmin, before.xmin);
+    EXPECT_EQ(window.mapping().box.ymax, before.ymax);
+
+    std::ifstream in(pdf, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    EXPECT_EQ(text.substr(0, 5), "%PDF-");
+    std::size_t pages = 0;
+    for (std::size_t at = text.find("/Type /Page"); at != std::string::npos;
+         at = text.find("/Type /Page", at + 1))
+        if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    EXPECT_EQ(pages, 1u);
+}
+
+TEST_F(EditorWindowTest, DisplaySwitchesAndContourRebuilds) {
+    ASSERT_TRUE(window.startUp({reachCopy()}));
+    QAction* triangulation = window.action(editor_command::kTriangulation);
+    EXPECT_FALSE(triangulation->isChecked());
+    triangulation->trigger();
+    EXPECT_TRUE(triangulation->isChecked());
+    EXPECT_TRUE(window.scene().triangulation);
+    window.action(editor_command::kNodes)->trigger();
+    EXPECT_FALSE(window.scene().nodes);
+
+    // No contour parameter: no contour lines are built.
+    window.action(editor_command::kTriangulate)->trigger();
+    EXPECT_EQ(window.contours(), nullptr);
+    // With one, Redraw builds them from the triangulated reach.
+    window.scene().contourColour.contourParameter = 1;
+    window.action(editor_command::kRedraw)->trigger();
+    ASSERT_NE(window.contours(), nullptr);
+    EXPECT_GT(window.contours()->contourSegments.count(), 0);
+    // Choosing no parameter again keeps the lines built, only not drawn.
+    window.scene().contourColour.contourParameter = 0;
+    window.action(editor_command::kRedraw)->trigger();
+    EXPECT_NE(window.contours(), nullptr);
+}
+
+class IceWindowTest : public EditorWindowTest {
+protected:
+    IceWindowTest() : EditorWindowTest(EditorKind::Ice) {}
+};
+
+TEST_F(IceWindowTest, TheIceEditorsTextsDiffer) {
+    ASSERT_TRUE(window.startUp({}));
+    EXPECT_EQ(window.windowTitle(), "Untitled - Vorn_Ice");
+    EXPECT_EQ(window.statusText(), "Ready");
+    EXPECT_EQ(window.info().versionLine, "Vorn_Ice Version 0.01");
+    EXPECT_EQ(window.info().fileFilter(), "Vorn_Ice Files (*.ice)|*.ice||");
+}
+
+}  // namespace
+}  // namespace vorn::shell
