@@ -119,6 +119,41 @@ TEST_F(MeshWindowTest, AFileThatIsNoBedIsRefusedWithTheDocumentsMessage) {
     EXPECT_TRUE(window->recentFileMenu()->files().isEmpty());
 }
 
+TEST_F(MeshWindowTest, AStartUpFileThatCannotBeOpenedFailsTheStartUp) {
+    const std::string missing = (folder / "missing.bed").string();
+    EXPECT_FALSE(window->startUp({QString::fromStdString(missing)}));
+    EXPECT_EQ(user.messages().size(), 1u);
+    EXPECT_FALSE(window->document().bed);
+    EXPECT_TRUE(window->startUp({QString::fromStdString(kReach)}));
+    EXPECT_TRUE(window->document().bed);
+}
+
+TEST_F(MeshWindowTest, AMeshFileNamesTheWindowAndIsSavedWhereItCameFrom) {
+    meshTheReach();
+    const std::string saved = (folder / "reach.msh").string();
+    user.answer(saved);
+    trigger(32805);
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(window->windowTitle(), "reach.bed - VornMesh");
+
+    user.answer(saved);
+    press(Qt::Key_M);
+    ASSERT_TRUE(window->document().mesh);
+    EXPECT_EQ(window->windowTitle(), "reach.msh - VornMesh");
+    ASSERT_EQ(user.messages().size(), 2u);
+    EXPECT_EQ(user.messages()[0].rfind("Successfully read ", 0), 0u);
+    EXPECT_EQ(user.messages()[1].rfind("Total nodes = ", 0), 0u);
+    // The scene draws the mesh just read, not the one it replaced.
+    EXPECT_EQ(window->scene().mesh, window->document().mesh.get());
+
+    // Ctrl+S writes back to the file that was opened, without asking.
+    fs::remove(saved);
+    const std::size_t asked = user.shown().size();
+    press(Qt::Key_S);
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(user.shown().size(), asked);
+}
+
 TEST_F(MeshWindowTest, TheRecentFileListKeepsTheLastThreeBeds) {
     QStringList opened;
     for (int i = 1; i <= 5; ++i) {
