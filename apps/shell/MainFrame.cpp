@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -65,7 +66,9 @@ MainFrame::MainFrame(ProgramInfo info, const CommandTable& table, AppSettings& s
     bindShellCommands();
     showRecentFiles();
     qApp->installEventFilter(this);
-    resize(800, 600);
+    // A first size that leaves the desktop around it visible.
+    const QSize available = screen()->availableGeometry().size();
+    resize(std::max(640, available.width() * 3 / 4), std::max(480, available.height() * 3 / 4));
 }
 
 MainFrame::~MainFrame() {

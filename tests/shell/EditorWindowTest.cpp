@@ -197,6 +197,7 @@ TEST_F(IceWindowTest, TheIceEditorsTextsDiffer) {
     EXPECT_EQ(window.statusText(), "Ready");
     EXPECT_EQ(window.info().versionLine, "Vorn_Ice Version 0.01");
     EXPECT_EQ(window.info().fileFilter(), "Vorn_Ice Files (*.ice)|*.ice||");
+    EXPECT_FALSE(window.windowIcon().pixmap(64, 64).isNull());
 }
 
 }  // namespace
