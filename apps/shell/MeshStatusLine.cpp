@@ -22,11 +22,11 @@ std::string meshStatusLine(CVornMeshDoc& doc, WorldPoint at, bool triangulationC
     if (triangulationCurrent && bedZ != 0.0) {
         const double difference = doc.meshElevationAt(x, y) - bedZ;
         std::snprintf(text, sizeof text,
-                      "x = %.5lf, y = %.5lf, z = %.5lf, dz = %.5lf, # nodes = %d, QI = %.8lf", x,
-                      y, bedZ, difference, nodes, doc.minimumQI);
+                      "x = %.5lf, y = %.5lf, z = %.5lf, dz = %.5lf, # nodes = %d, QI = %.8lf", x, y,
+                      bedZ, difference, nodes, doc.minimumQI);
     } else {
-        std::snprintf(text, sizeof text, "x = %.5f, y = %.5f, z = %.5f, # nodes = %d, QI = %.8f",
-                      x, y, bedZ, nodes, doc.minimumQI);
+        std::snprintf(text, sizeof text, "x = %.5f, y = %.5f, z = %.5f, # nodes = %d, QI = %.8f", x,
+                      y, bedZ, nodes, doc.minimumQI);
     }
     return text;
 }

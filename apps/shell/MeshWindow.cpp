@@ -92,9 +92,10 @@ MeshWindow::MeshWindow(AppSettings& settings, Prompter& user, QWidget* parent)
         if (commandDepth_ == 0) documentChanged();
     };
     view().setFittedBox([this] {
-        return doc_.bed ? WorldBox::scaleToFit(doc_.bed->nodes.count(), doc_.bed->computeBounds(0.0),
-                                               WorldBox::kMeshGeneratorBorder)
-                        : WorldBox{};
+        return doc_.bed
+                   ? WorldBox::scaleToFit(doc_.bed->nodes.count(), doc_.bed->computeBounds(0.0),
+                                          WorldBox::kMeshGeneratorBorder)
+                   : WorldBox{};
     });
     view().setStatusReadout([this](WorldPoint at) -> std::optional<QString> {
         if (!doc_.bed || commandDepth_ > 0) return std::nullopt;
@@ -232,8 +233,7 @@ bool MeshWindow::saveModified() {
     return doc_.saveModified();
 }
 
-PassResult MeshWindow::drawScene(Canvas& canvas, const PassSurface& surface,
-                                 ViewMapping& mapping) {
+PassResult MeshWindow::drawScene(Canvas& canvas, const PassSurface& surface, ViewMapping& mapping) {
     // A command under way may have replaced a Tin the scene still names.
     if (commandDepth_ > 0) return {};
     const PassResult result = drawMeshScene(canvas, surface, mapping, scene_.scene());

@@ -37,8 +37,7 @@ protected:
     bool openPath(const std::string& path) override;
     void makeNewDocument() override;
     bool saveModified() override;
-    PassResult drawScene(Canvas& canvas, const PassSurface& surface,
-                         ViewMapping& mapping) override;
+    PassResult drawScene(Canvas& canvas, const PassSurface& surface, ViewMapping& mapping) override;
     std::string documentTitle() const override { return title_; }
 
 private:
