@@ -104,11 +104,18 @@ void EditorWindow::bindEditorCommands() {
         view().redraw();
     });
     bind(kRedraw, [this] { redisplay(); });
-    bind(kScaleToFit, [this] { view().scaleToFit(); });
-    bind(kZoomOnRectangle, [this] { view().zoomInOnRectangle(); });
-    bind(kZoomOnPoint, [this] { view().zoomInOnPoint(); });
-    bind(kZoomOut, [this] { view().zoomOut(); });
-    bind(kMoveCentre, [this] { view().moveCentre(); });
+    // A checkable entry flips its mark when chosen; the view's mode decides it.
+    auto navigate = [this](void (DrawingView::*step)()) {
+        return [this, step] {
+            (view().*step)();
+            showModeChecks(view().navigation().mode());
+        };
+    };
+    bind(kScaleToFit, navigate(&DrawingView::scaleToFit));
+    bind(kZoomOnRectangle, navigate(&DrawingView::zoomInOnRectangle));
+    bind(kZoomOnPoint, navigate(&DrawingView::zoomInOnPoint));
+    bind(kZoomOut, navigate(&DrawingView::zoomOut));
+    bind(kMoveCentre, navigate(&DrawingView::moveCentre));
     bindSwitch(kNodes, &EditorScene::nodes);
     bindSwitch(kBreaklines, &EditorScene::breaklines);
     bindSwitch(kTriangulation, &EditorScene::triangulation);

@@ -110,6 +110,12 @@ TEST_F(EditorWindowTest, ZoomOutDoublesTheBoxAndScaleToFitBringsItBack) {
     EXPECT_NEAR(out.xmax - out.xmin, 2 * width, width * 1e-6);
     EXPECT_NEAR((out.xmin + out.xmax) / 2, centreX, width * 1e-6);
 
+    // Zoom In On Rectangle waits for the drag, its entry checked meanwhile.
+    QAction* rectangle = window.action(editor_command::kZoomOnRectangle);
+    rectangle->trigger();
+    EXPECT_TRUE(rectangle->isChecked());
+    EXPECT_EQ(window.view().navigation().mode(), 3);
+
     window.action(editor_command::kScaleToFit)->trigger();
     paint();
     EXPECT_NEAR(window.mapping().box.xmin, fitted.xmin, width * 1e-6);
