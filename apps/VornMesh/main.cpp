@@ -19,7 +19,8 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("bed"),
-                                 QStringLiteral("Bed topography file (.bed) to open."));
+                                 QStringLiteral("Bed topography file (.bed) to open."),
+                                 QStringLiteral("[bed]"));
     parser.process(application);
 
     // The user's settings store and its recent-file list come before the
