@@ -226,6 +226,23 @@ TEST_F(MeshWindowTest, ZoomOutDoublesTheDocumentsBoxAboutItsCentre) {
     EXPECT_NEAR(window->document().worldBox.width(), before.width(), 1e-6 * before.width());
 }
 
+TEST_F(MeshWindowTest, FindWorstTriangleZoomsTheViewOntoIt) {
+    meshTheReach();
+    picture();
+    const WorldBox before = window->document().worldBox;
+    trigger(32822);
+    picture();
+    // The document moved its box; the view shows that box, no longer fitting.
+    const WorldBox after = window->document().worldBox;
+    EXPECT_FALSE(window->mapping().fit);
+    EXPECT_NEAR(after.width(), before.width() / 2, 1e-6 * before.width());
+    EXPECT_NEAR(after.height(), before.height() / 2, 1e-6 * before.height());
+    Node centroid(0, 0, 0, 0);
+    window->document().worstTriangle->interpolateCentroid(&centroid);
+    EXPECT_NEAR(after.centreX(), centroid.x, 1e-6 * before.width());
+    EXPECT_NEAR(after.centreY(), centroid.y, 1e-6 * before.height());
+}
+
 TEST_F(MeshWindowTest, TheStatusLineReadsTheBedUnderThePointer) {
     // Before a bed is open the pointer's pixel position is shown.
     QTest::mouseMove(&window->view(), QPoint(40, 30));
