@@ -1,25 +1,32 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "apps/shell/CommandTable.h"
 
 namespace vorn::shell {
 
 namespace {
 
-CommandTable makeBedCommands() {
+// The bed and the ice editor share one design. The ice editor's table differs
+// in a few command numbers and texts, in its "&Ice" and "Options" menus, and
+// in having no metafile entry, no boundary loops and no help keys.
+CommandTable makeEditorCommands(bool ice) {
     CommandTable table;
-    table.program = "Vorn_Bed";
+    table.program = ice ? "Vorn_Ice" : "Vorn_Bed";
     table.menus = {
         {"&File",
          {
              commandEntry("&New\tCtrl+N", command::kNew, "Create a new document", "New"),
              commandEntry("&Open...\tCtrl+O", command::kOpen, "Open an existing document", "Open"),
-             commandEntry("&Background...\tCtrl+B", 32824, "Load photos as background"),
+             commandEntry("&Background...\tCtrl+B", ice ? 32831 : 32824,
+                          "Load photos as background"),
              commandEntry("&Import ...", 32799,
                           "Import additional node, breakline or boundary data files", "Import"),
-             commandEntry("&Export ...", 32839),
+             commandEntry("&Export ...", ice ? 32834 : 32839),
              commandEntry("&Save\tCtrl+S", command::kSave, "Save the active document", "Save"),
              commandEntry("Save &As...", command::kSaveAs,
                           "Save the active document with a new name", "Save As"),
-             commandEntry("Save As &EMF...", 32815),
              separator(),
              commandEntry("&Print...\tCtrl+P", command::kPrint, "Print the active document",
                           "Print"),
@@ -66,10 +73,10 @@ CommandTable makeBedCommands() {
              checkEntry("&Breaklines", 32776, "Display breaklines", "Breaklines"),
              checkEntry("&Triangulation", 32777, "Display triangulation of nodes and breaklines",
                         "Triangulation"),
-             checkEntry("&Contours/Color ...", 32778,
+             checkEntry(ice ? "&Contours/Colour ..." : "&Contours/Color ...", 32778,
                         "Display contour or color fill of selected parameter", "Contour/Color"),
              checkEntry("Boundar&y", 32780, "Display Default Boundary for Model Mesh"),
-             checkEntry("Backgroun&d", 32825, "Display photo as background"),
+             checkEntry("Backgroun&d", ice ? 32832 : 32825, "Display photo as background"),
              separator(),
              commandEntry("&Annotation ...", 32781, "Display Annotation Options Dialog",
                           "Annotation Options"),
@@ -84,7 +91,7 @@ CommandTable makeBedCommands() {
                           "Extract mesh values along a section line to a .csv file",
                           "Extract section to csv file"),
          }},
-        {"&Bed",
+        {ice ? "&Ice" : "&Bed",
          {
              commandEntry("&Triangulate", 32800, "Triangulate all nodes and thread breaklines",
                           "Triangulate"),
@@ -98,31 +105,59 @@ CommandTable makeBedCommands() {
              checkEntry("Delete Breakline Segments", 32796, "Delete selected breakline segments",
                         "Delete Breakline Segments"),
              separator(),
-             checkEntry("Set &Roughness by Region", 32802),
+         }},
+    };
+    std::vector<MenuEntry>& file = table.menus[0].entries;
+    std::vector<MenuEntry>& model = table.menus[4].entries;
+    const std::string converterTip =
+        "Calculate effective roughness height, ks, or Manning's n for a given depth, D";
+    if (!ice) {
+        const auto saveAs = std::find_if(file.begin(), file.end(), [](const MenuEntry& e) {
+            return e.command == command::kSaveAs;
+        });
+        file.insert(saveAs + 1, commandEntry("Save As &EMF...", 32815));
+        model.insert(
+            model.end(),
+            {checkEntry("Set &Roughness by Region", 32802),
              commandEntry("&Set Roughness Everywhere ...", 32804),
-             commandEntry("Roughness &Converter...", 32823,
-                          "Calculate effective roughness height, ks, or Manning's n for a given "
-                          "depth, D"),
-             separator(),
+             commandEntry("Roughness &Converter...", 32823, converterTip), separator(),
              commandEntry("Define Exterior &Boundary Loop (ccw)", 32806,
                           "Define Outside Boundary of Flow Model", "Define Exterior Boundary"),
              commandEntry("Define &Interior Boundary Loop (cw)", 32810,
                           "Define Inside Boundary Loop for flow model", "Define Interior Boundary"),
              commandEntry("&Clear All Boundaries", 32809, "Clear all boundaries",
-                          "Clear Boundaries"),
-         }},
-        {"&Help",
-         {
-             commandEntry("&About Vorn_Bed...", command::kAbout,
-                          "Display program information, version number and copyright", "About"),
-         }},
-    };
+                          "Clear Boundaries")});
+        table.menus.push_back({"&Help",
+                               {commandEntry("&About Vorn_Bed...", command::kAbout,
+                                             "Display program information, version number and "
+                                             "copyright",
+                                             "About")}});
+    } else {
+        model.insert(model.end(),
+                     {checkEntry("Set Ice &Roughness by Region", 32802,
+                                 "Set the ice roughness height in a user defined region"),
+                      commandEntry("&Set Ice Roughness Everywhere ...", 32804,
+                                   "Set the ice roughness height throughout the entire domain"),
+                      commandEntry("Roughness &Converter ...", 32829, converterTip), separator(),
+                      checkEntry("Set &Ice Thickness by Region", 32827),
+                      commandEntry("Set Ice &Thickness Everywhere ...", 32825)});
+        table.menus.push_back({"Options", {commandEntry("&Set Global Ice Properties...", 32828)}});
+        table.menus.push_back(
+            {"&Help",
+             {separator(), commandEntry("&About Vorn_Ice...", command::kAbout,
+                                        "Display program information, version number and "
+                                        "copyright",
+                                        "About")}});
+    }
     table.hiddenCommands = {
-        commandEntry("Help", command::kHelp),
-        commandEntry("Context Help", command::kContextHelp),
         inertEntry("Next Pane", command::kNextPane),
         inertEntry("Previous Pane", command::kPreviousPane),
     };
+    if (!ice) {
+        table.hiddenCommands.insert(table.hiddenCommands.begin(),
+                                    {commandEntry("Help", command::kHelp),
+                                     commandEntry("Context Help", command::kContextHelp)});
+    }
     table.keys = {
         {"Ctrl+N", command::kNew},
         {"Ctrl+O", command::kOpen},
@@ -138,11 +173,12 @@ CommandTable makeBedCommands() {
         {"Shift+Ins", command::kPaste},
         {"F6", command::kNextPane},
         {"Shift+F6", command::kPreviousPane},
-        {"F1", command::kHelp},
-        {"Shift+F1", command::kContextHelp},
         {"F2", 32773},
         {"F3", 32779},
     };
+    if (!ice)
+        table.keys.insert(table.keys.end(),
+                          {{"F1", command::kHelp}, {"Shift+F1", command::kContextHelp}});
     table.toolbar = {
         {command::kNew, "file_new"},
         {command::kOpen, "file_open"},
@@ -176,7 +212,12 @@ CommandTable makeBedCommands() {
 }  // namespace
 
 const CommandTable& bedCommands() {
-    static const CommandTable table = makeBedCommands();
+    static const CommandTable table = makeEditorCommands(false);
+    return table;
+}
+
+const CommandTable& iceCommands() {
+    static const CommandTable table = makeEditorCommands(true);
     return table;
 }
 
