@@ -9,10 +9,10 @@
 #include <QProgressDialog>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "tests/shell/OffscreenApplication.h"
+#include "tests/PdfPages.h"
 #include "tests/UniqueTempFolder.h"
+#include "tests/shell/OffscreenApplication.h"
 #include "model/Node.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/qt/AppSettings.h"
@@ -156,16 +156,9 @@ TEST_F(EditorWindowTest, PrintingToPdfGivesOnePageAndLeavesTheViewAlone) {
     EXPECT_EQ(window.mapping().box.xmin, before.xmin);
     EXPECT_EQ(window.mapping().box.ymax, before.ymax);
 
-    std::ifstream in(pdf, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
-    EXPECT_EQ(text.substr(0, 5), "%PDF-");
-    std::size_t pages = 0;
-    for (std::size_t at = text.find("/Type /Page"); at != std::string::npos;
-         at = text.find("/Type /Page", at + 1))
-        if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
-    EXPECT_EQ(pages, 1u);
+    const testing::PdfSummary written = testing::readPdfSummary(pdf);
+    EXPECT_TRUE(written.isPdf);
+    EXPECT_EQ(written.pages, 1);
 }
 
 TEST_F(EditorWindowTest, DisplaySwitchesAndContourRebuilds) {

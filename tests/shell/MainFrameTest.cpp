@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
+#include "tests/PdfPages.h"
 #include "tests/shell/OffscreenApplication.h"
 #include "tests/UniqueTempFolder.h"
 #include "apps/shell/MainFrame.h"
@@ -189,16 +189,9 @@ TEST_F(MainFrameTest, PrintingDrawsOnePageForThePrinterAndKeepsTheScreenBox) {
     EXPECT_EQ(frame.mapping().box.ymax, shown.ymax);
     EXPECT_FALSE(frame.mapping().fit);
 
-    std::ifstream in(pdf, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
-    EXPECT_EQ(text.substr(0, 5), "%PDF-");
-    std::size_t pages = 0;
-    for (std::size_t at = text.find("/Type /Page"); at != std::string::npos;
-         at = text.find("/Type /Page", at + 1))
-        if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
-    EXPECT_EQ(pages, 1u);
+    const testing::PdfSummary written = testing::readPdfSummary(pdf);
+    EXPECT_TRUE(written.isPdf);
+    EXPECT_EQ(written.pages, 1);
 }
 
 TEST_F(MainFrameTest, ProgressDialogComesAndGoes) {

@@ -3,7 +3,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
-#include <QRegularExpression>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "platform/qt/PrintJob.h"
+#include "tests/PdfPages.h"
 #include "tests/UniqueTempFolder.h"
 #include "tests/platform/qt/ModalDialogs.h"
 #include "tests/platform/qt/OffscreenGui.h"
@@ -53,18 +53,6 @@ std::string readAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Page objects, as against the page tree's "/Type /Pages".
-int pageObjects(const std::string& pdf) {
-    static const QRegularExpression page(R"(/Type\s*/Page(?!s))");
-    int count = 0;
-    for (auto it =
-             page.globalMatch(QString::fromLatin1(pdf.data(), static_cast<qsizetype>(pdf.size())));
-         it.hasNext(); it.next()) {
-        ++count;
-    }
-    return count;
-}
-
 constexpr double kTwipsPerMillimetre = 1440.0 / 25.4;
 
 class PrintJobTest : public ::testing::Test {
@@ -90,8 +78,9 @@ TEST_F(PrintJobTest, DrawsOnePageOfTheDrawingRectangleIntoAPdfFile) {
     ASSERT_EQ(job.printToPdf(pdf.string(), recordAndDraw(seen)), "");
 
     const std::string bytes = readAll(pdf);
-    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
-    EXPECT_EQ(pageObjects(bytes), 1);
+    const testing::PdfSummary written = testing::readPdfSummary(pdf);
+    EXPECT_TRUE(written.isPdf);
+    EXPECT_EQ(written.pages, 1);
     EXPECT_NE(bytes.find("/Count 1"), std::string::npos);
     for (const auto& entry : fs::directory_iterator(folder)) {
         EXPECT_EQ(entry.path().filename(), "page.pdf");  // no temporary file left behind
