@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include "apps/shell/AnnotationDialog.h"
+#include "apps/shell/ContourColourDialog.h"
 #include "apps/shell/EditorReadout.h"
 #include "editors/BedDoc.h"
 #include "editors/IceDoc.h"
@@ -126,14 +128,8 @@ void EditorWindow::bindEditorCommands() {
         if (QAction* entry = action(number); entry != nullptr)
             connect(entry, &QAction::triggered, entry, [entry] { entry->setChecked(false); });
     }
-    // The contour dialog is not there yet: its entry only shows whether
-    // contours or colours are on.
-    if (QAction* contour = action(kContoursColour); contour != nullptr) {
-        connect(contour, &QAction::triggered, this, [this, contour] {
-            contour->setChecked(scene_.contourColour.contourParameter != 0 ||
-                                scene_.contourColour.colourParameter != 0);
-        });
-    }
+    bind(kContoursColour, [this] { editContoursColour(); });
+    bind(kAnnotation, [this] { editAnnotation(); });
     showModeChecks(view().navigation().mode());
 }
 
@@ -142,6 +138,25 @@ void EditorWindow::showModeChecks(int mode) {
     if (QAction* entry = action(kZoomOnPoint)) entry->setChecked(mode == numbers.zoomOnPoint);
     if (QAction* entry = action(kZoomOnRectangle))
         entry->setChecked(mode == numbers.zoomOnRectangle);
+}
+
+void EditorWindow::editContoursColour() {
+    ContourColourSettings& settings = scene_.contourColour;
+    ContourColourDialog dialog(scene_.kind, contourDialogValues(settings), user(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        storeContourDialog(dialog.values(), settings);
+        redisplay();
+    }
+    // Choosing the entry flipped its mark; it shows whether contours or colours are on.
+    if (QAction* entry = action(kContoursColour))
+        entry->setChecked(settings.contourParameter != 0 || settings.colourParameter != 0);
+}
+
+void EditorWindow::editAnnotation() {
+    AnnotationDialog dialog(annotationDialogValues(scene_.annotation), user(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    storeAnnotationDialog(dialog.values(), scene_.annotation);
+    view().redraw();
 }
 
 bool EditorWindow::openPath(const std::string& path) {

@@ -27,6 +27,7 @@ inline constexpr int kNodes = 32775;
 inline constexpr int kBreaklines = 32776;
 inline constexpr int kTriangulation = 32777;
 inline constexpr int kContoursColour = 32778;
+inline constexpr int kAnnotation = 32781;
 inline constexpr int kBoundary = 32780;
 inline constexpr int kBedBackground = 32825;
 inline constexpr int kIceBackground = 32832;
@@ -73,6 +74,8 @@ private:
     void fitDocument();
     WorldBox fittedBox() const;
     void showModeChecks(int mode);
+    void editContoursColour();
+    void editAnnotation();
 
     EditorScene scene_;
     std::unique_ptr<CTopoDoc> document_;
