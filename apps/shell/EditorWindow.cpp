@@ -4,6 +4,9 @@
 
 #include "apps/shell/AnnotationDialog.h"
 #include "apps/shell/ContourColourDialog.h"
+#include "apps/shell/EditorCsvCommands.h"
+#include "apps/shell/EditorValueCommands.h"
+#include "apps/shell/ExportCommands.h"
 #include "apps/shell/EditorReadout.h"
 #include "editors/BedDoc.h"
 #include "editors/IceDoc.h"
@@ -77,6 +80,9 @@ EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& use
     });
     connect(&view(), &DrawingView::mouseModeChanged, this, &EditorWindow::showModeChecks);
     bindEditorCommands();
+    bindValueCommands(*this);
+    bindCsvCommands(*this);
+    bindExportCommands(*this);
 }
 
 EditorWindow::~EditorWindow() {

@@ -107,6 +107,13 @@ public:
     ProgressCallback progressCallback();
     void endProgress();
 
+    // Runs `handler` when the command's action is triggered.
+    void bind(int command, std::function<void()> handler);
+    // The program's draw pass, as exports and prints run it.
+    PassResult paintScene(Canvas& canvas, const PassSurface& surface, ViewMapping& mapping) {
+        return drawScene(canvas, surface, mapping);
+    }
+
 protected:
     // --- The program's part ---
     // Reads the file into the document; false (after telling the user) when it cannot.
@@ -120,8 +127,6 @@ protected:
     // "Open...": the save question, the file dialog with the template's filter, then open.
     virtual void onOpenCommand();
 
-    // Runs `handler` when the command's action is triggered.
-    void bind(int command, std::function<void()> handler);
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "apps/shell/ExportCommands.h"
 #include "apps/shell/MeshStatusLine.h"
 #include "platform/Prompter.h"
 
@@ -103,6 +104,7 @@ MeshWindow::MeshWindow(AppSettings& settings, Prompter& user, QWidget* parent)
     });
     connect(&view(), &DrawingView::mouseModeChanged, this, [this] { updateMenuState(); });
     bindCommands();
+    bindExportCommands(*this);
     for (const int command : kNotYetWired)
         if (QAction* entry = action(command)) entry->setEnabled(false);
     documentChanged();
