@@ -47,12 +47,10 @@ constexpr int kSetBadTriangleThreshold = 32837;
 // menus and on the toolbar, but disabled so that they promise nothing.
 constexpr int kNotYetWired[] = {
     32841,                                                          // Background...
-    32843,                                                          // Export ...
     32796, 32797,                                                   // boundary drawing
     32798, 32799, 32800, 32828, 32829, 32830,                       // boundary conditions
     32834, 32784, 32785, 32813, 32814, 32787, 32789, 32790, 32826,  // generation modes
     32793, 32817, 32815, 32831,                                     // deleting modes
-    32825,                                                          // Display Options
     32842,                                                          // Background display
 };
 
