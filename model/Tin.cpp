@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "model/Extent.h"
@@ -21,6 +22,20 @@ namespace vorn {
 namespace {
 
 bool placeableNode(const Node* n) { return placeable(n->workX, n->workY); }
+
+// The seed of a triangulation that reseeds before it runs: the clock's, unless
+// VORN_PERTURBATION_SEED holds a decimal number, which every such reseed then
+// takes instead. The programs and the command line then repeat one another
+// exactly, which is what reproducing a reported mesh or comparing the desktop
+// program with `vorn mesh` needs.
+std::uint32_t perturbationSeed() {
+    if (const char* fixed = std::getenv("VORN_PERTURBATION_SEED")) {
+        char* end = nullptr;
+        const unsigned long seed = std::strtoul(fixed, &end, 10);
+        if (end != fixed && *end == '\0') return static_cast<std::uint32_t>(seed);
+    }
+    return static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
 
 // Replaces `from` by `to` among the neighbours of `element`.
 void replaceNeighbour(Element* element, Element* from, Element* to) {
@@ -92,9 +107,7 @@ std::int32_t Tin::triangulate() {
     if (progress) progress("Perturbing", 0.0);
 
     RandomSource& random = perturbation.random ? *perturbation.random : processRandom();
-    if (perturbation.reseedFromClock)
-        random.seed(static_cast<std::uint32_t>(
-            std::chrono::system_clock::now().time_since_epoch().count()));
+    if (perturbation.reseedFromClock) random.seed(perturbationSeed());
 
     std::vector<Node*> kept;
     kept.reserve(static_cast<std::size_t>(nodes.count()));
