@@ -1,9 +1,47 @@
 #include "apps/shell/EditorCsvCommands.h"
 
+#include <QApplication>
+#include <QCursor>
+
 #include "apps/shell/EditorWindow.h"
+#include "apps/shell/GridDialog.h"
+#include "editors/CsvCommands.h"
 
 namespace vorn::shell {
 
-void bindCsvCommands(EditorWindow&) {}
+namespace {
+
+constexpr int kDumpNodal = 32818;
+constexpr int kDumpGrid = 32820;
+constexpr int kExtractSection = 32816;
+constexpr int kExtractPoints = 32822;
+
+CsvCommandContext contextOf(EditorWindow& window) {
+    const bool ice = window.kind() == EditorKind::Ice;
+    return CsvCommandContext{
+        window.document().tin.get(),
+        window.user(),
+        CsvColumns{ice ? CsvEditor::ice : CsvEditor::bed,
+                   window.scene().contourColour.colourParameter},
+        [&window](const GridFieldValues& shown, const GridFieldsCheck& check) {
+            // Sampling a large grid runs inside OK; the cursor says so meanwhile.
+            const GridFieldsCheck busy = [&check](const GridFieldValues& values) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                std::optional<FieldFailure> refusal = check(values);
+                QApplication::restoreOverrideCursor();
+                return refusal;
+            };
+            return askGridFieldsInDialog(&window, window.user(), shown, busy);
+        }};
+}
+
+}  // namespace
+
+void bindCsvCommands(EditorWindow& window) {
+    window.bind(kDumpNodal, [&window] { dumpNodalCsv(contextOf(window)); });
+    window.bind(kDumpGrid, [&window] { dumpGridCsv(contextOf(window)); });
+    window.bind(kExtractSection, [&window] { extractSectionCsv(contextOf(window)); });
+    window.bind(kExtractPoints, [&window] { extractPointsCsv(contextOf(window)); });
+}
 
 }  // namespace vorn::shell

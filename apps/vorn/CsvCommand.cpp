@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "TopographyInput.h"
+#include "editors/CsvCommands.h"
 #include "editors/CsvExtracts.h"
 #include "model/Perturbation.h"
 #include "model/Tin.h"
@@ -12,26 +13,6 @@
 namespace vorn::cli {
 
 namespace {
-
-// The box a grid defaults to when the file has no nodes: the editors' world box.
-constexpr std::array<double, 4> kEmptyBox = {1000.0, 1000.0, 3000.0, 3000.0};
-
-const char* refusal(CsvSampling status) {
-    switch (status) {
-        case CsvSampling::spacingNotPositive:
-            return "the spacing must be greater than 0";
-        case CsvSampling::extentNotFinite:
-            return "the coordinates, and the length of the line, must be finite numbers";
-        case CsvSampling::spacingBelowPrecision:
-            return "the spacing is too small for coordinates of this size";
-        case CsvSampling::tooManyPoints:
-            return "the spacing is too small: there would be more than 2147483647 points";
-        case CsvSampling::inputUnreadable:
-        case CsvSampling::ok:
-            break;
-    }
-    return "";
-}
 
 int usageError(const char* what) {
     std::fprintf(stderr, "vorn: %s\n", what);
@@ -103,11 +84,13 @@ int runCsv(const CsvOptions& options) {
         std::array<double, 4> e{};
         if (!options.extent.empty())
             e = {options.extent[0], options.extent[1], options.extent[2], options.extent[3]};
-        else
-            e = tin.nodes.empty() ? kEmptyBox : tin.computeBounds(0.01);
+        else {
+            const GridFieldValues offered = csvGridDefaults(tin);
+            e = {offered.x1, offered.y1, offered.x2, offered.y2};
+        }
         samples = grid ? sampleGrid(tin, editor, e[0], e[1], e[2], e[3], options.spacing)
                        : sampleSection(tin, editor, e[0], e[1], e[2], e[3], options.spacing);
-        if (!samples.ok()) return usageError(refusal(samples.status));
+        if (!samples.ok()) return usageError(csvSamplingRefusal(samples.status).c_str());
         if (!options.quiet && options.extent.empty())
             std::printf("grid: x %.4f .. %.4f, y %.4f .. %.4f, spacing %g\n", e[0], e[2], e[1],
                         e[3], options.spacing);
