@@ -318,16 +318,16 @@ bool CTopoDoc::takeRetriangulated() {
 
 std::optional<double> CTopoDoc::askValue(ValueDialog dialog, double current) {
     const ValueDialogInfo info = valueDialogInfo(dialog);
-    std::string typed = valueDialogText(current);
-    for (;;) {
-        const std::optional<std::string> entry = user_.inputLine(info.caption, info.label, typed);
-        if (!entry) return std::nullopt;
-        const DialogReading<double> reading = readValueDialog(dialog, *entry, current);
-        if (reading.accepted()) return reading.values;
-        // As the dialog does: the message, then the box again with what was typed.
-        user_.message(reading.failure->message, Buttons::ok, MessageIcon::warning);
-        typed = *entry;
-    }
+    // The value is read once more from the accepted text: the check has passed it.
+    const std::optional<std::string> entry = user_.inputCheckedLine(
+        info.caption, info.label, valueDialogText(current),
+        [dialog, current](const std::string& typed) -> std::optional<std::string> {
+            DialogReading<double> reading = readValueDialog(dialog, typed, current);
+            if (reading.accepted()) return std::nullopt;
+            return std::move(reading.failure->message);
+        });
+    if (!entry) return std::nullopt;
+    return readValueDialog(dialog, *entry, current).values;
 }
 
 void CTopoDoc::setEverywhereOrInRegion(double value,

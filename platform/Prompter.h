@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,27 @@ public:
     virtual std::optional<std::string> inputLine(const std::string& title,
                                                  const std::string& prompt,
                                                  const std::string& defaultText) = 0;
+
+    // Judges a line as typed: the message that refuses it, or nothing when it is taken.
+    using LineCheck = std::function<std::optional<std::string>(const std::string&)>;
+    // One line that must pass `check`: the accepted text, or nothing on Cancel.
+    // A refused text is reported with the check's message and asked for again
+    // with the text as typed. This default closes the input and opens it anew
+    // after each message; a desktop prompter keeps its dialog open instead.
+    virtual std::optional<std::string> inputCheckedLine(const std::string& title,
+                                                        const std::string& prompt,
+                                                        const std::string& defaultText,
+                                                        const LineCheck& check) {
+        std::string typed = defaultText;
+        for (;;) {
+            std::optional<std::string> entry = inputLine(title, prompt, typed);
+            if (!entry) return std::nullopt;
+            const std::optional<std::string> refusal = check(*entry);
+            if (!refusal) return entry;
+            message(*refusal, Buttons::ok, MessageIcon::warning);
+            typed = *entry;
+        }
+    }
     // A file to open (it must exist) or to save to; nothing on Cancel.
     virtual std::optional<std::string> openFile(const FileChoice& choice) = 0;
     virtual std::optional<std::string> saveFile(const FileChoice& choice) = 0;

@@ -30,4 +30,13 @@ LineInputDialog::LineInputDialog(const QString& title, const QString& prompt,
 
 QString LineInputDialog::text() const { return edit_->text(); }
 
+void LineInputDialog::accept() {
+    if (check_ && !check_(edit_->text())) {
+        edit_->setFocus();
+        edit_->selectAll();
+        return;
+    }
+    QDialog::accept();
+}
+
 }  // namespace vorn

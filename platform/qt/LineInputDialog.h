@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <functional>
+#include <utility>
 
 class QLineEdit;
 
@@ -11,13 +13,23 @@ namespace vorn {
 // default text selected (typing replaces it), OK and Cancel.
 class LineInputDialog : public QDialog {
 public:
+    // Judges the text at OK: true takes it; false refuses it, after the check
+    // has told the user why.
+    using Check = std::function<bool(const QString&)>;
+
     LineInputDialog(const QString& title, const QString& prompt, const QString& defaultText,
                     QWidget* parent = nullptr);
 
     QString text() const;
+    // With a check, a refused text keeps the dialog open, the edit box focused
+    // and holding the text as typed, selected so that typing replaces it.
+    void setCheck(Check check) { check_ = std::move(check); }
+
+    void accept() override;
 
 private:
     QLineEdit* edit_;
+    Check check_;
 };
 
 }  // namespace vorn

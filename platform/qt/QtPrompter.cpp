@@ -99,6 +99,26 @@ std::optional<std::string> QtPrompter::inputLine(const std::string& title,
     return dialog.text().toStdString();
 }
 
+std::optional<std::string> QtPrompter::inputCheckedLine(const std::string& title,
+                                                        const std::string& prompt,
+                                                        const std::string& defaultText,
+                                                        const LineCheck& check) {
+    LineInputDialog dialog(qt(title), qt(prompt), qt(defaultText), parent_);
+    dialog.setCheck([this, &check, &dialog](const QString& typed) {
+        const std::optional<std::string> refusal = check(typed.toStdString());
+        if (refusal) {
+            // Over the input dialog, which stays open behind the message.
+            const QPointer<QWidget> owner = parent_;
+            parent_ = &dialog;
+            message(*refusal, Buttons::ok, MessageIcon::warning);
+            parent_ = owner;
+        }
+        return !refusal;
+    });
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.text().toStdString();
+}
+
 std::optional<std::string> QtPrompter::openFile(const FileChoice& choice) {
     return askForFile(choice, false);
 }

@@ -23,6 +23,11 @@ public:
                    MessageIcon icon = MessageIcon::none, const std::string& caption = {}) override;
     std::optional<std::string> inputLine(const std::string& title, const std::string& prompt,
                                          const std::string& defaultText) override;
+    // The input dialog stays open on a refused text: the check's message is
+    // shown over it and the edit box takes the focus again.
+    std::optional<std::string> inputCheckedLine(const std::string& title, const std::string& prompt,
+                                                const std::string& defaultText,
+                                                const LineCheck& check) override;
     // Only an existing file is accepted.
     std::optional<std::string> openFile(const FileChoice& choice) override;
     // A name typed without an extension gets the default one; an existing
