@@ -1,0 +1,317 @@
+// "&Export ..." and "Save As &EMF..." through the program windows, and the
+// "Set properties of image" dialog driven through its widgets.
+#include "apps/shell/ExportCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "apps/shell/EditorWindow.h"
+#include "apps/shell/ExportImageDialog.h"
+#include "apps/shell/MeshWindow.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/geo/TiffReader.h"
+#include "platform/qt/AppSettings.h"
+#include "tests/UniqueTempFolder.h"
+#include "tests/platform/qt/ModalDialogs.h"
+#include "tests/shell/OffscreenApplication.h"
+
+namespace vorn::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kReach = fs::path(VORN_TEST_DATA) / ".." / ".." / "examples" / "reach.bed";
+constexpr int kBedExport = 32839;
+constexpr int kBedSaveAsMetafile = 32815;
+constexpr int kMeshExport = 32843;
+
+QLineEdit* field(QWidget* dialog, const char* name) {
+    auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+    EXPECT_NE(edit, nullptr) << name;
+    return edit;
+}
+
+QCheckBox* checkBox(QWidget* dialog, const char* name) {
+    auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
+    EXPECT_NE(box, nullptr) << name;
+    return box;
+}
+
+void clickCalculate(QWidget* dialog) {
+    auto* button = dialog->findChild<QPushButton*>("calculate");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Calculate");
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void clickButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(which), Qt::LeftButton);
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// An enhanced metafile starts with its header record (type 1) carrying the
+// signature " EMF" at byte 40.
+bool isMetafile(const fs::path& path) {
+    const std::string bytes = fileText(path);
+    return bytes.size() > 44 && bytes.compare(0, 4, std::string("\x01\0\0\0", 4)) == 0 &&
+           bytes.compare(40, 4, " EMF") == 0;
+}
+
+TEST(ExportImageDialogTest, OpensWithTheWindowsSizeAndEstimatesAJpegAtATenth) {
+    // 1000 x 800 pixels of 3 bytes are 2.29 MB.
+    const struct {
+        const char* extension;
+        const char* size;
+    } cases[] = {{"tif", "2.29"}, {"tiff", "2.29"}, {"jpg", "0.23"}, {"jpeg", "0.23"}};
+    for (const auto& c : cases) {
+        ScriptedPrompter user;
+        ExportImageDialog dialog({0.12349, 1000, 800, 500.0, c.extension}, user);
+        EXPECT_EQ(dialog.windowTitle(), "Set properties of image");
+        EXPECT_EQ(field(&dialog, "distance")->text(), "0.123");
+        EXPECT_EQ(field(&dialog, "width")->text(), "1000");
+        EXPECT_EQ(field(&dialog, "height")->text(), "800");
+        EXPECT_EQ(field(&dialog, "size")->text(), c.size) << c.extension;
+        EXPECT_TRUE(field(&dialog, "size")->isReadOnly());
+        EXPECT_TRUE(field(&dialog, "width")->isReadOnly());
+        EXPECT_TRUE(checkBox(&dialog, "worldFile")->isChecked());
+        EXPECT_FALSE(checkBox(&dialog, "geoTiff")->isChecked());
+        EXPECT_EQ(checkBox(&dialog, "worldFile")->text(), "Generate World File");
+        EXPECT_EQ(checkBox(&dialog, "geoTiff")->text(), "Generate GeoTIFF");
+    }
+}
+
+TEST(ExportImageDialogTest, CalculateTakesAnEditedDistanceAndOkKeepsTheDimensionsShown) {
+    ScriptedPrompter user;
+    // A 400 x 300 window whose plot is 380 world units wide.
+    ExportImageDialog dialog({1.0, 400, 300, 380.0, "tif"}, user);
+    dialog.show();
+    QLineEdit* distance = field(&dialog, "distance");
+    ASSERT_EQ(distance->text(), "1.000");
+
+    // Without an edit only the estimate is refreshed: the window's size stays.
+    clickCalculate(&dialog);
+    EXPECT_EQ(field(&dialog, "width")->text(), "400");
+    EXPECT_EQ(field(&dialog, "height")->text(), "300");
+
+    distance->setText("1");
+    clickCalculate(&dialog);
+    EXPECT_EQ(field(&dialog, "width")->text(), "380");
+    EXPECT_EQ(field(&dialog, "height")->text(), "285");
+
+    distance->setText("0.500");
+    clickCalculate(&dialog);
+    EXPECT_EQ(field(&dialog, "width")->text(), "760");
+    EXPECT_EQ(field(&dialog, "height")->text(), "570");
+    EXPECT_EQ(field(&dialog, "size")->text(), "1.24");
+
+    // A new distance without "Calculate" does not change the size exported.
+    distance->setText("0.25");
+    checkBox(&dialog, "geoTiff")->setChecked(true);
+    clickButton(&dialog, QDialogButtonBox::Ok);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.settings().width, 760);
+    EXPECT_EQ(dialog.settings().height, 570);
+    EXPECT_TRUE(dialog.settings().worldFile);
+    EXPECT_TRUE(dialog.settings().geoTiff);
+    EXPECT_TRUE(user.shown().empty());
+}
+
+TEST(ExportImageDialogTest, ADistanceThatIsNoNumberIsRefusedAndTheDialogStaysOpen) {
+    ScriptedPrompter user;
+    ExportImageDialog dialog({1.0, 400, 300, 380.0, "jpg"}, user);
+    dialog.show();
+    field(&dialog, "distance")->setText("0,5");
+    clickCalculate(&dialog);
+    EXPECT_EQ(field(&dialog, "width")->text(), "400");
+    clickButton(&dialog, QDialogButtonBox::Ok);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(user.messages(),
+              (std::vector<std::string>{"Please enter a number.", "Please enter a number."}));
+}
+
+// The bed editor over a copy of the example reach, painted once so that its
+// mapping is the one on screen.
+class ExportWindowTest : public ::testing::Test {
+protected:
+    ExportWindowTest()
+        : folder(vorn::testing::uniqueTempFolder("exportcommands")),
+          settings(madeFolder(folder) + "/settings.ini", "Vorn_Bed", 4),
+          window(EditorKind::Bed, settings, user) {
+        window.resize(640, 480);
+        window.show();
+    }
+    ~ExportWindowTest() override { fs::remove_all(folder); }
+
+    static std::string madeFolder(const fs::path& path) {
+        fs::create_directories(path);
+        return path.string();
+    }
+    void openReach() {
+        const fs::path copy = folder / "reach.bed";
+        fs::copy_file(kReach, copy);
+        ASSERT_TRUE(window.openDocument(QString::fromStdString(copy.string())));
+        (void)window.view().grab();
+    }
+    // Chooses `name` in the file dialog (null: cancels it); `answer` handles
+    // "Set properties of image" and tells whether it was shown.
+    bool exportAs(const char* name, const std::function<void(QWidget*)>& answer,
+                  int command = kBedExport) {
+        if (name != nullptr)
+            user.answer((folder / name).string());
+        else
+            user.cancel();
+        bool shown = false;
+        vorn::testing::ModalAnswer modal([&](QWidget* dialog) {
+            shown = true;
+            answer(dialog);
+        });
+        window.action(command)->trigger();
+        return shown;
+    }
+    static void confirm(QWidget* dialog) { clickButton(dialog, QDialogButtonBox::Ok); }
+    static void cancel(QWidget* dialog) { clickButton(dialog, QDialogButtonBox::Cancel); }
+
+    fs::path folder;
+    ScriptedPrompter user;
+    AppSettings settings;
+    EditorWindow window;
+};
+
+TEST_F(ExportWindowTest, AJpegWithTheDefaultsIsCroppedToThePlotWithItsWorldFile) {
+    openReach();
+    const ViewMapping before = window.mapping();
+    double distance = 0;
+    ASSERT_TRUE(exportAs("picture.jpg", [&](QWidget* dialog) {
+        distance = field(dialog, "distance")->text().toDouble();
+        EXPECT_EQ(field(dialog, "width")->text().toInt(), window.view().width());
+        confirm(dialog);
+    }));
+    ASSERT_EQ(user.shown().size(), 1u);
+    EXPECT_EQ(user.shown()[0].text, "Select a image file");
+    EXPECT_EQ(user.shown()[0].detail,
+              "Enhanced Windows Metafile (*.emf)|*.emf|TIF Files (*.tif)|*.tif|JPG Files "
+              "(*.jpg)|*.jpg||");
+
+    const QImage picture(QString::fromStdString((folder / "picture.jpg").string()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LT(picture.width(), window.view().width());
+    EXPECT_LT(picture.height(), window.view().height());
+
+    const std::string world = fileText(folder / "picture.tfw");
+    const std::regex lines("(\t-?[0-9]+\\.[0-9]{6}\n){6}");
+    ASSERT_TRUE(std::regex_match(world, lines)) << world;
+    std::istringstream numbers(world);
+    double sizeX, rotation1, rotation2, sizeY, originX, originY;
+    numbers >> sizeX >> rotation1 >> rotation2 >> sizeY >> originX >> originY;
+    EXPECT_EQ(rotation1, 0.0);
+    EXPECT_EQ(rotation2, 0.0);
+    // At the window's size a pixel covers what a screen pixel does, and the
+    // crop without annotation starts at the plot's upper-left corner.
+    EXPECT_NEAR(sizeX, distance, distance * 0.02);
+    EXPECT_NEAR(-sizeY, sizeX, sizeX * 0.02);
+    EXPECT_NEAR(originX, before.box.xmin, 1.5 * sizeX);
+    EXPECT_NEAR(originY, before.box.ymax, 1.5 * sizeX);
+
+    EXPECT_TRUE(user.messages().empty());
+    EXPECT_TRUE(window.mapping().box == before.box);
+    EXPECT_TRUE(window.mapping().transform == before.transform);
+}
+
+TEST_F(ExportWindowTest, MetafilesAreWrittenWithoutTheImageDialogAndCancelWritesNothing) {
+    openReach();
+    EXPECT_FALSE(exportAs("view.emf", cancel));
+    EXPECT_TRUE(isMetafile(folder / "view.emf"));
+
+    EXPECT_FALSE(exportAs("image.emf", cancel, kBedSaveAsMetafile));
+    EXPECT_TRUE(isMetafile(folder / "image.emf"));
+    EXPECT_EQ(user.shown().back().detail,
+              "Enhanced Windows Metafile (*.emf)|*.emf|All Files|*.*||");
+
+    const auto files = [this] {
+        return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    };
+    const auto before = files();
+    EXPECT_TRUE(exportAs("cancelled.jpg", cancel));
+    EXPECT_FALSE(exportAs(nullptr, cancel));
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(user.messages().empty());
+}
+
+TEST_F(ExportWindowTest, ExportWaitsForAFileAndReportsAFailedWrite) {
+    QAction* entry = window.action(kBedExport);
+    auto* fileMenu = qobject_cast<QMenu*>(entry->associatedObjects().value(0));
+    ASSERT_NE(fileMenu, nullptr);
+    emit fileMenu->aboutToShow();
+    EXPECT_FALSE(entry->isEnabled());
+
+    openReach();
+    emit fileMenu->aboutToShow();
+    EXPECT_TRUE(entry->isEnabled());
+    EXPECT_TRUE(exportAs("missing/picture.tif", confirm));
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages()[0].rfind("Cannot write", 0), 0u) << user.messages()[0];
+    EXPECT_EQ(user.shown().back().icon, MessageIcon::warning);
+}
+
+TEST(MeshExportTest, TheMeshGeneratorExportsItsPlotAsAGeoTiff) {
+    const fs::path folder = vorn::testing::uniqueTempFolder("meshexport");
+    fs::create_directories(folder);
+    {
+        ScriptedPrompter user;
+        AppSettings settings((folder / "settings.ini").string(), "VornMesh", kMeshRecentFileCount);
+        MeshWindow window(settings, user);
+        window.resize(640, 480);
+        window.show();
+        ASSERT_TRUE(window.openDocument(QString::fromStdString(kReach.string())));
+        (void)window.view().grab();
+
+        const std::string path = (folder / "mesh.tif").string();
+        user.answer(path);
+        vorn::testing::ModalAnswer modal([](QWidget* dialog) {
+            checkBox(dialog, "worldFile")->setChecked(false);
+            checkBox(dialog, "geoTiff")->setChecked(true);
+            clickButton(dialog, QDialogButtonBox::Ok);
+        });
+        window.action(kMeshExport)->trigger();
+
+        EXPECT_TRUE(user.messages().empty());
+        const std::optional<RasterImage> picture = readTiffImage(path);
+        ASSERT_TRUE(picture.has_value());
+        // The plot alone: the screen margins are cropped away.
+        EXPECT_LT(picture->width, window.view().width());
+        EXPECT_GT(picture->width, window.view().width() / 2);
+        const std::optional<GeoReference> tags = readGeoTiffReference(path);
+        ASSERT_TRUE(tags.has_value());
+        EXPECT_GT(tags->pixelSizeX, 0.0);
+        EXPECT_FALSE(fs::exists(folder / "mesh.tfw"));
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace vorn::shell
