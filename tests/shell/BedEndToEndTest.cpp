@@ -1,0 +1,161 @@
+// The bed editor used through its menus as a person would: open the example
+// reach, triangulate, contour, dump a grid and save. The files it writes must
+// be the ones the command line writes from the same input.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "apps/shell/CommandTable.h"
+#include "apps/shell/EditorWindow.h"
+#include "model/Perturbation.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/qt/AppSettings.h"
+#include "tests/UniqueTempFolder.h"
+#include "tests/platform/qt/ModalDialogs.h"
+#include "tests/shell/OffscreenApplication.h"
+
+namespace vorn::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kReach = fs::path(VORN_TEST_DATA) / ".." / ".." / "examples" / "reach.bed";
+constexpr int kDumpGridCsv = 32820;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+QLineEdit* field(QWidget* dialog, const char* name) {
+    QLineEdit* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+    EXPECT_NE(edit, nullptr) << name;
+    return edit;
+}
+
+void clickOk(QWidget* dialog) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+// Runs the command line with `arguments`; its exit code.
+int runVorn(const std::string& arguments, const fs::path& log) {
+    const std::string command = std::string("'") + VORN_CLI + "' " + arguments + " > '" +
+                                log.string() + "' 2>&1";
+    return std::system(command.c_str());
+}
+
+class BedEndToEndTest : public ::testing::Test {
+protected:
+    BedEndToEndTest()
+        : folder(makeFolder(vorn::testing::uniqueTempFolder("bedendtoend"))),
+          settings((folder / "settings.ini").string(), "Vorn_Bed", 4),
+          window(EditorKind::Bed, settings, user) {
+        window.resize(640, 480);
+    }
+    ~BedEndToEndTest() override { fs::remove_all(folder); }
+
+    static fs::path makeFolder(const fs::path& path) {
+        fs::create_directories(path);
+        return path;
+    }
+    // Triggers the menu entry; `answer` fills the modal dialog it opens, then OK.
+    void confirm(int command, const std::function<void(QWidget*)>& answer) {
+        bool answered = false;
+        vorn::testing::ModalAnswer modal([&](QWidget* dialog) {
+            answered = true;
+            answer(dialog);
+            clickOk(dialog);
+        });
+        window.action(command)->trigger();
+        EXPECT_TRUE(answered);
+    }
+
+    fs::path folder;
+    ScriptedPrompter user;
+    AppSettings settings;
+    EditorWindow window;
+};
+
+TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
+    const fs::path reach = folder / "reach.bed";
+    fs::copy_file(kReach, reach);
+    ASSERT_TRUE(window.startUp({}));
+    window.show();
+
+    user.answer(reach.string());
+    window.action(command::kOpen)->trigger();
+    ASSERT_EQ(window.document().path, reach.string());
+    ASSERT_GT(window.document().tin->nodes.count(), 4000);
+
+    // The command line starts the bed editor's perturbation afresh in its own
+    // process; the window's triangulation is given the same start, so that
+    // both interpolate over exactly the same working positions.
+    MinstdRandom freshStart(1);
+    window.document().tin->perturbation = Perturbation::bedEditor();
+    window.document().tin->perturbation.random = &freshStart;
+
+    window.action(editor_command::kTriangulate)->trigger();
+    ASSERT_TRUE(window.document().triangulated);
+
+    confirm(editor_command::kContoursColour, [](QWidget* dialog) {
+        for (auto* box : dialog->findChildren<QGroupBox*>()) {
+            if (box->title() != "Contour") continue;
+            for (auto* button : box->findChildren<QRadioButton*>())
+                if (button->text() == "Bed Elevation") button->setChecked(true);
+        }
+    });
+    ASSERT_EQ(window.scene().contourColour.contourParameter, 1);
+    ASSERT_NE(window.contours(), nullptr);
+
+    // The dialog offers the triangulation's box; the grid keeps it, spacing 5.
+    const fs::path windowGrid = folder / "window grid.csv";
+    user.answer(windowGrid.string());
+    std::string extent;
+    confirm(kDumpGridCsv, [&extent](QWidget* dialog) {
+        for (const char* name : {"x1", "y1", "x2", "y2"}) {
+            if (!extent.empty()) extent.push_back(',');
+            extent.append(field(dialog, name)->text().toStdString());
+        }
+        field(dialog, "spacing")->setText("5");
+    });
+    EXPECT_TRUE(user.messages().empty()) << user.messages().front();
+    const std::string gui = readBytes(windowGrid);
+    ASSERT_GT(gui.size(), 1000u);
+
+    const fs::path cliGrid = folder / "cli grid.csv";
+    ASSERT_EQ(runVorn("csv grid '" + reach.string() + "' --extent=" + extent +
+                          " --spacing 5 -q -o '" + cliGrid.string() + "'",
+                      folder / "csv.log"),
+              0)
+        << readBytes(folder / "csv.log");
+    EXPECT_TRUE(gui == readBytes(cliGrid)) << "the window's grid differs from " << cliGrid;
+
+    const fs::path windowBed = folder / "window.bed";
+    user.answer(windowBed.string());
+    window.action(command::kSaveAs)->trigger();
+    ASSERT_EQ(window.document().path, windowBed.string());
+    const fs::path cliBed = folder / "cli.bed";
+    ASSERT_EQ(runVorn("triangulate '" + reach.string() + "' -q -o '" + cliBed.string() + "'",
+                      folder / "triangulate.log"),
+              0)
+        << readBytes(folder / "triangulate.log");
+    EXPECT_TRUE(readBytes(windowBed) == readBytes(cliBed))
+        << "the saved file differs from " << cliBed;
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(user.unanswered(), 0);
+}
+
+}  // namespace
+}  // namespace vorn::shell
