@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "apps/shell/ExportCommands.h"
+#include "apps/shell/MeshDisplayOptionsDialog.h"
 #include "apps/shell/MeshStatusLine.h"
 #include "platform/Prompter.h"
 
@@ -41,6 +42,7 @@ constexpr int kSetContourInterval = 32773;
 constexpr int kSetSmoothingBias = 32774;
 constexpr int kSetElevationThreshold = 32775;
 constexpr int kSetBadTriangleThreshold = 32837;
+constexpr int kDisplayOptions = 32825;
 }  // namespace meshCommand
 
 // Entries whose mouse modes or dialogs are not wired yet: present in the
@@ -193,6 +195,12 @@ void MeshWindow::bindCommands() {
           displayCommand::kGeneratedContours, displayCommand::kLargeDifferences})
         bindDisplaySwitch(command);
 
+    bind(kDisplayOptions, [this] { showDisplayOptions(); });
+    // Whatever the mouse mode, releasing the right button opens the dialog too.
+    connect(&view(), &DrawingView::editingReleased, this, [this](QPoint, Qt::MouseButton button) {
+        if (button == Qt::RightButton) showDisplayOptions();
+    });
+
     bind(kRedraw, [this] { view().redraw(); });
     bind(kScaleToFit, [this] { view().scaleToFit(); });
     bind(kZoomInOnRectangle, [this] { view().zoomInOnRectangle(); });
@@ -296,6 +304,22 @@ void MeshWindow::setContourInterval() {
     if (entered) doc_.contourInterval = std::strtod(entered->c_str(), nullptr);
     doc_.rebuildBedContours();
     doc_.rebuildMeshContours();
+}
+
+void MeshWindow::showDisplayOptions() {
+    MeshDisplayOptionsDialog dialog(meshDisplayEntry(scene_.options, doc_.contourInterval), user(),
+                                    this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const double intervalBefore = doc_.contourInterval;
+    storeMeshDisplayEntry(dialog.entry(), scene_.options, doc_.contourInterval);
+    updateMenuState();
+    if (doc_.contourInterval != intervalBefore) {
+        doc_.rebuildBedContours();
+        doc_.rebuildMeshContours();
+        documentChanged();
+    } else {
+        view().redraw();
+    }
 }
 
 void MeshWindow::triangulate() {

@@ -53,6 +53,9 @@ private:
     // Mesh files set the caption themselves.
     void takeDocumentTitle();
     void setContourInterval();
+    // The Display Options dialog over the view's switches and the contour
+    // interval; OK takes them, rebuilding the contours when the interval moved.
+    void showDisplayOptions();
     void triangulate();
     void smooth();
     void endMouseMode();
