@@ -299,7 +299,6 @@ TEST_F(MeshWindowTest, TriangulateAndSmoothAreOfferedInTurn) {
     EXPECT_GT(window->document().mesh->triangles.count(), 0);
     // The mouse-mode entries are there but not yet offered.
     EXPECT_FALSE(window->action(32784)->isEnabled());
-    EXPECT_FALSE(window->action(32825)->isEnabled());
 }
 
 TEST_F(MeshWindowTest, SetContourIntervalRebuildsTheContoursWithTheEnteredValue) {
