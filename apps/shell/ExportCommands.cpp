@@ -77,8 +77,7 @@ bool isVectorFormat(ExportFormat format) {
 ExportImageWindow exportedWindow(MainFrame& window, const std::string& extension) {
     const ViewMapping& shown = window.mapping();
     ExportImageWindow exported;
-    exported.screenPixelSize =
-        shown.transform.scale * kTwipsPerInch / window.view().logicalDpiX();
+    exported.screenPixelSize = shown.transform.scale * kTwipsPerInch / window.view().logicalDpiX();
     exported.clientWidth = window.view().width();
     exported.clientHeight = window.view().height();
     exported.plotWorldWidth = std::fabs(shown.box.width());

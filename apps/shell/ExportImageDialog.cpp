@@ -102,9 +102,9 @@ void ExportImageDialog::showNumbers() {
 void ExportImageDialog::calculate() {
     if (distanceEdited_ && !readDistance()) return;
     // No ratio for a window without height: the dimensions then stay.
-    const double aspectRatio = window_.clientHeight > 0 ? static_cast<double>(window_.clientWidth) /
-                                                              window_.clientHeight
-                                                        : 0.0;
+    const double aspectRatio = window_.clientHeight > 0
+                                   ? static_cast<double>(window_.clientWidth) / window_.clientHeight
+                                   : 0.0;
     settings_.calculate(distanceEdited_, window_.plotWorldWidth, aspectRatio, window_.extension);
     showNumbers();
 }

@@ -1,7 +1,5 @@
 // "&Export ..." and "Save As &EMF..." through the program windows, and the
 // "Set properties of image" dialog driven through its widgets.
-#include "apps/shell/ExportCommands.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -22,6 +20,7 @@
 #include <sstream>
 
 #include "apps/shell/EditorWindow.h"
+#include "apps/shell/ExportCommands.h"
 #include "apps/shell/ExportImageDialog.h"
 #include "apps/shell/MeshWindow.h"
 #include "platform/ScriptedPrompter.h"
