@@ -16,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include "apps/shell/EditorWindow.h"
@@ -78,6 +77,24 @@ bool isMetafile(const fs::path& path) {
     const std::string bytes = fileText(path);
     return bytes.size() > 44 && bytes.compare(0, 4, std::string("\x01\0\0\0", 4)) == 0 &&
            bytes.compare(40, 4, " EMF") == 0;
+}
+
+// Six lines, each a tab, a number with six decimals ("%f") and a line feed.
+bool isWorldFileText(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        ++count;
+        const std::size_t point = line.find('.');
+        const std::size_t digits = line.find_first_of("0123456789");
+        if (line.size() < 3 || line[0] != '\t' || point == std::string::npos ||
+            digits != (line[1] == '-' ? 2u : 1u) || line.size() - point != 7 ||
+            line.find_first_not_of("0123456789", digits) != point ||
+            line.find_first_not_of("0123456789", point + 1) != std::string::npos)
+            return false;
+    }
+    return count == 6 && !text.empty() && text.back() == '\n';
 }
 
 TEST(ExportImageDialogTest, OpensWithTheWindowsSizeAndEstimatesAJpegAtATenth) {
@@ -222,8 +239,7 @@ TEST_F(ExportWindowTest, AJpegWithTheDefaultsIsCroppedToThePlotWithItsWorldFile)
     EXPECT_LT(picture.height(), window.view().height());
 
     const std::string world = fileText(folder / "picture.tfw");
-    const std::regex lines("(\t-?[0-9]+\\.[0-9]{6}\n){6}");
-    ASSERT_TRUE(std::regex_match(world, lines)) << world;
+    ASSERT_TRUE(isWorldFileText(world)) << world;
     std::istringstream numbers(world);
     double sizeX, rotation1, rotation2, sizeY, originX, originY;
     numbers >> sizeX >> rotation1 >> rotation2 >> sizeY >> originX >> originY;
