@@ -60,9 +60,8 @@ void sampleAsked(const CsvCommandContext& context, Sampler sampler) {
 
 std::string linesSkipped(std::int32_t count, const std::string& path) {
     const std::string name = std::filesystem::path(path).filename().string();
-    return "Skipped " + std::to_string(count) + (count == 1 ? " line" : " lines") + " of " +
-           name + " that " + (count == 1 ? "is" : "are") +
-           " not a record of four numbers n,x,y,z.";
+    return "Skipped " + std::to_string(count) + (count == 1 ? " line" : " lines") + " of " + name +
+           " that " + (count == 1 ? "is" : "are") + " not a record of four numbers n,x,y,z.";
 }
 
 }  // namespace

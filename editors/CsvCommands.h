@@ -24,8 +24,8 @@ using GridFieldsCheck = std::function<std::optional<FieldFailure>(const GridFiel
 // Shows the extent-and-spacing dialog filled with `shown`. OK reads the fields
 // and hands them to `check`; the dialog closes only once `check` takes them.
 // The values taken, or nothing on Cancel.
-using AskGridFields = std::function<std::optional<GridFieldValues>(
-    const GridFieldValues& shown, const GridFieldsCheck& check)>;
+using AskGridFields = std::function<std::optional<GridFieldValues>(const GridFieldValues& shown,
+                                                                   const GridFieldsCheck& check)>;
 
 struct CsvCommandContext {
     Tin* tin = nullptr;  // the document's; without one the commands do nothing

@@ -50,8 +50,7 @@ QLineEdit* GridDialog::fieldFor(int control) const {
 
 void GridDialog::accept() {
     GridFieldTexts entered;
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        entered[i] = fields_[i]->text().toStdString();
+    for (std::size_t i = 0; i < fields_.size(); ++i) entered[i] = fields_[i]->text().toStdString();
     const DialogReading<GridFieldValues> reading = readGridFields(entered, values_);
     std::optional<FieldFailure> failure = reading.failure;
     if (!failure && check_) failure = check_(reading.values);

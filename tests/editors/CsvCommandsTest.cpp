@@ -1,14 +1,13 @@
 // The editors' CSV commands with the user: which dialogs they show, what a
 // Cancel or a refusal leaves behind, and that the rows reach the chosen file.
 // The sampling itself is checked in CsvExtractsTest.
-#include "editors/CsvCommands.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
+#include "editors/CsvCommands.h"
 #include "model/SafeFile.h"
 #include "platform/ScriptedPrompter.h"
 #include "tests/UniqueTempFolder.h"

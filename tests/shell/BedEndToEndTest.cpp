@@ -51,8 +51,8 @@ void clickOk(QWidget* dialog) {
 
 // Runs the command line with `arguments`; its exit code.
 int runVorn(const std::string& arguments, const fs::path& log) {
-    const std::string command = std::string("'") + VORN_CLI + "' " + arguments + " > '" +
-                                log.string() + "' 2>&1";
+    const std::string command =
+        std::string("'") + VORN_CLI + "' " + arguments + " > '" + log.string() + "' 2>&1";
     return std::system(command.c_str());
 }
 

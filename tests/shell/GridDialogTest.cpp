@@ -1,7 +1,5 @@
 // The extent-and-spacing dialog driven through its widgets: what it shows,
 // what OK refuses and what it confirms.
-#include "apps/shell/GridDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
@@ -10,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "apps/shell/GridDialog.h"
 #include "editors/ValueChecks.h"
 #include "platform/ScriptedPrompter.h"
 #include "tests/shell/OffscreenApplication.h"
@@ -71,11 +70,13 @@ TEST(GridDialogTest, ABoxThatIsNotANumberIsRefusedAndFocused) {
 TEST(GridDialogTest, TheCheckCanRefuseNumbersAndOkThenConfirmsThem) {
     ScriptedPrompter user;
     std::vector<GridFieldValues> checked;
-    GridDialog dialog(kShown, user, [&](const GridFieldValues& values) -> std::optional<FieldFailure> {
-        checked.push_back(values);
-        if (values.spacing <= 0) return FieldFailure{1008, "The point spacing must be greater than 0."};
-        return std::nullopt;
-    });
+    GridDialog dialog(
+        kShown, user, [&](const GridFieldValues& values) -> std::optional<FieldFailure> {
+            checked.push_back(values);
+            if (values.spacing <= 0)
+                return FieldFailure{1008, "The point spacing must be greater than 0."};
+            return std::nullopt;
+        });
     dialog.show();
     field(&dialog, "x1")->setText("0");
     field(&dialog, "y1")->setText(" 0 ");
