@@ -111,12 +111,10 @@ void RoughnessConverterDialog::calculate() {
 
 void RoughnessConverterDialog::keyPressEvent(QKeyEvent* event) {
     // With no default button the dialog would let Enter pass unused.
-    if (event->modifiers() == Qt::NoModifier ||
-        (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter)) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            accept();
-            return;
-        }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        accept();
+        return;
     }
     QDialog::keyPressEvent(event);
 }
