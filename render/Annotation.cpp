@@ -1,5 +1,6 @@
 #include "render/Annotation.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "render/DrawContext.h"
@@ -9,6 +10,9 @@ namespace vorn {
 namespace {
 
 constexpr const char* kFace = "Arial";
+
+// The y-axis labels start this far right of the frame (window, printer, metafile).
+constexpr int kAxisLabelOffset = 80;
 
 // Character cell heights: twips on a window, printer or metafile, pixels on an
 // export image, where the mesh generator's are smaller.
@@ -84,12 +88,23 @@ void drawAxes(const DrawContext& context, AnnotationFonts fonts) {
         return;
     }
     canvas.drawText({p.left + (p.right - p.left) / 2 - 5, p.bottom - 180}, "X");
-    canvas.drawText({p.right + 80, p.bottom + (p.top - p.bottom) / 2 + 140}, "Y");
+    canvas.drawText({p.right + kAxisLabelOffset, p.bottom + (p.top - p.bottom) / 2 + 140}, "Y");
     select(context, heights.numbers);
-    canvas.drawText({p.right + 80, p.top + 140}, ymax);
-    canvas.drawText({p.right + 80, p.bottom + 140}, ymin);
+    canvas.drawText({p.right + kAxisLabelOffset, p.top + 140}, ymax);
+    canvas.drawText({p.right + kAxisLabelOffset, p.bottom + 140}, ymin);
     canvas.drawText({p.right - 300, p.bottom - 180}, xmax);
     canvas.drawText({p.left - 300, p.bottom - 180}, xmin);
+}
+
+int rightMarginForAxes(Canvas& canvas, DrawTarget target, const WorldBox& box, int margin) {
+    if (target == DrawTarget::ExportImage) return margin;
+    canvas.setFont(Font{kFace, 240});
+    // One digit more than today's labels: fitting the box to the window may
+    // widen its y extent a little.
+    int widest = 0;
+    for (const double y : {box.ymin, box.ymax})
+        widest = std::max(widest, canvas.measureText(formatted("%.3f", y) + "0").width);
+    return std::max(margin, kAxisLabelOffset + widest);
 }
 
 void drawColourLegend(const DrawContext& context, const std::string& heading,

@@ -134,8 +134,10 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
         surface.target == DrawTarget::Printer ? Margins::kPrintBase : Margins::kScreenBase;
     const bool legendColumn =
         annotation.colourLegend || annotation.distanceScale || annotation.title;
-    const Margins margins = Margins::forAnnotation(base, annotation.axes, legendColumn,
-                                                   legendColumnWidth(scene, surface));
+    Margins margins = Margins::forAnnotation(base, annotation.axes, legendColumn,
+                                             legendColumnWidth(scene, surface));
+    if (annotation.axes)
+        margins.right = rightMarginForAxes(canvas, surface.target, mapping.box, margins.right);
     // Only "Scale to Fit" tightens the box to the data: a zoomed view skips
     // the walk over every node. A window smaller than its margins has no
     // plot to draw into.

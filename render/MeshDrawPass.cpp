@@ -272,7 +272,9 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
         o.colourLegend && (o.colourMap != Options::ColourMap::None || differenceColours);
     const int base =
         surface.target == DrawTarget::Printer ? Margins::kPrintBase : Margins::kScreenBase;
-    const Margins margins = Margins::forAnnotation(base, o.axes, legendDrawn);
+    Margins margins = Margins::forAnnotation(base, o.axes, legendDrawn);
+    if (o.axes)
+        margins.right = rightMarginForAxes(canvas, surface.target, mapping.box, margins.right);
     if (!mapping.transform.fitToWindow(mapping.box, surface.logicalWidth, surface.logicalHeight,
                                        margins, mapping.fit, nodeExtent(bed)))
         return result;

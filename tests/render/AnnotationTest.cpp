@@ -83,6 +83,18 @@ TEST_F(AnnotationTest, AxesNameTheCornersOfTheFrame) {
                                           {"0.000", {202, 523}, 15}}));
 }
 
+TEST_F(AnnotationTest, RightMarginGrowsToHoldTheWidestYLabelBesideTheFrame) {
+    // The recording canvas measures 240-high text at 120 per character.
+    const WorldBox survey{499884.0, 4999883.0, 501024.0, 5000698.0};
+    // "5000698.000" plus a spare digit is 12 characters: 1440, after the 80 offset.
+    EXPECT_EQ(rightMarginForAxes(canvas, DrawTarget::Window, survey, 1080), 80 + 1440);
+    EXPECT_EQ(rightMarginForAxes(canvas, DrawTarget::Printer, survey, 1080), 80 + 1440);
+    // Short labels ("10.000" and a spare digit: 840) and export images keep
+    // the margin they were given.
+    EXPECT_EQ(rightMarginForAxes(canvas, DrawTarget::Window, WorldBox{0, 0, 10, 10}, 1080), 1080);
+    EXPECT_EQ(rightMarginForAxes(canvas, DrawTarget::ExportImage, survey, 1080), 1080);
+}
+
 TEST_F(AnnotationTest, LegendLabelsTheOddBoxesWithTheirLowerValues) {
     ColourRange range;
     range.minimum = 10;
