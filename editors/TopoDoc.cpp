@@ -29,6 +29,10 @@ void CTopoDoc::changed() {
 
 std::unique_ptr<Tin> CTopoDoc::makeTin() {
     auto made = std::make_unique<Tin>(physics());
+    // Each editor perturbs nodes its own way before triangulating; the
+    // working positions decide what is interpolated and written.
+    made->perturbation =
+        editorKind() == TopoEditor::bed ? Perturbation::bedEditor() : Perturbation::iceEditor();
     made->progress = progress;
     return made;
 }

@@ -117,7 +117,8 @@ protected:
     virtual void parametersOf(const Node& node, double& first, double& second) const = 0;
     virtual void writeFields(Node& node, const NodeFieldValues& values) = 0;
 
-    // A value dialog, asked again after each refusal; nothing on Cancel.
+    // A value dialog through the Prompter's checked input, which refuses what
+    // the dialog's check refuses; nothing on Cancel.
     std::optional<double> askValue(ValueDialog dialog, double current);
     // Sets a value on every node, or on the nodes inside the closed region.
     void setEverywhereOrInRegion(double value, const std::function<void(Node&, double)>& set);

@@ -99,11 +99,12 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
     ASSERT_EQ(window.document().path, reach.string());
     ASSERT_GT(window.document().tin->nodes.count(), 4000);
 
-    // The command line starts the bed editor's perturbation afresh in its own
-    // process; the window's triangulation is given the same start, so that
-    // both interpolate over exactly the same working positions.
+    // The bed editor's perturbation continues one sequence through the whole
+    // process, which the command line starts afresh; the window's
+    // triangulation is given that fresh start, so that both interpolate over
+    // exactly the same working positions.
+    ASSERT_FALSE(window.document().tin->perturbation.reseedFromClock);
     MinstdRandom freshStart(1);
-    window.document().tin->perturbation = Perturbation::bedEditor();
     window.document().tin->perturbation.random = &freshStart;
 
     window.action(editor_command::kTriangulate)->trigger();
