@@ -11,7 +11,8 @@ namespace vorn {
 
 namespace {
 
-using Sampler = CsvSamples (*)(Tin&, CsvEditor, double, double, double, double, double);
+using Sampler = CsvSamples (*)(Tin&, CsvEditor, double, double, double, double, double,
+                               const ProgressCallback&);
 
 // A phrase as a message: capital first letter, full stop.
 std::string sentence(std::string phrase) {
@@ -41,7 +42,7 @@ void sampleAsked(const CsvCommandContext& context, Sampler sampler) {
     // Freed when the command ends, however it ends.
     CsvSamples samples;
     const GridFieldsCheck check = [&](const GridFieldValues& v) -> std::optional<FieldFailure> {
-        samples = sampler(tin, editor, v.x1, v.y1, v.x2, v.y2, v.spacing);
+        samples = sampler(tin, editor, v.x1, v.y1, v.x2, v.y2, v.spacing, context.progress);
         if (samples.ok()) return std::nullopt;
         return FieldFailure{csvSamplingControl(samples.status),
                             sentence(csvSamplingRefusal(samples.status))};

@@ -32,6 +32,7 @@ struct CsvCommandContext {
     Prompter& user;
     CsvColumns columns;           // the editor, and the ice editor's shaded parameter
     AskGridFields askGridFields;  // the grid dump and the section
+    ProgressCallback progress;    // optional: hears the sampling of a grid or section
 };
 
 // File dialogs of the commands. The nodal dump has a filter of its own; the

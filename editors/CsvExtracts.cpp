@@ -106,7 +106,7 @@ bool SamplePoint(Tin& tin, Node& node) {
 }
 
 CsvSamples sampleGrid(Tin& tin, CsvEditor editor, double x1, double y1, double x2, double y2,
-                      double spacing) {
+                      double spacing, const ProgressCallback& progress) {
     if (!(spacing > 0)) return refused(CsvSampling::spacingNotPositive);
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return refused(CsvSampling::extentNotFinite);
@@ -130,7 +130,9 @@ CsvSamples sampleGrid(Tin& tin, CsvEditor editor, double x1, double y1, double x
     std::vector<Node*> row(xs.size());
     std::int32_t k = 0;  // at most 2^31 - 1 points, so the last number fits
     bool eastward = true;
-    for (const double y : ys) {
+    for (std::size_t r = 0; r < ys.size(); ++r) {
+        const double y = ys[r];
+        if (progress) progress("Sampling", static_cast<double>(r) / static_cast<double>(ys.size()));
         for (std::size_t c = 0; c < xs.size(); ++c)
             row[c] = appendSample(samples, editor, ++k, xs[c], y);
         // The rows are written west to east, but located alternately east to
@@ -145,8 +147,11 @@ CsvSamples sampleGrid(Tin& tin, CsvEditor editor, double x1, double y1, double x
     return samples;
 }
 
+// A section reports its progress every so many points, as a grid does every row.
+constexpr std::int32_t kSectionPointsPerReport = 4096;
+
 CsvSamples sampleSection(Tin& tin, CsvEditor editor, double x1, double y1, double x2, double y2,
-                         double spacing) {
+                         double spacing, const ProgressCallback& progress) {
     if (!(spacing > 0)) return refused(CsvSampling::spacingNotPositive);
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return refused(CsvSampling::extentNotFinite);
@@ -162,6 +167,7 @@ CsvSamples sampleSection(Tin& tin, CsvEditor editor, double x1, double y1, doubl
     samples.points = std::make_unique<Tin>(*tin.physics);
     double x = x1, y = y1, d = 0.0;
     for (std::int32_t k = 1;; ++k) {
+        if (progress && k % kSectionPointsPerReport == 0) progress("Sampling", d / length);
         sample(samples, tin, *appendSample(samples, editor, k, x, y));
         x += stepX;
         y += stepY;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editors/CsvRows.h"
+#include "model/Tin.h"
 
 namespace vorn {
 
@@ -60,15 +61,16 @@ struct CsvSamples {
 // south to north and west to east within a row, numbered 1, 2, ... in that
 // order. Box with x1 >= x2 or y1 >= y2: no points (an empty file when written).
 // Locating goes back and forth along the rows so that each walk is short.
+// `progress` hears "Sampling" with the share of rows done.
 CsvSamples sampleGrid(Tin& tin, CsvEditor editor, double x1, double y1, double x2, double y2,
-                      double spacing);
+                      double spacing, const ProgressCallback& progress = {});
 
 // Section: from (x1, y1) towards (x2, y2), points at distances 0, s, 2s, ... up
 // to the largest multiple of s not beyond the line's length L, numbered 1, 2,
 // ...; each point is the previous one moved by ((x2 - x1) s / L, (y2 - y1) s / L).
 // A line of length 0 gives its start point alone.
 CsvSamples sampleSection(Tin& tin, CsvEditor editor, double x1, double y1, double x2, double y2,
-                         double spacing);
+                         double spacing, const ProgressCallback& progress = {});
 
 // Extract points: one record per line, "n,x,y,z" (an integer and three real
 // numbers, each pair separated by one character that cannot be part of a

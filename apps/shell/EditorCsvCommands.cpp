@@ -1,8 +1,6 @@
 #include "apps/shell/EditorCsvCommands.h"
 
-#include <QApplication>
-#include <QCursor>
-
+#include "apps/shell/BusyCursor.h"
 #include "apps/shell/EditorWindow.h"
 #include "apps/shell/GridDialog.h"
 #include "editors/CsvCommands.h"
@@ -24,14 +22,18 @@ CsvCommandContext contextOf(EditorWindow& window) {
                    window.scene().contourColour.colourParameter},
         [&window](const GridFieldValues& shown, const GridFieldsCheck& check) {
             // Sampling a large grid runs inside OK; the cursor says so meanwhile.
-            const GridFieldsCheck busy = [&check](const GridFieldValues& values) {
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                std::optional<FieldFailure> refusal = check(values);
-                QApplication::restoreOverrideCursor();
+            const GridFieldsCheck busy = [&check, &window](const GridFieldValues& values) {
+                std::optional<FieldFailure> refusal;
+                {
+                    const BusyCursor cursor;
+                    refusal = check(values);
+                }
+                window.endProgress();
                 return refusal;
             };
             return askGridFieldsInDialog(&window, window.user(), shown, busy);
-        }};
+        },
+        window.progressCallback()};
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ protected:
     ~CsvCommandsTest() override { fs::remove_all(folder); }
 
     CsvCommandContext context(Tin* tin, CsvColumns columns = {}) {
-        return CsvCommandContext{tin, user, columns, dialog.ask()};
+        return CsvCommandContext{tin, user, columns, dialog.ask(), {}};
     }
     std::string file(const char* name) const { return (folder / name).string(); }
     bool folderEmpty() const { return fs::is_empty(folder); }

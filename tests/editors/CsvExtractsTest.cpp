@@ -1,6 +1,7 @@
 // The sampling behind the grid, section and extract-points CSV files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -51,6 +52,26 @@ TEST(CsvExtractsTest, GridRowsSouthToNorthWestToEast) {
     const std::string path = folder.file("grid.csv");
     ASSERT_EQ(writeCsvFile(path, samples.points->nodes, CsvColumns{}), "");
     EXPECT_EQ(readBytes(path), fixture("grid_bed.csv"));
+}
+
+// A long sampling reports its progress: a grid once per row, a section every
+// few thousand points, with shares that grow and stay below one.
+TEST(CsvExtractsTest, SamplingReportsItsProgress) {
+    SquareTin bed(false);
+    std::vector<double> heard;
+    const ProgressCallback listen = [&heard](const char* stage, double fraction) {
+        EXPECT_STREQ(stage, "Sampling");
+        heard.push_back(fraction);
+    };
+    ASSERT_TRUE(sampleGrid(*bed.tin, CsvEditor::bed, 75, 85, 115, 105, 10, listen).ok());
+    EXPECT_EQ(heard, (std::vector<double>{0.0, 0.5}));
+
+    heard.clear();
+    ASSERT_TRUE(sampleSection(*bed.tin, CsvEditor::bed, 0, 0, 100, 0, 0.01, listen).ok());
+    ASSERT_EQ(heard.size(), 10001u / 4096u);
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_GT(heard.front(), 0.0);
+    EXPECT_LT(heard.back(), 1.0);
 }
 
 TEST(CsvExtractsTest, IceGridWithColourNothingWritesZero) {
