@@ -1,12 +1,12 @@
 #include "apps/shell/ExportCommands.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
 #include <cctype>
 #include <cmath>
 
 #include "apps/export/SceneExport.h"
+#include "apps/shell/BusyCursor.h"
 #include "apps/shell/EditorWindow.h"
 #include "apps/shell/ExportImageDialog.h"
 #include "apps/shell/MeshWindow.h"
@@ -21,15 +21,6 @@ constexpr int kBedSaveAsMetafile = 32815;
 constexpr int kIceExport = 32834;
 constexpr int kMeshExport = 32843;
 constexpr double kTwipsPerInch = 1440.0;
-
-// Drawing a large image takes a while and shows nothing until it is written.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // The export's errors are phrases; a message box shows a sentence.
 std::string sentence(std::string text) {
@@ -48,6 +39,7 @@ void runExport(MainFrame& window, ExportRequest request) {
     };
     ExportOutcome outcome;
     {
+        // Drawing a large image takes a while and shows nothing until it is written.
         const BusyCursor busy;
         outcome = exportScene(request, painter, window.mapping());
     }
