@@ -4,8 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vorn {
+
+namespace {
+
+// Room for a title bar's icon and its buttons, at the usual sizes.
+constexpr int kTitleBarButtonsWidth = 120;
+
+}  // namespace
 
 LineInputDialog::LineInputDialog(const QString& title, const QString& prompt,
                                  const QString& defaultText, QWidget* parent)
@@ -23,7 +31,10 @@ LineInputDialog::LineInputDialog(const QString& title, const QString& prompt,
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    edit_->setMinimumWidth(240);
+    // Wide enough that the window's title bar shows the whole caption beside
+    // its buttons.
+    const int captionRoom = fontMetrics().horizontalAdvance(title) + kTitleBarButtonsWidth;
+    edit_->setMinimumWidth(std::max(240, captionRoom));
     edit_->selectAll();
     edit_->setFocus();
 }
