@@ -18,35 +18,21 @@
 #include "apps/shell/CommandTable.h"
 #include "apps/shell/EditorWindow.h"
 #include "model/Perturbation.h"
-#include "platform/ScriptedPrompter.h"
-#include "platform/qt/AppSettings.h"
-#include "tests/UniqueTempFolder.h"
-#include "tests/platform/qt/ModalDialogs.h"
 #include "tests/shell/OffscreenApplication.h"
+#include "tests/shell/WindowFixtures.h"
 
 namespace vorn::shell {
 namespace {
 
 namespace fs = std::filesystem;
+using vorn::testing::field;
+using vorn::testing::kReachExample;
 
-const fs::path kReach = fs::path(VORN_TEST_DATA) / ".." / ".." / "examples" / "reach.bed";
 constexpr int kDumpGridCsv = 32820;
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-QLineEdit* field(QWidget* dialog, const char* name) {
-    QLineEdit* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
-    EXPECT_NE(edit, nullptr) << name;
-    return edit;
-}
-
-void clickOk(QWidget* dialog) {
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 // Runs the command line with `arguments`; its exit code.
@@ -56,41 +42,14 @@ int runVorn(const std::string& arguments, const fs::path& log) {
     return std::system(command.c_str());
 }
 
-class BedEndToEndTest : public ::testing::Test {
+class BedEndToEndTest : public vorn::testing::EditorWindowFixture {
 protected:
-    BedEndToEndTest()
-        : folder(makeFolder(vorn::testing::uniqueTempFolder("bedendtoend"))),
-          settings((folder / "settings.ini").string(), "Vorn_Bed", 4),
-          window(EditorKind::Bed, settings, user) {
-        window.resize(640, 480);
-    }
-    ~BedEndToEndTest() override { fs::remove_all(folder); }
-
-    static fs::path makeFolder(const fs::path& path) {
-        fs::create_directories(path);
-        return path;
-    }
-    // Triggers the menu entry; `answer` fills the modal dialog it opens, then OK.
-    void confirm(int command, const std::function<void(QWidget*)>& answer) {
-        bool answered = false;
-        vorn::testing::ModalAnswer modal([&](QWidget* dialog) {
-            answered = true;
-            answer(dialog);
-            clickOk(dialog);
-        });
-        window.action(command)->trigger();
-        EXPECT_TRUE(answered);
-    }
-
-    fs::path folder;
-    ScriptedPrompter user;
-    AppSettings settings;
-    EditorWindow window;
+    BedEndToEndTest() : EditorWindowFixture("bedendtoend") {}
 };
 
 TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
     const fs::path reach = folder / "reach.bed";
-    fs::copy_file(kReach, reach);
+    fs::copy_file(kReachExample, reach);
     ASSERT_TRUE(window.startUp({}));
     window.show();
 

@@ -10,34 +10,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <filesystem>
 
 #include "apps/shell/AnnotationDialog.h"
 #include "apps/shell/ContourColourDialog.h"
 #include "apps/shell/EditorWindow.h"
 #include "editors/ValueChecks.h"
 #include "platform/ScriptedPrompter.h"
-#include "platform/qt/AppSettings.h"
-#include "tests/UniqueTempFolder.h"
-#include "tests/platform/qt/ModalDialogs.h"
 #include "tests/shell/OffscreenApplication.h"
+#include "tests/shell/WindowFixtures.h"
 
 namespace vorn::shell {
 namespace {
 
-namespace fs = std::filesystem;
-
-QLineEdit* field(QWidget* dialog, const char* name) {
-    QLineEdit* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
-    EXPECT_NE(edit, nullptr) << name;
-    return edit;
-}
-
-void clickOk(QWidget* dialog) {
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-}
+using vorn::testing::clickOk;
+using vorn::testing::field;
 
 // The radio button labelled `label` inside the group box titled `group`.
 QRadioButton* radio(QWidget* dialog, const QString& group, const QString& label) {
@@ -144,43 +130,9 @@ TEST(AnnotationDialogTest, ConfirmsItsSettingsAndRefusesALongTitle) {
     EXPECT_DOUBLE_EQ(stored.scaleLength, 250.0);
 }
 
-const fs::path kReach = fs::path(VORN_TEST_DATA) / ".." / ".." / "examples" / "reach.bed";
-
-class DisplayDialogsWindowTest : public ::testing::Test {
+class DisplayDialogsWindowTest : public vorn::testing::EditorWindowFixture {
 protected:
-    DisplayDialogsWindowTest()
-        : folder(vorn::testing::uniqueTempFolder("displaydialogs")),
-          settings(makeFolder(folder) + "/settings.ini", "Vorn_Bed", 4),
-          window(EditorKind::Bed, settings, user) {
-        window.resize(640, 480);
-    }
-    ~DisplayDialogsWindowTest() override { fs::remove_all(folder); }
-
-    static std::string makeFolder(const fs::path& path) {
-        fs::create_directories(path);
-        return path.string();
-    }
-    void openReach() {
-        const fs::path copy = folder / "reach.bed";
-        fs::copy_file(kReach, copy);
-        ASSERT_TRUE(window.openDocument(QString::fromStdString(copy.string())));
-    }
-    // Runs the command; `answer` fills the dialog it opens, then OK is clicked.
-    void confirm(int command, const std::function<void(QWidget*)>& answer) {
-        bool answered = false;
-        vorn::testing::ModalAnswer modal([&](QWidget* dialog) {
-            answered = true;
-            answer(dialog);
-            clickOk(dialog);
-        });
-        window.action(command)->trigger();
-        EXPECT_TRUE(answered);
-    }
-
-    fs::path folder;
-    ScriptedPrompter user;
-    AppSettings settings;
-    EditorWindow window;
+    DisplayDialogsWindowTest() : EditorWindowFixture("displaydialogs") {}
 };
 
 TEST_F(DisplayDialogsWindowTest, ConfirmingAColourParameterShadesItAndChecksTheEntry) {

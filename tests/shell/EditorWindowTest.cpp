@@ -10,42 +10,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/PdfPages.h"
-#include "tests/UniqueTempFolder.h"
-#include "tests/shell/OffscreenApplication.h"
 #include "model/Node.h"
-#include "platform/ScriptedPrompter.h"
-#include "platform/qt/AppSettings.h"
+#include "tests/PdfPages.h"
+#include "tests/shell/OffscreenApplication.h"
+#include "tests/shell/WindowFixtures.h"
 
 namespace vorn::shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path madeFolder(const std::string& stem) {
-    const fs::path folder = vorn::testing::uniqueTempFolder(stem);
-    fs::create_directories(folder);
-    return folder;
-}
-
-const fs::path kReach = fs::path(VORN_TEST_DATA) / ".." / ".." / "examples" / "reach.bed";
-
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public vorn::testing::EditorWindowFixture {
 protected:
     explicit EditorWindowTest(EditorKind kind = EditorKind::Bed)
-        : folder(madeFolder("editorwindow")),
-          settings((folder / "settings.ini").string(), kind == EditorKind::Bed ? "Vorn_Bed" : "Vorn_Ice",
-                   4),
-          window(kind, settings, user) {
-        window.resize(640, 480);
-    }
-    ~EditorWindowTest() override { fs::remove_all(folder); }
+        : EditorWindowFixture("editorwindow", kind) {}
 
-    QString reachCopy() {
-        const fs::path copy = folder / "reach.bed";
-        fs::copy_file(kReach, copy);
-        return QString::fromStdString(copy.string());
-    }
     // Paints the view once, which fits the mapping to the window.
     void paint() {
         window.show();
@@ -56,11 +35,6 @@ protected:
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&window.view(), &move);
     }
-
-    fs::path folder;
-    ScriptedPrompter user;
-    AppSettings settings;
-    EditorWindow window;
 };
 
 TEST_F(EditorWindowTest, StartsUntitledAndTakesTheFileNameAfterOpen) {

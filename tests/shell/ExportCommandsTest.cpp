@@ -24,26 +24,19 @@
 #include "apps/shell/MeshWindow.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/geo/TiffReader.h"
-#include "platform/qt/AppSettings.h"
-#include "tests/UniqueTempFolder.h"
-#include "tests/platform/qt/ModalDialogs.h"
 #include "tests/shell/OffscreenApplication.h"
+#include "tests/shell/WindowFixtures.h"
 
 namespace vorn::shell {
 namespace {
 
 namespace fs = std::filesystem;
+using vorn::testing::clickButton;
+using vorn::testing::field;
 
-const fs::path kReach = fs::path(VORN_TEST_DATA) / ".." / ".." / "examples" / "reach.bed";
 constexpr int kBedExport = 32839;
 constexpr int kBedSaveAsMetafile = 32815;
 constexpr int kMeshExport = 32843;
-
-QLineEdit* field(QWidget* dialog, const char* name) {
-    auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
-    EXPECT_NE(edit, nullptr) << name;
-    return edit;
-}
 
 QCheckBox* checkBox(QWidget* dialog, const char* name) {
     auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
@@ -56,12 +49,6 @@ void clickCalculate(QWidget* dialog) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "Calculate");
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void clickButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    QTest::mouseClick(buttons->button(which), Qt::LeftButton);
 }
 
 std::string fileText(const fs::path& path) {
@@ -172,25 +159,12 @@ TEST(ExportImageDialogTest, ADistanceThatIsNoNumberIsRefusedAndTheDialogStaysOpe
 
 // The bed editor over a copy of the example reach, painted once so that its
 // mapping is the one on screen.
-class ExportWindowTest : public ::testing::Test {
+class ExportWindowTest : public vorn::testing::EditorWindowFixture {
 protected:
-    ExportWindowTest()
-        : folder(vorn::testing::uniqueTempFolder("exportcommands")),
-          settings(madeFolder(folder) + "/settings.ini", "Vorn_Bed", 4),
-          window(EditorKind::Bed, settings, user) {
-        window.resize(640, 480);
-        window.show();
-    }
-    ~ExportWindowTest() override { fs::remove_all(folder); }
+    ExportWindowTest() : EditorWindowFixture("exportcommands") { window.show(); }
 
-    static std::string madeFolder(const fs::path& path) {
-        fs::create_directories(path);
-        return path.string();
-    }
     void openReach() {
-        const fs::path copy = folder / "reach.bed";
-        fs::copy_file(kReach, copy);
-        ASSERT_TRUE(window.openDocument(QString::fromStdString(copy.string())));
+        ASSERT_TRUE(window.openDocument(reachCopy()));
         (void)window.view().grab();
     }
     // Chooses `name` in the file dialog (null: cancels it); `answer` handles
@@ -211,11 +185,6 @@ protected:
     }
     static void confirm(QWidget* dialog) { clickButton(dialog, QDialogButtonBox::Ok); }
     static void cancel(QWidget* dialog) { clickButton(dialog, QDialogButtonBox::Cancel); }
-
-    fs::path folder;
-    ScriptedPrompter user;
-    AppSettings settings;
-    EditorWindow window;
 };
 
 TEST_F(ExportWindowTest, AJpegWithTheDefaultsIsCroppedToThePlotWithItsWorldFile) {
@@ -293,39 +262,34 @@ TEST_F(ExportWindowTest, ExportWaitsForAFileAndReportsAFailedWrite) {
     EXPECT_EQ(user.shown().back().icon, MessageIcon::warning);
 }
 
-TEST(MeshExportTest, TheMeshGeneratorExportsItsPlotAsAGeoTiff) {
-    const fs::path folder = vorn::testing::uniqueTempFolder("meshexport");
-    fs::create_directories(folder);
-    {
-        ScriptedPrompter user;
-        AppSettings settings((folder / "settings.ini").string(), "VornMesh", kMeshRecentFileCount);
-        MeshWindow window(settings, user);
-        window.resize(640, 480);
-        window.show();
-        ASSERT_TRUE(window.openDocument(QString::fromStdString(kReach.string())));
-        (void)window.view().grab();
+class MeshExportTest : public vorn::testing::MeshWindowFixture {
+protected:
+    MeshExportTest() : MeshWindowFixture("meshexport") {}
+};
 
-        const std::string path = (folder / "mesh.tif").string();
-        user.answer(path);
-        vorn::testing::ModalAnswer modal([](QWidget* dialog) {
-            checkBox(dialog, "worldFile")->setChecked(false);
-            checkBox(dialog, "geoTiff")->setChecked(true);
-            clickButton(dialog, QDialogButtonBox::Ok);
-        });
-        window.action(kMeshExport)->trigger();
+TEST_F(MeshExportTest, TheMeshGeneratorExportsItsPlotAsAGeoTiff) {
+    ASSERT_TRUE(openReach());
+    (void)window->view().grab();
 
-        EXPECT_TRUE(user.messages().empty());
-        const std::optional<RasterImage> picture = readTiffImage(path);
-        ASSERT_TRUE(picture.has_value());
-        // The plot alone: the screen margins are cropped away.
-        EXPECT_LT(picture->width, window.view().width());
-        EXPECT_GT(picture->width, window.view().width() / 2);
-        const std::optional<GeoReference> tags = readGeoTiffReference(path);
-        ASSERT_TRUE(tags.has_value());
-        EXPECT_GT(tags->pixelSizeX, 0.0);
-        EXPECT_FALSE(fs::exists(folder / "mesh.tfw"));
-    }
-    fs::remove_all(folder);
+    const std::string path = (folder / "mesh.tif").string();
+    user.answer(path);
+    vorn::testing::ModalAnswer modal([](QWidget* dialog) {
+        checkBox(dialog, "worldFile")->setChecked(false);
+        checkBox(dialog, "geoTiff")->setChecked(true);
+        clickButton(dialog, QDialogButtonBox::Ok);
+    });
+    window->action(kMeshExport)->trigger();
+
+    EXPECT_TRUE(user.messages().empty());
+    const std::optional<RasterImage> picture = readTiffImage(path);
+    ASSERT_TRUE(picture.has_value());
+    // The plot alone: the screen margins are cropped away.
+    EXPECT_LT(picture->width, window->view().width());
+    EXPECT_GT(picture->width, window->view().width() / 2);
+    const std::optional<GeoReference> tags = readGeoTiffReference(path);
+    ASSERT_TRUE(tags.has_value());
+    EXPECT_GT(tags->pixelSizeX, 0.0);
+    EXPECT_FALSE(fs::exists(folder / "mesh.tfw"));
 }
 
 }  // namespace

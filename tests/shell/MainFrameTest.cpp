@@ -12,23 +12,17 @@
 #include <fstream>
 #include <set>
 
-#include "tests/PdfPages.h"
-#include "tests/shell/OffscreenApplication.h"
-#include "tests/UniqueTempFolder.h"
 #include "apps/shell/MainFrame.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/qt/AppSettings.h"
+#include "tests/PdfPages.h"
+#include "tests/shell/OffscreenApplication.h"
+#include "tests/shell/WindowFixtures.h"
 
 namespace vorn::shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path madeFolder(const std::string& stem) {
-    const fs::path folder = vorn::testing::uniqueTempFolder(stem);
-    fs::create_directories(folder);
-    return folder;
-}
 
 ProgramInfo testInfo() {
     ProgramInfo info;
@@ -76,7 +70,7 @@ protected:
 class MainFrameTest : public ::testing::Test {
 protected:
     MainFrameTest()
-        : folder(madeFolder("mainframe")),
+        : folder(vorn::testing::madeTempFolder("mainframe")),
           settings((folder / "settings.ini").string(), "Vorn_Bed", 4),
           frame(settings, user) {}
     ~MainFrameTest() override { fs::remove_all(folder); }

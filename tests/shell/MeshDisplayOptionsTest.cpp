@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,17 +20,15 @@
 #include "apps/shell/MeshWindow.h"
 #include "editors/ValueChecks.h"
 #include "platform/ScriptedPrompter.h"
-#include "platform/qt/AppSettings.h"
-#include "tests/UniqueTempFolder.h"
-#include "tests/platform/qt/ModalDialogs.h"
 #include "tests/shell/OffscreenApplication.h"
+#include "tests/shell/WindowFixtures.h"
 
 namespace vorn::shell {
 namespace {
 
-namespace fs = std::filesystem;
+using vorn::testing::clickButton;
+using vorn::testing::field;
 
-const std::string kReach = std::string(VORN_TEST_DATA) + "/../../examples/reach.bed";
 constexpr int kDisplayOptions = 32825;
 constexpr int kNodesSwitch = 32810;
 
@@ -39,12 +36,6 @@ const std::string kShadingConflict =
     "Both contour shading and large elevation difference triangle shading"
     "\nhave been selected.  Only one of these options can be selected."
     "\nPlease turn one of these options off.";
-
-QLineEdit* field(QWidget* dialog, const char* name) {
-    QLineEdit* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
-    EXPECT_NE(edit, nullptr) << name;
-    return edit;
-}
 
 QCheckBox* tick(QWidget* dialog, const char* label) {
     for (auto* box : dialog->findChildren<QCheckBox*>())
@@ -59,12 +50,6 @@ QRadioButton* radio(QWidget* dialog, const char* label) {
         if (button->text() == QString::fromLatin1(label)) return button;
     ADD_FAILURE() << label;
     return nullptr;
-}
-
-void click(QWidget* dialog, QDialogButtonBox::StandardButton which) {
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    QTest::mouseClick(buttons->button(which), Qt::LeftButton);
 }
 
 TEST(MeshDisplayEntryTest, ShowsTheViewsValuesAsTheDialogsTexts) {
@@ -122,22 +107,9 @@ TEST(MeshDisplayEntryTest, StoresNumbersAsTheCLibraryReadsThem) {
     }
 }
 
-// The mesh generator's window over a settings store in a scratch INI file.
-class MeshDisplayOptionsTest : public ::testing::Test {
+class MeshDisplayOptionsTest : public vorn::testing::MeshWindowFixture {
 protected:
-    MeshDisplayOptionsTest() : folder(vorn::testing::uniqueTempFolder("mesh_display")) {
-        fs::create_directories(folder);
-        settings = std::make_unique<AppSettings>((folder / "settings.ini").string(), "VornMesh",
-                                                 kMeshRecentFileCount);
-        window = std::make_unique<MeshWindow>(*settings, user);
-        window->resize(640, 480);
-        window->show();
-    }
-    ~MeshDisplayOptionsTest() override {
-        window.reset();
-        settings.reset();
-        fs::remove_all(folder);
-    }
+    MeshDisplayOptionsTest() : MeshWindowFixture("mesh_display") {}
 
     // Opens the dialog with `open` and hands it to `answer`, which must close it.
     void withDialog(const std::function<void()>& open,
@@ -147,7 +119,7 @@ protected:
             answered = true;
             EXPECT_EQ(dialog->windowTitle(), "Display Options");
             answer(dialog);
-            if (dialog->isVisible()) click(dialog, QDialogButtonBox::Cancel);
+            if (dialog->isVisible()) clickButton(dialog, QDialogButtonBox::Cancel);
         });
         open();
         EXPECT_TRUE(answered);
@@ -158,7 +130,7 @@ protected:
     // A bed with a triangulated mesh: boundary nodes every 20 m, a uniform
     // fill of 15 m at no angle.
     void meshTheReach() {
-        ASSERT_TRUE(window->openDocument(QString::fromStdString(kReach)));
+        ASSERT_TRUE(openReach());
         user.answer(std::string("20"));
         window->action(32783)->trigger();
         user.answer(std::string("15")).answer(std::string("0"));
@@ -167,11 +139,6 @@ protected:
         ASSERT_EQ(user.unanswered(), 0);
         ASSERT_TRUE(window->document().mesh);
     }
-
-    fs::path folder;
-    ScriptedPrompter user;
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<MeshWindow> window;
 };
 
 TEST_F(MeshDisplayOptionsTest, ShowsTheDefaultsAndCancelChangesNothing) {
@@ -196,7 +163,7 @@ TEST_F(MeshDisplayOptionsTest, ShowsTheDefaultsAndCancelChangesNothing) {
         radio(dialog, "Bed Elevation")->setChecked(true);
         field(dialog, "contourInterval")->setText("3");
         field(dialog, "opacity")->setText("10");
-        click(dialog, QDialogButtonBox::Cancel);
+        clickButton(dialog, QDialogButtonBox::Cancel);
     });
     EXPECT_TRUE(window->displayOptions().mesh);
     EXPECT_EQ(window->displayOptions().colourMap, MeshDisplayOptions::ColourMap::None);
@@ -225,7 +192,7 @@ TEST_F(MeshDisplayOptionsTest, OpacityIsAnIntegerPerCentStoredOutOf255) {
         const std::size_t messagesBefore = user.messages().size();
         fromMenu([&](QWidget* dialog) {
             field(dialog, "opacity")->setText(QString::fromLatin1(c.typed));
-            click(dialog, QDialogButtonBox::Ok);
+            clickButton(dialog, QDialogButtonBox::Ok);
             EXPECT_EQ(dialog->isVisible(), !c.refusal.empty());
             if (!c.refusal.empty()) {
                 EXPECT_EQ(dialog->focusWidget(), field(dialog, "opacity"));
@@ -258,13 +225,13 @@ TEST_F(MeshDisplayOptionsTest, AColourMapCannotShareTheFullRangeDifferenceShadin
             radio(dialog, c.colourMap)->setChecked(true);
             tick(dialog, "Large elevation difference triangles")->setChecked(true);
             radio(dialog, "Full range")->setChecked(true);
-            click(dialog, QDialogButtonBox::Ok);
+            clickButton(dialog, QDialogButtonBox::Ok);
             EXPECT_TRUE(dialog->isVisible());
             ASSERT_EQ(user.shown().size(), before + 1);
             EXPECT_EQ(user.shown().back().text, kShadingConflict);
 
             radio(dialog, "Above threshold")->setChecked(true);
-            click(dialog, QDialogButtonBox::Ok);
+            clickButton(dialog, QDialogButtonBox::Ok);
             EXPECT_FALSE(dialog->isVisible());
         });
         EXPECT_EQ(user.shown().size(), before + 1);
@@ -281,7 +248,7 @@ TEST_F(MeshDisplayOptionsTest, AColourMapCannotShareTheFullRangeDifferenceShadin
     fromMenu([](QWidget* dialog) {
         tick(dialog, "Large elevation difference triangles")->setChecked(true);
         radio(dialog, "Full range")->setChecked(true);
-        click(dialog, QDialogButtonBox::Ok);
+        clickButton(dialog, QDialogButtonBox::Ok);
         EXPECT_FALSE(dialog->isVisible());
     });
     EXPECT_EQ(window->displayOptions().differenceDisplay,
@@ -293,7 +260,7 @@ TEST_F(MeshDisplayOptionsTest, TheNodesSwitchAndTheDialogShowOneAnother) {
     fromMenu([](QWidget* dialog) {
         EXPECT_FALSE(tick(dialog, "Mesh nodes")->isChecked());
         tick(dialog, "Mesh nodes")->setChecked(true);
-        click(dialog, QDialogButtonBox::Ok);
+        clickButton(dialog, QDialogButtonBox::Ok);
     });
     EXPECT_TRUE(window->displayOptions().meshNodes);
     EXPECT_TRUE(window->action(kNodesSwitch)->isChecked());
@@ -305,7 +272,7 @@ TEST_F(MeshDisplayOptionsTest, ANewContourIntervalRebuildsTheBedAndMeshContours)
     const auto typeInterval = [this](const char* typed) {
         fromMenu([typed](QWidget* dialog) {
             field(dialog, "contourInterval")->setText(QString::fromLatin1(typed));
-            click(dialog, QDialogButtonBox::Ok);
+            clickButton(dialog, QDialogButtonBox::Ok);
         });
     };
 
@@ -335,7 +302,7 @@ TEST_F(MeshDisplayOptionsTest, ANewContourIntervalRebuildsTheBedAndMeshContours)
 }
 
 TEST_F(MeshDisplayOptionsTest, ReleasingTheRightButtonInTheViewOpensTheDialog) {
-    ASSERT_TRUE(window->openDocument(QString::fromStdString(kReach)));
+    ASSERT_TRUE(openReach());
     DrawingView& view = window->view();
     const QPoint middle(view.width() / 2, view.height() / 2);
     // Also while a zoom mode waits for a left click.
@@ -345,7 +312,7 @@ TEST_F(MeshDisplayOptionsTest, ReleasingTheRightButtonInTheViewOpensTheDialog) {
         withDialog([&] { QTest::mouseClick(&view, Qt::RightButton, {}, middle); },
                    [](QWidget* dialog) {
                        tick(dialog, "Axes")->setChecked(true);
-                       click(dialog, QDialogButtonBox::Ok);
+                       clickButton(dialog, QDialogButtonBox::Ok);
                    });
         EXPECT_TRUE(window->displayOptions().axes);
         window->displayOptions().axes = false;

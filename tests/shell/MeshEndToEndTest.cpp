@@ -21,13 +21,14 @@
 #include "platform/qt/AppSettings.h"
 #include "tests/UniqueTempFolder.h"
 #include "tests/shell/OffscreenApplication.h"
+#include "tests/shell/WindowFixtures.h"
 
 namespace vorn::shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kReach = std::string(VORN_TEST_DATA) + "/../../examples/reach.bed";
+const std::string kReach = vorn::testing::kReachExample.string();
 const char* const kSeedVariable = "VORN_PERTURBATION_SEED";
 const char* const kSeed = "20061";
 

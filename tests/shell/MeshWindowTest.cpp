@@ -12,36 +12,20 @@
 #include "apps/shell/MeshWindow.h"
 #include "model/Node.h"
 #include "model/Triangle.h"
-#include "platform/ScriptedPrompter.h"
-#include "platform/qt/AppSettings.h"
-#include "tests/UniqueTempFolder.h"
 #include "tests/shell/OffscreenApplication.h"
+#include "tests/shell/WindowFixtures.h"
 
 namespace vorn::shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kReach = std::string(VORN_TEST_DATA) + "/../../examples/reach.bed";
+const std::string kReach = vorn::testing::kReachExample.string();
 
-// The mesh generator's window over a settings store in a scratch INI file,
-// answering through a scripted prompter.
-class MeshWindowTest : public ::testing::Test {
+// The mesh generator's window, started on a new document.
+class MeshWindowTest : public vorn::testing::MeshWindowFixture {
 protected:
-    MeshWindowTest() : folder(vorn::testing::uniqueTempFolder("mesh_window")) {
-        fs::create_directories(folder);
-        settings = std::make_unique<AppSettings>((folder / "settings.ini").string(), "VornMesh",
-                                                 kMeshRecentFileCount);
-        window = std::make_unique<MeshWindow>(*settings, user);
-        window->resize(640, 480);
-        window->show();
-        EXPECT_TRUE(window->startUp({}));
-    }
-    ~MeshWindowTest() override {
-        window.reset();
-        settings.reset();
-        fs::remove_all(folder);
-    }
+    MeshWindowTest() : MeshWindowFixture("mesh_window") { EXPECT_TRUE(window->startUp({})); }
 
     void trigger(int command) {
         QAction* entry = window->action(command);
@@ -55,7 +39,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), key, Qt::ControlModifier);
     }
-    bool openReach() { return window->openDocument(QString::fromStdString(kReach)); }
     // A mesh over the reach: boundary nodes every 20 m, a uniform fill of
     // 15 m at no angle, triangulated.
     void meshTheReach() {
@@ -73,11 +56,6 @@ protected:
     QImage picture() {
         return window->view().grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-
-    fs::path folder;
-    ScriptedPrompter user;
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<MeshWindow> window;
 };
 
 TEST_F(MeshWindowTest, CaptionNamesTheDocumentAfterNewAndAfterOpeningABed) {
