@@ -23,9 +23,10 @@
 #include "model/TinWalk.h"
 #include "platform/qt/AppSettings.h"
 #include "platform/qt/QtPrompter.h"
-#include "tests/UniqueTempFolder.h"
 #include "tests/platform/qt/ModalDialogs.h"
+#include "tests/platform/qt/PrompterDialogAnswers.h"
 #include "tests/shell/OffscreenApplication.h"
+#include "tests/shell/WindowFixtures.h"
 
 namespace vorn::shell {
 namespace {
@@ -47,8 +48,8 @@ public:
 // An editor window on a new document with three nodes.
 struct ValueWindow {
     explicit ValueWindow(EditorKind kind)
-        : folder(vorn::testing::uniqueTempFolder("valuecommands")),
-          settings(makeFolder(folder) + "/settings.ini", "Vorn", 4),
+        : folder(vorn::testing::madeTempFolder("valuecommands")),
+          settings((folder / "settings.ini").string(), "Vorn", 4),
           window(kind, settings, user) {
         window.document().onNewDocument();
         window.document().addNodeAt(0.0, 0.0);
@@ -57,11 +58,6 @@ struct ValueWindow {
         window.document().modified = false;
     }
     ~ValueWindow() { fs::remove_all(folder); }
-
-    static std::string makeFolder(const fs::path& path) {
-        fs::create_directories(path);
-        return path.string();
-    }
 
     fs::path folder;
     RecordingQtPrompter user;
@@ -81,35 +77,23 @@ struct SeenValueDialog {
     QString keptText;
 };
 
-void typeAndClick(QLineEdit* edit, QDialogButtonBox* buttons, const QString& text,
-                  QDialogButtonBox::StandardButton button) {
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::mouseClick(buttons->button(button), Qt::LeftButton);
-}
-
 // Answers the value dialog: `refused` first (when given), then `accepted` with OK.
 testing::ModalAnswer answerValueDialog(SeenValueDialog& seen, const QString& refused,
                                        const QString& accepted) {
     return testing::ModalAnswer([&seen, refused, accepted](QWidget* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>();
-        auto* label = dialog->findChild<QLabel*>();
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        if (edit == nullptr || label == nullptr || buttons == nullptr) {
-            dialog->close();
-            return;
-        }
+        const auto input = testing::lineInputParts(dialog);
+        if (!input) return;
         seen.seen = true;
         seen.caption = dialog->windowTitle();
-        seen.label = label->text();
-        seen.shown = edit->text();
+        seen.label = input->label->text();
+        seen.shown = input->edit->text();
         if (!refused.isEmpty()) {
-            typeAndClick(edit, buttons, refused, QDialogButtonBox::Ok);
+            testing::typeAndClick(*input, refused, QDialogButtonBox::Ok);
             seen.stayedOpen = dialog->isVisible();
-            seen.editFocused = dialog->focusWidget() == edit;
-            seen.keptText = edit->text();
+            seen.editFocused = dialog->focusWidget() == input->edit;
+            seen.keptText = input->edit->text();
         }
-        typeAndClick(edit, buttons, accepted, QDialogButtonBox::Ok);
+        testing::typeAndClick(*input, accepted, QDialogButtonBox::Ok);
     });
 }
 
@@ -187,14 +171,10 @@ TEST(ValueCommandsTest, CancelLeavesTheDocumentAsItWas) {
     bool seen = false;
     {
         const testing::ModalAnswer cancel([&seen](QWidget* dialog) {
-            auto* edit = dialog->findChild<QLineEdit*>();
-            auto* buttons = dialog->findChild<QDialogButtonBox*>();
-            if (edit == nullptr || buttons == nullptr) {
-                dialog->close();
-                return;
-            }
+            const auto input = testing::lineInputParts(dialog);
+            if (!input) return;
             seen = true;
-            typeAndClick(edit, buttons, "7", QDialogButtonBox::Cancel);
+            testing::typeAndClick(*input, "7", QDialogButtonBox::Cancel);
         });
         fixture.window.action(kSetIceThicknessEverywhere)->trigger();
     }

@@ -13,6 +13,7 @@
 #include "platform/qt/QtPrompter.h"
 #include "tests/platform/qt/ModalDialogs.h"
 #include "tests/platform/qt/OffscreenGui.h"
+#include "tests/platform/qt/PrompterDialogAnswers.h"
 
 namespace vorn {
 namespace {
@@ -24,54 +25,30 @@ std::optional<std::string> onlyOk(const std::string& text) {
 }
 
 struct SeenRefusal {
-    bool boxSeen = false;
-    QString boxText;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    testing::SeenBox box;
     bool boxOverInput = false;
     bool stayedOpen = false;
     bool editFocused = false;
     QString keptText;
 };
 
-void typeAndClick(QLineEdit* edit, QDialogButtonBox* buttons, const QString& text,
-                  QDialogButtonBox::StandardButton button) {
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::mouseClick(buttons->button(button), Qt::LeftButton);
-}
-
 // Types "bad" and OK (the refusal's box is closed with its OK), then `last`
 // with `button`.
 testing::ModalAnswer refuseThen(SeenRefusal& seen, const QString& last,
                                 QDialogButtonBox::StandardButton button) {
     return testing::ModalAnswer([&seen, last, button](QWidget* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>();
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        if (edit == nullptr || buttons == nullptr) {
-            dialog->close();
-            return;
-        }
+        const auto input = testing::lineInputParts(dialog);
+        if (!input) return;
         {
-            const testing::ModalAnswer closeBox(
-                [&seen, dialog](QWidget* modal) {
-                    auto* box = qobject_cast<QMessageBox*>(modal);
-                    if (box == nullptr) {
-                        modal->close();
-                        return;
-                    }
-                    seen.boxSeen = true;
-                    seen.boxText = box->text();
-                    seen.icon = box->icon();
-                    seen.boxOverInput = box->parentWidget() == dialog;
-                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-                },
-                dialog);
-            typeAndClick(edit, buttons, "bad", QDialogButtonBox::Ok);
+            const auto closeBox =
+                testing::answerBox(seen.box, QMessageBox::Ok, Qt::Key_unknown, dialog);
+            testing::typeAndClick(*input, "bad", QDialogButtonBox::Ok);
         }
+        seen.boxOverInput = seen.box.parent == dialog;
         seen.stayedOpen = dialog->isVisible();
-        seen.editFocused = dialog->focusWidget() == edit;
-        seen.keptText = edit->text();
-        typeAndClick(edit, buttons, last, button);
+        seen.editFocused = dialog->focusWidget() == input->edit;
+        seen.keptText = input->edit->text();
+        testing::typeAndClick(*input, last, button);
     });
 }
 
@@ -84,9 +61,9 @@ TEST(CheckedLineInputTest, ARefusedTextKeepsTheDialogOpenUntilOkTakesAGoodOne) {
         entry = prompter.inputCheckedLine("Set Ice Thickness", "New Ice Thickness:", "1", onlyOk);
     }
     EXPECT_EQ(entry, "ok");
-    EXPECT_TRUE(seen.boxSeen);
-    EXPECT_EQ(seen.boxText, "refused: bad");
-    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_TRUE(seen.box.seen);
+    EXPECT_EQ(seen.box.text, "refused: bad");
+    EXPECT_EQ(seen.box.icon, QMessageBox::Warning);
     EXPECT_TRUE(seen.boxOverInput);
     EXPECT_TRUE(seen.stayedOpen);
     EXPECT_TRUE(seen.editFocused);

@@ -16,47 +16,14 @@
 #include "tests/UniqueTempFolder.h"
 #include "tests/platform/qt/ModalDialogs.h"
 #include "tests/platform/qt/OffscreenGui.h"
+#include "tests/platform/qt/PrompterDialogAnswers.h"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What a message box showed, and how the test closed it.
-struct SeenBox {
-    bool seen = false;
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-};
-
-// Records the box, then clicks `click`, or presses `key` when no button is given.
-testing::ModalAnswer answerBox(SeenBox& seen, QMessageBox::StandardButton click,
-                               Qt::Key key = Qt::Key_unknown, QWidget* notThis = nullptr) {
-    return testing::ModalAnswer(
-        [&seen, click, key](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (box == nullptr) {
-                modal->close();
-                return;
-            }
-            seen = {true,
-                    box->windowTitle(),
-                    box->text(),
-                    box->icon(),
-                    box->standardButtons(),
-                    box->defaultButton() ? box->standardButton(box->defaultButton())
-                                         : QMessageBox::NoButton};
-            if (click != QMessageBox::NoButton) {
-                QTest::mouseClick(box->button(click), Qt::LeftButton);
-            } else {
-                QTest::keyClick(box, key);
-            }
-        },
-        notThis);
-}
+using testing::answerBox;
+using testing::SeenBox;
 
 TEST(QtPrompter, MessageBoxesShowTheirIconAndButtonsAndReturnTheAnswer) {
     struct Case {
@@ -167,16 +134,12 @@ struct SeenInput {
 testing::ModalAnswer answerInput(SeenInput& seen, const QString& typed,
                                  QDialogButtonBox::StandardButton click) {
     return testing::ModalAnswer([&seen, typed, click](QWidget* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>();
-        auto* label = dialog->findChild<QLabel*>();
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        if (edit == nullptr || label == nullptr || buttons == nullptr) {
-            dialog->close();
-            return;
-        }
-        seen = {true, dialog->windowTitle(), label->text(), edit->text(), edit->selectedText()};
-        QTest::keyClicks(edit, typed);
-        QTest::mouseClick(buttons->button(click), Qt::LeftButton);
+        const auto input = testing::lineInputParts(dialog);
+        if (!input) return;
+        seen = {true, dialog->windowTitle(), input->label->text(), input->edit->text(),
+                input->edit->selectedText()};
+        QTest::keyClicks(input->edit, typed);
+        QTest::mouseClick(input->buttons->button(click), Qt::LeftButton);
     });
 }
 
