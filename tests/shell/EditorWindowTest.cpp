@@ -1,7 +1,5 @@
 // The editors' main window driving a real document: the example reach, the
 // save question, the view's box, the readout and printing.
-#include "apps/shell/EditorWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "apps/shell/EditorWindow.h"
 #include "model/Node.h"
 #include "tests/PdfPages.h"
 #include "tests/shell/OffscreenApplication.h"
@@ -106,7 +105,9 @@ TEST_F(EditorWindowTest, ReadoutShowsPixelsBeforeDataAndTheElevationOverTheTrian
     window.action(editor_command::kTriangulate)->trigger();
     paint();
     // Half-way between two neighbouring nodes lies inside the triangulation.
-    Node* a = window.document().tin->nodes.head() ? static_cast<Node*>(window.document().tin->nodes.head()) : nullptr;
+    Node* a = window.document().tin->nodes.head()
+                  ? static_cast<Node*>(window.document().tin->nodes.head())
+                  : nullptr;
     ASSERT_NE(a, nullptr);
     Node* b = static_cast<Node*>(a->next);
     const LogicalPoint logical =
