@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Prompter.h"
+#include "platform/qt/CaptionRoom.h"
 
 namespace vorn::shell {
 
@@ -106,6 +107,7 @@ ContourColourDialog::ContourColourDialog(EditorKind kind, const ContourDialogVal
     opacityRow->addRow(opacityLabel, opacity_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setMinimumWidth(captionRoom(*this));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

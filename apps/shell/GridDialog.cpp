@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Prompter.h"
+#include "platform/qt/CaptionRoom.h"
 
 namespace vorn::shell {
 
@@ -35,6 +36,7 @@ GridDialog::GridDialog(const GridFieldValues& values, Prompter& user, GridFields
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons->setMinimumWidth(captionRoom(*this));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -6,14 +6,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/qt/CaptionRoom.h"
+
 namespace vorn {
-
-namespace {
-
-// Room for a title bar's icon and its buttons, at the usual sizes.
-constexpr int kTitleBarButtonsWidth = 120;
-
-}  // namespace
 
 LineInputDialog::LineInputDialog(const QString& title, const QString& prompt,
                                  const QString& defaultText, QWidget* parent)
@@ -31,10 +26,7 @@ LineInputDialog::LineInputDialog(const QString& title, const QString& prompt,
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Wide enough that the window's title bar shows the whole caption beside
-    // its buttons.
-    const int captionRoom = fontMetrics().horizontalAdvance(title) + kTitleBarButtonsWidth;
-    edit_->setMinimumWidth(std::max(240, captionRoom));
+    edit_->setMinimumWidth(std::max(240, captionRoom(*this)));
     edit_->selectAll();
     edit_->setFocus();
 }
