@@ -6,26 +6,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "apps/shell/DialogWidgets.h"
 #include "platform/Prompter.h"
 
 namespace vorn::shell {
-
-namespace {
-
-QCheckBox* checkBox(const QString& label, bool on, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(label, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(on);
-    return box;
-}
-
-QLineEdit* editBox(const std::string& text, const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(QString::fromStdString(text), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-}  // namespace
 
 AnnotationDialogValues annotationDialogValues(const AnnotationSettings& settings) {
     AnnotationDialogValues values;
@@ -52,11 +36,11 @@ AnnotationDialog::AnnotationDialog(const AnnotationDialogValues& values, Prompte
     : QDialog(parent), values_(values), user_(user) {
     setWindowTitle("Annotation Options");
     const AnnotationDialogEntry entry = annotationDialogEntry(values);
-    axes_ = checkBox("Axes", entry.axes, "axes", this);
-    legend_ = checkBox("Color Legend", entry.colourLegend, "colourLegend", this);
-    scale_ = checkBox("Distance Scale", entry.distanceScale, "distanceScale", this);
+    axes_ = checkBox("Axes", entry.axes, this, "axes");
+    legend_ = checkBox("Color Legend", entry.colourLegend, this, "colourLegend");
+    scale_ = checkBox("Distance Scale", entry.distanceScale, this, "distanceScale");
     scaleLength_ = editBox(entry.scaleLength, "scaleLength", this);
-    title_ = checkBox("Title", entry.title, "title", this);
+    title_ = checkBox("Title", entry.title, this, "title");
     titleText_ = editBox(entry.titleText, "titleText", this);
     titleText_->setMinimumWidth(240);
 

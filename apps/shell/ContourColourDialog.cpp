@@ -10,36 +10,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "apps/shell/DialogWidgets.h"
 #include "platform/Prompter.h"
 #include "platform/qt/CaptionRoom.h"
 
 namespace vorn::shell {
-
-namespace {
-
-// Radio buttons in `box`, numbered by their position, one checked.
-QButtonGroup* radioGroup(QGroupBox* box, const QStringList& labels, int checked) {
-    auto* group = new QButtonGroup(box);
-    for (int id = 0; id < labels.size(); ++id)
-        group->addButton(new QRadioButton(labels[id], box), id);
-    if (QAbstractButton* button = group->button(checked)) button->setChecked(true);
-    return group;
-}
-
-// The buttons of `group` one below the other.
-QVBoxLayout* stacked(QGroupBox* box, QButtonGroup* group) {
-    auto* layout = new QVBoxLayout(box);
-    for (QAbstractButton* button : group->buttons()) layout->addWidget(button);
-    return layout;
-}
-
-QLineEdit* editBox(const std::string& text, const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(QString::fromStdString(text), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-}  // namespace
 
 ContourDialogValues contourDialogValues(const ContourColourSettings& settings) {
     ContourDialogValues values;

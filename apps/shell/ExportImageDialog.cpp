@@ -8,28 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/shell/DialogWidgets.h"
 #include "editors/ValueChecks.h"
 #include "platform/Prompter.h"
 
 namespace vorn::shell {
-
-namespace {
-
-QLineEdit* editBox(const QString& text, const char* name, bool readOnly, QWidget* parent) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-QCheckBox* checkBox(const QString& label, const char* name, bool checked, QWidget* parent) {
-    auto* box = new QCheckBox(label, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(checked);
-    return box;
-}
-
-}  // namespace
 
 ExportImageDialog::ExportImageDialog(const ExportImageWindow& window, Prompter& user,
                                      QWidget* parent)
@@ -40,18 +23,21 @@ ExportImageDialog::ExportImageDialog(const ExportImageWindow& window, Prompter& 
       user_(user) {
     setWindowTitle("Set properties of image");
 
-    distance_ = editBox(QString::asprintf("%.3f", settings_.distance), "distance", false, this);
+    distance_ = editBox(QString::asprintf("%.3f", settings_.distance), "distance", this);
     auto* distanceLabel = new QLabel("Distance between pixels:", this);
     distanceLabel->setBuddy(distance_);
     auto* calculate = new QPushButton("Calculate", this);
     calculate->setObjectName("calculate");
     // Enter in the distance box confirms the dialog, as OK is its default button.
     calculate->setAutoDefault(false);
-    width_ = editBox({}, "width", true, this);
-    height_ = editBox({}, "height", true, this);
-    size_ = editBox({}, "size", true, this);
-    worldFile_ = checkBox("Generate World File", "worldFile", settings_.worldFile, this);
-    geoTiff_ = checkBox("Generate GeoTIFF", "geoTiff", settings_.geoTiff, this);
+    width_ = editBox(QString(), "width", this);
+    width_->setReadOnly(true);
+    height_ = editBox(QString(), "height", this);
+    height_->setReadOnly(true);
+    size_ = editBox(QString(), "size", this);
+    size_->setReadOnly(true);
+    worldFile_ = checkBox("Generate World File", settings_.worldFile, this, "worldFile");
+    geoTiff_ = checkBox("Generate GeoTIFF", settings_.geoTiff, this, "geoTiff");
     showNumbers();
 
     auto* grid = new QGridLayout;

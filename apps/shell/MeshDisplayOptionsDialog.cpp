@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "apps/shell/DialogWidgets.h"
 #include "editors/DisplayDialogFields.h"
 #include "platform/Prompter.h"
 
@@ -43,31 +44,6 @@ const char* const kShadingConflict =
     "Both contour shading and large elevation difference triangle shading"
     "\nhave been selected.  Only one of these options can be selected."
     "\nPlease turn one of these options off.";
-
-QCheckBox* checkBox(const char* label, bool on, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromLatin1(label), parent);
-    box->setChecked(on);
-    return box;
-}
-
-// Radio buttons in `box`, one below the other, numbered by their position.
-QButtonGroup* radioGroup(QGroupBox* box, const QStringList& labels, int checked) {
-    auto* group = new QButtonGroup(box);
-    auto* layout = new QVBoxLayout(box);
-    for (int id = 0; id < labels.size(); ++id) {
-        auto* button = new QRadioButton(labels[id], box);
-        group->addButton(button, id);
-        layout->addWidget(button);
-    }
-    if (QAbstractButton* button = group->button(checked)) button->setChecked(true);
-    return group;
-}
-
-QLineEdit* editBox(const std::string& text, const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(QString::fromStdString(text), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
 
 // A labelled edit box as a row of `form`.
 void addField(QFormLayout* form, const char* label, QLineEdit* edit, QWidget* parent) {
@@ -165,6 +141,7 @@ MeshDisplayOptionsDialog::MeshDisplayOptionsDialog(const MeshDisplayEntry& entry
     auto* shadingBox = new QGroupBox("Difference Shading", this);
     differenceShading_ =
         radioGroup(shadingBox, {"Above threshold", "Full range"}, entry.differenceShading);
+    stacked(shadingBox, differenceShading_);
     auto* shown = new QVBoxLayout;
     for (QWidget* widget : std::initializer_list<QWidget*>{
              bedContours_, bedBreaklines_, mesh_, meshContours_, meshBreaklines_, meshNodes_,
@@ -176,14 +153,16 @@ MeshDisplayOptionsDialog::MeshDisplayOptionsDialog(const MeshDisplayEntry& entry
     auto* colourMapBox = new QGroupBox("Colour Map", this);
     colourMap_ = radioGroup(colourMapBox, {"No Colour Map", "Bed Elevation", "Ice Thickness"},
                             entry.colourMap);
+    stacked(colourMapBox, colourMap_);
     auto* rangeBox = new QGroupBox("Colour Range", this);
     range_ = radioGroup(rangeBox, {"Automatic", "Range"}, entry.range);
+    QVBoxLayout* rangeLayout = stacked(rangeBox, range_);
     rangeMinimum_ = editBox(entry.rangeMinimum, "rangeMinimum", rangeBox);
     rangeMaximum_ = editBox(entry.rangeMaximum, "rangeMaximum", rangeBox);
     auto* limits = new QFormLayout;
     addField(limits, "Min", rangeMinimum_, rangeBox);
     addField(limits, "Max", rangeMaximum_, rangeBox);
-    static_cast<QVBoxLayout*>(rangeBox->layout())->addLayout(limits);
+    rangeLayout->addLayout(limits);
     colourLegend_ = checkBox("Colour legend", entry.colourLegend, this);
     opacity_ = editBox(entry.opacityPercent, "opacity", this);
     auto* opacityRow = new QFormLayout;
