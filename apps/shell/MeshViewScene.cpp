@@ -1,6 +1,7 @@
 #include "apps/shell/MeshViewScene.h"
 
 #include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocScene.h"
 
 namespace vorn::shell {
 
@@ -17,17 +18,7 @@ void keepIndex(std::unique_ptr<CullingIndex>& index, const Source* source, bool 
 }  // namespace
 
 void MeshViewScene::refresh(CVornMeshDoc& doc) {
-    scene_.bed = doc.bed.get();
-    scene_.ice = doc.ice.get();
-    scene_.mesh = doc.mesh.get();
-    scene_.boundary = doc.boundary.get();
-    scene_.currentNode = doc.currentNode;
-    scene_.bedContours = doc.bedContours.get();
-    scene_.meshContours = doc.meshContours.get();
-    scene_.triangulated = doc.triangulated != 0;
-    scene_.boundaryNodesGenerated = doc.boundaryNodesGenerated != 0;
-    scene_.elevationThreshold = doc.elevationThreshold;
-    scene_.badTriangleThreshold = doc.badTriangleThreshold;
+    takeDocument(scene_, doc);
 
     keepIndex(bedIndex_, scene_.bed, false);
     keepIndex(meshIndex_, scene_.mesh, true);

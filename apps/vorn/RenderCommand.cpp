@@ -13,6 +13,7 @@
 #include "editors/BedDoc.h"
 #include "editors/IceDoc.h"
 #include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocScene.h"
 #include "model/ContourSet.h"
 #include "render/EditorScene.h"
 #include "render/ExportLayout.h"
@@ -69,7 +70,8 @@ int refuse(const std::string& why) {
 }
 
 // Applies "name" / "-name" switches through a table of the program's switches.
-bool applyLayers(const std::vector<std::string>& layers, const std::map<std::string, bool*>& table) {
+bool applyLayers(const std::vector<std::string>& layers,
+                 const std::map<std::string, bool*>& table) {
     for (const std::string& layer : layers) {
         const bool off = !layer.empty() && layer[0] == '-';
         const std::string name = off ? layer.substr(1) : layer;
@@ -144,7 +146,8 @@ int renderEditor(const RenderOptions& options, const Geometry& geometry, bool ic
     cc.opacity = options.opacity * 255 / 100;
     if (!options.contours.empty()) {
         const auto c = pair(options.contours);
-        if (!c || (c->first != 1 && c->first != 2)) return refuse("--contours takes PARAM,INTERVAL");
+        if (!c || (c->first != 1 && c->first != 2))
+            return refuse("--contours takes PARAM,INTERVAL");
         cc.contourParameter = static_cast<int>(c->first);
         cc.contourInterval = c->second;
     }
@@ -167,8 +170,8 @@ int renderEditor(const RenderOptions& options, const Geometry& geometry, bool ic
     };
     CropAnnotation crop;
     crop.axes = scene.annotation.axes;
-    crop.legendColumn = scene.annotation.colourLegend || scene.annotation.distanceScale ||
-                        scene.annotation.title;
+    crop.legendColumn =
+        scene.annotation.colourLegend || scene.annotation.distanceScale || scene.annotation.title;
     crop.bedEditor = !ice;
     return writePicture(options, geometry, painter, mapping, crop);
 }
@@ -225,17 +228,7 @@ int renderMeshGenerator(const RenderOptions& options, const Geometry& geometry) 
         doc.rebuildMeshContours();
     }
 
-    scene.bed = doc.bed.get();
-    scene.ice = doc.ice.get();
-    scene.mesh = doc.mesh.get();
-    scene.boundary = doc.boundary.get();
-    scene.currentNode = doc.currentNode;
-    scene.bedContours = doc.bedContours.get();
-    scene.meshContours = doc.meshContours.get();
-    scene.triangulated = doc.triangulated != 0;
-    scene.boundaryNodesGenerated = doc.boundaryNodesGenerated != 0;
-    scene.elevationThreshold = doc.elevationThreshold;
-    scene.badTriangleThreshold = doc.badTriangleThreshold;
+    takeDocument(scene, doc);
 
     ViewMapping mapping;
     mapping.box = doc.worldBox;
@@ -252,7 +245,8 @@ int renderMeshGenerator(const RenderOptions& options, const Geometry& geometry) 
 
 int runRender(const RenderOptions& options) {
     if (exportFormatOf(options.output) == ExportFormat::Unknown)
-        return refuse("the output must end in .png, .tif, .tiff, .jpg, .jpeg, .bmp, .svg, .pdf or .emf");
+        return refuse(
+            "the output must end in .png, .tif, .tiff, .jpg, .jpeg, .bmp, .svg, .pdf or .emf");
     const auto size = pixelSize(options.size);
     if (!size) return refuse("--size takes WIDTHxHEIGHT in pixels, 1 to 30000 each");
     Geometry g{size->first, size->second, size->first, size->second};
