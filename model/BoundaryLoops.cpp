@@ -1,10 +1,8 @@
 #include <algorithm>
-#include <deque>
-#include <utility>
 
+#include "model/ConstrainedFlips.h"
 #include "model/Node.h"
 #include "model/Physics.h"
-#include "model/Predicates.h"
 #include "model/Queries.h"
 #include "model/Segment.h"
 #include "model/Tin.h"
@@ -15,11 +13,6 @@ namespace vorn {
 namespace {
 
 bool isTriangle(const Element* e) { return e != nullptr && e->nodeCount() == 3; }
-
-int orientSign(const Node* a, const Node* b, const Node* c) {
-    const double o = orient2d(a->workX, a->workY, b->workX, b->workY, c->workX, c->workY);
-    return (o > 0) - (o < 0);
-}
 
 // Turns the corners (and with them the neighbours and sides) of `t` so that
 // corner k becomes corner 0, keeping their counter-clockwise order.
@@ -86,68 +79,6 @@ void Tin::commitBoundary() {
     boundarySegments.appendList(newBoundarySegments);
 }
 
-bool Tin::flipToSide(Node* a, Node* b, std::vector<Triangle*>& scratch) {
-    const Wedge wedge = findWedge(a, b, scratch, walkLimit());
-    if (wedge.kind != Wedge::crossing) return wedge.kind == Wedge::side;
-
-    // The sides the segment crosses, from a to b, each as (right end, left end).
-    std::deque<std::pair<Node*, Node*>> crossed;
-    Triangle* t = wedge.triangle;
-    Node* right = t->nodes[(wedge.corner + 1) % 3];
-    Node* left = t->nodes[(wedge.corner + 2) % 3];
-    Element* across = t->neighbours[wedge.corner];
-    crossed.emplace_back(right, left);
-    for (std::size_t step = 0;; ++step) {
-        // A boundary segment or the hull in the way: the loops cross.
-        if (!isTriangle(across) || step > walkLimit()) return false;
-        auto* u = static_cast<Triangle*>(across);
-        const int j = u->indexOfNeighbour(t);
-        if (j < 0) return false;
-        Node* d = u->nodes[j];
-        if (d == b) break;
-        const int side = orientSign(a, b, d);
-        if (side == 0) return false;  // a node lies on the segment
-        // u is (d, left, right) counter-clockwise; the segment leaves it by
-        // (right, d), opposite `left`, or by (d, left), opposite `right`.
-        if (side > 0) {
-            left = d;
-            across = u->neighbours[(j + 1) % 3];
-        } else {
-            right = d;
-            across = u->neighbours[(j + 2) % 3];
-        }
-        crossed.emplace_back(right, left);
-        t = u;
-    }
-
-    // Flip crossed sides whose two triangles form a convex quadrilateral; a side
-    // that cannot be flipped yet waits at the back. This never makes a triangle
-    // turn over, and with no node on the segment it always ends; the budget
-    // only guards against a damaged triangulation.
-    const auto k = static_cast<std::int64_t>(crossed.size());
-    std::int64_t budget = 64 + 8 * k * k;
-    while (!crossed.empty()) {
-        if (--budget < 0) return false;
-        auto [p, q] = crossed.front();
-        crossed.pop_front();
-        Triangle* pq = triangleWithSide(p, q, nullptr, scratch, walkLimit());
-        if (pq == nullptr) return false;
-        Node* x = pq->nodes[(pq->indexOfNode(p) + 2) % 3];
-        Element* other = pq->neighbours[pq->indexOfNode(x)];
-        if (!isTriangle(other)) return false;
-        auto* qp = static_cast<Triangle*>(other);
-        Node* y = qp->nodes[qp->indexOfNeighbour(pq)];
-        if (orientSign(x, y, p) * orientSign(x, y, q) >= 0) {
-            crossed.emplace_back(p, q);
-            continue;
-        }
-        flip(pq, qp);
-        if (crossStrictly(x, y, a, b)) crossed.emplace_back(x, y);
-    }
-    return triangleWithSide(a, b, nullptr, scratch, walkLimit()) != nullptr ||
-           triangleWithSide(b, a, nullptr, scratch, walkLimit()) != nullptr;
-}
-
 bool Tin::linkBoundarySegment(Segment* segment, Triangle* start, std::vector<Triangle*>& scratch) {
     Node* a = segment->nodes[0];
     Triangle* t = triangleWithSide(a, segment->nodes[1], start, scratch, walkLimit());
@@ -188,9 +119,10 @@ std::int32_t Tin::conformToBoundary() {
         Triangle* start = nullptr;
         if (previous != nullptr && previous->nodes[1] == a && isTriangle(previous->neighbours[0]))
             start = static_cast<Triangle*>(previous->neighbours[0]);
-        const bool linked = a != nullptr && b != nullptr && a != b && inTriangulation(a) &&
-                            inTriangulation(b) && flipToSide(a, b, scratch) &&
-                            linkBoundarySegment(s, start, scratch);
+        const bool linked =
+            a != nullptr && b != nullptr && a != b && inTriangulation(a) && inTriangulation(b) &&
+            flipToSide(*this, a, b, nullptr, scratch, nullptr).kind == SideFlip::side &&
+            linkBoundarySegment(s, start, scratch);
         if (!linked) nonConformingBoundary.push_back(s);
         previous = s;
     }

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cmath>
 
+#include "model/ConstrainedFlips.h"
 #include "model/Node.h"
 #include "model/Physics.h"
 #include "model/Segment.h"
@@ -12,22 +12,14 @@
 namespace vorn {
 namespace {
 
-// A pass that looks at the same breakline this many times in a row gives up on it.
-constexpr int kMostStepsOnOneSegment = 4;
-
-// Splitting can in principle go on for ever: a node put into the triangulation
-// may flip away a side that an earlier breakline needed, and small angles
-// between breaklines make ever shorter pieces. These bound the whole run.
-constexpr int kMostPasses = 1000;
-
 bool hasNode(const Segment* s, const Node* n) { return s->nodes[0] == n || s->nodes[1] == n; }
 
-// Parameter along a to b where it meets the line through c and d.
-double meetingParameter(const Node* a, const Node* b, const Node* c, const Node* d) {
-    const double dx = b->workX - a->workX, dy = b->workY - a->workY;
-    const double ex = d->workX - c->workX, ey = d->workY - c->workY;
-    const double denominator = dx * ey - dy * ex;
-    return ((c->workX - a->workX) * ey - (c->workY - a->workY) * ex) / denominator;
+// Both ends the same node, or two nodes stored at the same place: such a
+// segment has no direction, cannot become a side and would be written back.
+bool hasNoLength(const Segment* s) {
+    const Node* a = s->nodes[0];
+    const Node* b = s->nodes[1];
+    return a == b || (a->x == b->x && a->y == b->y);
 }
 
 }  // namespace
@@ -35,6 +27,7 @@ double meetingParameter(const Node* a, const Node* b, const Node* c, const Node*
 int Tin::checkSegment(const Segment* segment) {
     for (const Node* end : segment->nodes)
         if (end == nullptr || end->status == kDeleted) return -1;
+    if (hasNoLength(segment)) return -1;
     if (segmentIndex_) return segmentIndex_->crossesAny(segment) ? -1 : 1;
     for (ItemList* list : {&breaklines, &newBreaklines, &boundarySegments})
         for (const Segment* other : each<Segment>(*list))
@@ -123,103 +116,48 @@ Node* Tin::splitSegment(Segment* segment, ItemList& list, double t) {
     return node;
 }
 
-Segment* Tin::enforceBreaklineStep(Segment* segment, ItemList& list, std::int32_t& changes,
-                                   std::vector<Triangle*>& scratch) {
-    auto* following = static_cast<Segment*>(segment->next);
-    Node* a = segment->nodes[0];
-    Node* b = segment->nodes[1];
-    // A breakline to a node outside the triangulation cannot become a side.
-    if (a == b || !inTriangulation(a) || !inTriangulation(b)) return following;
-
-    const Wedge wedge = findWedge(a, b, scratch, walkLimit());
-    if (wedge.kind == Wedge::none || wedge.kind == Wedge::side) return following;
-    auto second = [&] { return static_cast<Segment*>(segment->next); };
-    if (wedge.kind == Wedge::throughNode) {
-        // The breakline runs through a node: that node splits it, and no new
-        // node is needed. It still counts as a change, so another pass follows.
-        Segment* rest = physics->makeBoundarySegment(list.count() + 1, wedge.node, b, segment);
-        segment->nodes[1] = wedge.node;
-        list.setCurrent(segment);
-        list.insertAfterCurrent(rest);
-        ++changes;
-        return segment;
-    }
-
-    const Triangle* t = wedge.triangle;
-    const double x =
-        meetingParameter(a, b, t->nodes[(wedge.corner + 1) % 3], t->nodes[(wedge.corner + 2) % 3]);
-    if (!std::isfinite(x)) return following;
-    Node* node = splitSegment(segment, list, x);
-    auto undo = [&] {
-        Segment* rest = second();
-        segment->nodes[1] = rest->nodes[1];
-        list.unlink(rest);
-        delete rest;
-        nodes.unlink(node);
-        delete node;
-    };
-    const Placement place =
-        placePoint(node->workX, node->workY, wedge.triangle, triangles, walkLimit());
-    switch (place.kind) {
-        case Placement::inside:
-            insertNode(node, place.triangle);
-            ++changes;
-            return segment;
-        case Placement::onSide:
-            if (!splitSide(node, place.triangle, place.index)) break;
-            ++changes;
-            return segment;
-        case Placement::atCorner: {
-            // The split point is a node already: the breakline goes through it.
-            Node* corner = place.triangle->nodes[place.index];
-            if (corner == a || corner == b) break;
-            second()->nodes[0] = corner;
-            segment->nodes[1] = corner;
-            nodes.unlink(node);
-            delete node;
-            ++changes;
-            return segment;
-        }
-        case Placement::outside:
-            break;
-    }
-    undo();
-    return following;
+void Tin::splitAtNode(Segment* segment, ItemList& list, Node* node) {
+    // With the split segment as template a boundary condition carries over.
+    Segment* rest =
+        physics->makeBoundarySegment(list.count() + 1, node, segment->nodes[1], segment);
+    segment->nodes[1] = node;
+    list.setCurrent(segment);
+    list.insertAfterCurrent(rest);
 }
 
 std::int32_t Tin::enforceBreaklines() {
     endSegmentBatch();  // the segments are about to change under it
+    // First every breakline becomes sides by flips alone. Only sides that a
+    // breakline crosses are flipped for it, and breaklines do not cross, so no
+    // piece made earlier is taken away; one that would cross such a piece (a
+    // pair the checks never saw) is reported instead.
+    KeptSides kept;
+    std::vector<SideRef> changed;
     std::vector<Triangle*> scratch;
     std::int32_t result = 1;
-    std::int64_t changesInAll = 0;
-    const std::int64_t mostChanges =
-        16 * (static_cast<std::int64_t>(nodes.count()) + breaklines.count()) + 1024;
-    for (int pass = 0; pass < kMostPasses; ++pass) {
-        std::int32_t changes = 0;  // pieces made, with or without a new node
-        auto* first = static_cast<Segment*>(breaklines.head());
-        Segment* segment = first;
-        int sameInARow = 0;
-        while (segment != nullptr) {
-            Segment* next = enforceBreaklineStep(segment, breaklines, changes, scratch);
-            if (next == segment) {
-                if (++sameInARow > kMostStepsOnOneSegment) {
-                    result = -segment->number;
-                    break;
-                }
-            } else {
-                sameInARow = 0;
+    for (Item* item = breaklines.head(); item != nullptr; item = item->next) {
+        auto* s = static_cast<Segment*>(item);
+        for (;;) {
+            Node* a = s->nodes[0];
+            Node* b = s->nodes[1];
+            // Without two distinct ends in the triangulation there is no side to make.
+            if (a == b || !inTriangulation(a) || !inTriangulation(b)) break;
+            const SideFlip made = flipToSide(*this, a, b, &kept, scratch, &changed);
+            if (made.kind == SideFlip::throughNode) {
+                // The node splits the breakline; the piece after it comes next.
+                splitAtNode(s, breaklines, made.node);
+                continue;
             }
-            if (next == first) break;
-            segment = next;
-        }
-        changesInAll += changes;
-        if (result < 0 || changes == 0) break;
-        if (changesInAll > mostChanges || pass + 1 == kMostPasses) {
-            const std::vector<Segment*> left = nonConformingBreaklines();
-            if (!left.empty()) result = -left.front()->number;
+            if (made.kind == SideFlip::side)
+                kept.insert(a, b);
+            else if (result == 1)
+                result = -s->number;
             break;
         }
     }
+    // Then the sides the flips changed are made locally Delaunay again, every
+    // breakline piece held in place: a constrained Delaunay triangulation.
+    restoreDelaunay(*this, changed, kept, scratch);
     std::int32_t number = 0;
     for (Triangle* t : each<Triangle>(triangles)) t->number = ++number;
     return result;

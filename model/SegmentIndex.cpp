@@ -5,6 +5,7 @@
 
 #include "model/Extent.h"
 #include "model/Node.h"
+#include "model/Predicates.h"
 #include "model/Segment.h"
 
 namespace vorn {
@@ -28,14 +29,52 @@ std::int64_t cellOf(double v, double origin, double size) {
     return static_cast<std::int64_t>(c);
 }
 
+int orientSign(const Node* a, const Node* b, const Node* c) {
+    const double o = orient2d(a->workX, a->workY, b->workX, b->workY, c->workX, c->workY);
+    return (o > 0) - (o < 0);
+}
+
+// For c on the line through a and b: true when c lies beyond a in b's
+// direction. The signs of coordinate differences are exact.
+bool sameDirection(const Node* a, const Node* b, const Node* c) {
+    auto sign = [](double v) { return (v > 0) - (v < 0); };
+    return sign(b->workX - a->workX) == sign(c->workX - a->workX) &&
+           sign(b->workY - a->workY) == sign(c->workY - a->workY) &&
+           (c->workX != a->workX || c->workY != a->workY);
+}
+
 }  // namespace
 
 bool segmentsCross(const Segment* a, const Segment* b) {
-    if (a->nodes[0] == nullptr || a->nodes[1] == nullptr || b->nodes[0] == nullptr ||
-        b->nodes[1] == nullptr) {
-        return false;
+    const Node* a0 = a->nodes[0];
+    const Node* a1 = a->nodes[1];
+    const Node* b0 = b->nodes[0];
+    const Node* b1 = b->nodes[1];
+    if (a0 == nullptr || a1 == nullptr || b0 == nullptr || b1 == nullptr) return false;
+    // One pair of nodes: a boundary loop read from a file is also its breaklines.
+    if ((a0 == b0 && a1 == b1) || (a0 == b1 && a1 == b0)) return false;
+    // One shared end: they conflict only when they leave it in one direction.
+    for (const Node* n : {a0, a1}) {
+        if (n != b0 && n != b1) continue;
+        const Node* p = n == a0 ? a1 : a0;
+        const Node* q = n == b0 ? b1 : b0;
+        return orientSign(n, p, q) == 0 && sameDirection(n, p, q);
     }
-    return a->crossTest(b) == -1 && b->crossTest(a) == -1;
+    const int o1 = orientSign(a0, a1, b0), o2 = orientSign(a0, a1, b1);
+    const int o3 = orientSign(b0, b1, a0), o4 = orientSign(b0, b1, a1);
+    if (o1 == 0 && o2 == 0 && o3 == 0 && o4 == 0) {
+        // On one line: they conflict when their closed extents meet. Positions
+        // on a line are ordered by x, then y, which needs no arithmetic.
+        auto before = [](const Node* u, const Node* v) {
+            return u->workX < v->workX || (u->workX == v->workX && u->workY < v->workY);
+        };
+        auto low = [&](const Node* u, const Node* v) { return before(v, u) ? v : u; };
+        auto high = [&](const Node* u, const Node* v) { return before(v, u) ? u : v; };
+        return !before(high(a0, a1), low(b0, b1)) && !before(high(b0, b1), low(a0, a1));
+    }
+    // Crossing, or one touching the other: each has the other's ends on both
+    // sides of its line, or on it.
+    return o1 * o2 <= 0 && o3 * o4 <= 0;
 }
 
 std::uint64_t SegmentIndex::key(std::int64_t i, std::int64_t j) {

@@ -44,8 +44,10 @@ private:
     std::vector<Segment*> unplaced_;
 };
 
-// The breakline crossing rule: both segments see the other's line within
-// their own length. Segments with a missing end never cross.
+// The breakline rule, decided exactly: two segments conflict when they cross,
+// when one touches the other anywhere but at a shared end node, or when they
+// run along each other for more than a point. Two segments on the same pair of
+// nodes do not conflict, nor do segments with a missing end.
 bool segmentsCross(const Segment* a, const Segment* b);
 
 }  // namespace vorn

@@ -85,8 +85,10 @@ public:
     int markDeleted(Node* node);
 
     // --- Breaklines (Breaklines.cpp) ---
-    // 1 when the segment may be added, -1 when an end node is deleted or it
-    // crosses a breakline, pending breakline or boundary segment.
+    // 1 when the segment may be added, -1 when it has no length (one node at
+    // both ends, or two nodes stored at one place), an end node is deleted, or
+    // it crosses, touches or runs along a breakline, pending breakline or
+    // boundary segment anywhere but at a shared end node.
     int checkSegment(const Segment* segment);
     // Appends to `list` when checkSegment allows it; otherwise destroys the
     // segment and returns null.
@@ -96,11 +98,15 @@ public:
     void removeBreakline(Segment* segment);         // unlinks; the caller destroys
     void removePendingBreakline(Segment* segment);  // unlinks; the caller destroys
     void dropInvalidBreaklines();
-    // 1 when every breakline is a triangle side, else minus the number of a
-    // breakline that would not conform.
+    // Makes every breakline triangle sides by flipping, then restores the
+    // constrained Delaunay property with every breakline piece kept. Adds no
+    // node: a breakline running exactly through nodes is split into a chain at
+    // them. 1 when every breakline is a triangle side, else minus the number of
+    // a breakline that would not conform.
     std::int32_t enforceBreaklines();
     // Splits `segment` of `list` at t (clamped to [0.01, 0.99]) with a new node
-    // appended to `nodes`; returns the new node.
+    // appended to `nodes`; returns the new node. The mesh generator bisects
+    // boundary segments with it.
     Node* splitSegment(Segment* segment, ItemList& list, double t);
     // Breaklines of `breaklines` that are not a side of any triangle, in list order.
     std::vector<Segment*> nonConformingBreaklines();
@@ -158,12 +164,11 @@ private:
     // Puts `node`, which lies on the side of `t` opposite corner `i`, into the
     // triangulation; false, with nothing changed, when a boundary segment lies there.
     bool splitSide(Node* node, Triangle* t, int i);
-    Segment* enforceBreaklineStep(Segment* segment, ItemList& list, std::int32_t& changes,
-                                  std::vector<Triangle*>& scratch);
+    // `segment` of `list` ends at `node`, which lay on it; a segment from
+    // `node` to its old end follows it in `list`.
+    void splitAtNode(Segment* segment, ItemList& list, Node* node);
     bool inTriangulation(const Node* node) const;
     std::size_t walkLimit() const;
-    // Flips sides until a to b is one; false when that cannot be done.
-    bool flipToSide(Node* a, Node* b, std::vector<Triangle*>& scratch);
     bool linkBoundarySegment(Segment* segment, Triangle* start, std::vector<Triangle*>& scratch);
 
     std::unique_ptr<SegmentIndex> segmentIndex_;

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "model/ConstrainedFlips.h"
 #include "model/Node.h"
 #include "model/Predicates.h"
 #include "model/Segment.h"
@@ -30,6 +31,10 @@ std::vector<std::string> validate(const Tin& tin, bool requireDelaunay) {
     std::unordered_set<const Triangle*> inList;
     std::unordered_set<const Node*> corners;
     for (const Triangle* t : each<Triangle>(tin.triangles)) inList.insert(t);
+    // Breaklines are constraints: the sides along them need not be Delaunay.
+    KeptSides constrained;
+    for (const Segment* s : each<Segment>(tin.breaklines))
+        constrained.insert(s->nodes[0], s->nodes[1]);
 
     for (const Triangle* t : each<Triangle>(tin.triangles)) {
         const Node* const* v = t->nodes;
@@ -78,8 +83,9 @@ std::vector<std::string> validate(const Tin& tin, bool requireDelaunay) {
                 continue;
             }
             const Node* d = u->nodes[j];
-            if (requireDelaunay && incircle(v[0]->workX, v[0]->workY, v[1]->workX, v[1]->workY,
-                                            v[2]->workX, v[2]->workY, d->workX, d->workY) > 0)
+            if (requireDelaunay && !constrained.contains(b, c) &&
+                incircle(v[0]->workX, v[0]->workY, v[1]->workX, v[1]->workY, v[2]->workX,
+                         v[2]->workY, d->workX, d->workY) > 0)
                 problems.push_back(describe("side between triangles ", t->number, " and ",
                                             u->number, " is not locally Delaunay"));
         }

@@ -282,7 +282,8 @@ TEST(TopoFile, BracketsDrawPolylines) {
          "{\n1  0 0 1 0.1\n2  10 0 1 0.1\n3  10 10 1 0.1\n}\n",
          {"1:1-2", "2:2-3", "3:3-1"},
          {"1:1-2 0 0", "2:2-3 0 0", "3:3-1 0 0"}},
-        {"one vertex closed on itself", "[\n1  0 0 1 0.1\n]\n", {"1:1-1"}, {}},
+        // A breakline from a node to itself has no length: refused.
+        {"one vertex closed on itself", "[\n1  0 0 1 0.1\n]\n", {}, {}},
         {"closing brackets without vertices", "(]\n}\n[)\n1  0 0 1 0.1\n2  10 0 1 0.1\n", {}, {}},
         {"failed record keeps the previous vertex",
          "(\n1  0 0 1 0.1\n2  1 y\n3  10 10 1 0.1\n)\n",
