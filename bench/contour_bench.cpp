@@ -25,7 +25,6 @@
 #include "bench/PointSets.h"
 #include "model/ContourSet.h"
 #include "model/Node.h"
-#include "model/Perturbation.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"
@@ -121,9 +120,6 @@ int main(int argc, char** argv) {
 
     vorn::Shallow physics;
     vorn::Tin tin(physics);
-    vorn::MinstdRandom random(static_cast<std::uint32_t>(seed));
-    tin.perturbation.random = &random;
-    tin.perturbation.reseedFromClock = false;
     for (const vorn::bench::Point3& p : points) tin.newNode(p.x, p.y)->z = p.z;
     tin.commitNewNodes();
     const Clock::time_point triangulateStart = Clock::now();

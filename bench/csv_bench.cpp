@@ -5,8 +5,7 @@
 //   csv_bench [--size N] [--points N] [--set survey|uniform|grid] [--reps N] [--seed S]
 //             [--file PATH]
 //
-// The bed has --size nodes (1,000,000 by default), triangulated with the bed
-// editor's perturbation from --seed. The grid covers the box the editor offers
+// The bed has --size nodes (1,000,000 by default), made from --seed. The grid covers the box the editor offers
 // (computeBounds(0.01)) with the spacing that gives about --points sample
 // points (1,000,000). "ours" is sampleGrid (nodes made in a Tin of their own,
 // located, interpolated) and writeCsvFile (rows formatted, written to a
@@ -30,7 +29,6 @@
 #include "bench/PointSets.h"
 #include "editors/CsvExtracts.h"
 #include "model/Node.h"
-#include "model/Perturbation.h"
 #include "model/Shallow.h"
 #include "model/ShallowNode.h"
 #include "model/Tin.h"
@@ -113,9 +111,6 @@ int main(int argc, char** argv) {
 
     vorn::Shallow physics;
     vorn::Tin tin(physics);
-    vorn::MinstdRandom random(static_cast<std::uint32_t>(seed));
-    tin.perturbation = vorn::Perturbation::bedEditor();
-    tin.perturbation.random = &random;
     std::int32_t number = 0;
     for (const vorn::bench::Point3& p : points) {
         ++number;

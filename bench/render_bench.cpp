@@ -32,7 +32,6 @@
 #include "bench/PointSets.h"
 #include "model/ContourSet.h"
 #include "model/Node.h"
-#include "model/Perturbation.h"
 #include "model/Segment.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
@@ -134,9 +133,6 @@ int main(int argc, char** argv) {
     const std::vector<vorn::bench::Point3> points = vorn::bench::surveyPoints(size, seed);
     vorn::Shallow physics;
     vorn::Tin tin(physics);
-    vorn::MinstdRandom random(static_cast<std::uint32_t>(seed));
-    tin.perturbation.random = &random;
-    tin.perturbation.reseedFromClock = false;
     for (const vorn::bench::Point3& p : points) tin.newNode(p.x, p.y)->z = p.z;
     tin.commitNewNodes();
     Clock::time_point start = Clock::now();

@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
     double plain = 0;
     {
         vorn::Tin tin(shallow);
-        tin.perturbation = vorn::Perturbation::bedEditor();
         vorn::bench::buildReach(tin, reach);
         const auto start = Clock::now();
         tin.triangulate();
@@ -104,7 +103,6 @@ int main(int argc, char** argv) {
     }
 
     vorn::Tin tin(shallow);
-    tin.perturbation = vorn::Perturbation::bedEditor();
     vorn::bench::buildReach(tin, reach);
     const std::int32_t nodesBefore = tin.nodes.count();
     std::printf("reach: %d nodes, %d breakline segments, %d boundary segments\n", nodesBefore,

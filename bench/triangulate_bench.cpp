@@ -45,7 +45,6 @@
 
 #include "bench/PointSets.h"
 #include "model/Node.h"
-#include "model/Perturbation.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
 
@@ -137,16 +136,12 @@ Measurement inChild(const std::function<Measurement()>& work) {
     return m;
 }
 
-Measurement runOurs(const std::vector<Point3>& points, int reps, std::uint32_t seed) {
+Measurement runOurs(const std::vector<Point3>& points, int reps) {
     Measurement m;
     const long long peakBefore = startPeakMeasurement();
     for (int rep = 0; rep < reps; ++rep) {
         vorn::Shallow physics;
         vorn::Tin tin(physics);
-        vorn::MinstdRandom random(seed);
-        tin.perturbation = vorn::Perturbation::meshGenerator();
-        tin.perturbation.random = &random;
-        tin.perturbation.reseedFromClock = false;
 
         const Clock::time_point start = Clock::now();
         for (const Point3& p : points) tin.newNode(p.x, p.y)->z = p.z;
@@ -257,7 +252,7 @@ int main(int argc, char** argv) {
                              : n <= 200000    ? 5
                              : n <= 2000000   ? 3
                                               : 1;
-            const Measurement ours = inChild([&] { return runOurs(points, reps, seed); });
+            const Measurement ours = inChild([&] { return runOurs(points, reps); });
             const Measurement cgal = inChild([&] { return runCgal(points, reps); });
             if (!ours.ok || !cgal.ok) {
                 std::printf("%-8s %9zu  failed (%s)\n", set.c_str(), n, ours.ok ? "CGAL" : "ours");

@@ -29,10 +29,6 @@ void CTopoDoc::changed() {
 
 std::unique_ptr<Tin> CTopoDoc::makeTin() {
     auto made = std::make_unique<Tin>(physics());
-    // Each editor perturbs nodes its own way before triangulating; the
-    // working positions decide what is interpolated and written.
-    made->perturbation =
-        editorKind() == TopoEditor::bed ? Perturbation::bedEditor() : Perturbation::iceEditor();
     made->progress = progress;
     return made;
 }
@@ -132,7 +128,13 @@ bool CTopoDoc::triangulate() {
                       "Triangulation Error");
         return false;
     }
-    tin->triangulate();
+    if (tin->triangulate() == 0) {
+        // Nodes on one straight line (after near-duplicates are set aside)
+        // bound no area; a triangle of zero area would be no answer.
+        user_.message("All nodes lie on one straight line: no triangle can be made",
+                      Buttons::ok, MessageIcon::error, "Triangulation Error");
+        return false;
+    }
     if (dropsInvalidBreaklines()) tin->dropInvalidBreaklines();
     tin->enforceBreaklines();
     tin->buildSides();

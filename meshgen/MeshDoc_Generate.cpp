@@ -6,7 +6,7 @@
 
 #include "meshgen/MeshDoc.h"
 #include "model/Node.h"
-#include "model/Perturbation.h"
+#include "model/RandomSource.h"
 #include "model/Segment.h"
 #include "platform/Prompter.h"
 

@@ -26,8 +26,8 @@ bool isTriangle(const Element* e) { return e != nullptr && e->isTriangle(); }
 void takeBedValues(Node* node, Tin& bed) {
     const double x = node->x, y = node->y, wx = node->workX, wy = node->workY;
     node->z = 100.0;
-    // Interpolation also rebuilds the position from the bed's corners, which
-    // carry the bed's own perturbation; the node keeps the position it has.
+    // Interpolation also rebuilds the position from the bed's corners, up to
+    // a rounding; the node keeps the position it has.
     if (interpolateAtPoint(bed, wx, wy, *node)) {
         node->x = x;
         node->y = y;

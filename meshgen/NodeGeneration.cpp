@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "model/Node.h"
-#include "model/Perturbation.h"
+#include "model/RandomSource.h"
 #include "model/Physics.h"
 #include "model/Queries.h"
 #include "model/Segment.h"

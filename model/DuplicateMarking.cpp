@@ -1,5 +1,5 @@
 // Tin::markDuplicates: nodes closer than 0.0001 to an earlier node of the same
-// quadrant cell are marked deleted before a triangulation.
+// quadrant cell (stored positions) are marked deleted before a triangulation.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -88,6 +88,9 @@ std::int32_t Tin::markDuplicates() {
     std::uint32_t order = 0;
     Extent extent;
     for (Node* n : each<Node>(nodes)) {
+        // Working positions are the stored ones; a caller may have moved a
+        // node's working position for a trial and left it so.
+        n->restorePosition();
         listed.push_back(n);
         if (!placeable(n->workX, n->workY)) {
             ++order;

@@ -13,8 +13,9 @@ class Triangle;
 enum NodeStatus : std::int32_t { kFloating = 0, kFixed = 1, kSliding = 2, kDeleted = 3 };
 
 // A point of a TIN. (x, y) is the stored position that files and drawings use;
-// (workX, workY) is the working position that every geometric test uses. The two
-// differ only while a triangulation's perturbation is in force.
+// (workX, workY) is the working position that geometric tests read. A
+// triangulation resets the working position to the stored one, so the two
+// differ only while an operation tries a position out (smoothing does).
 class Node : public Item {
 public:
     Node(std::int32_t number, double x, double y, double z);

@@ -14,15 +14,13 @@ class Triangle;
 // position: 0 when all lie in `source`, -1 at the first that does not (the
 // nodes before it keep their new values). The nodes keep their positions.
 // A node within kHullTolerance of the source's hull counts as inside and takes
-// the values of the hull triangle beside it: two triangulations perturb the
-// same surveyed point differently, so a node on the hull of one may lie a
-// perturbation outside the other.
-inline constexpr double kHullTolerance = 0.001;  // ten times the largest perturbation
+// the values of the hull triangle beside it: a node made along a hull side
+// (boundary nodes between loop vertices) may round to just outside it.
+inline constexpr double kHullTolerance = 0.001;
 int interpolateNodes(ItemList& nodes, Tin& source);
 
-// Gives `node` the values of `triangle` at (x, y) and puts it exactly there.
-// Interpolating the corners' stored positions with weights from their working
-// positions would leave it up to a perturbation away from (x, y).
+// Gives `node` the values of `triangle` at (x, y) and puts it exactly there,
+// where interpolating the corners' positions would leave it a rounding away.
 void takeValuesAt(const Triangle& triangle, double x, double y, Node& node);
 
 // Elevation of the triangle's centroid (mean of its corners) minus the

@@ -19,7 +19,7 @@ struct Sms2dmResult {
 //   E3T id n1 n2 n3 1      one per active triangle, ids 1.. in list order
 //   ND id x y z            one per node of tin.nodes, ids 1.. in list order
 // Corners are given as node ids (list positions, so set-aside nodes leave no
-// gaps), positions are the stored x, y (not the perturbed working positions),
+// gaps), positions are the stored x, y,
 // numbers are written in the shortest form that reads back to the same double.
 // The file is written beside the target and renamed over it only when complete;
 // on failure the target is left as it was. Rebuilds the index of tin.nodes.

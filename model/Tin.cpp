@@ -3,9 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "model/Extent.h"
@@ -22,20 +20,6 @@ namespace vorn {
 namespace {
 
 bool placeableNode(const Node* n) { return placeable(n->workX, n->workY); }
-
-// The seed of a triangulation that reseeds before it runs: the clock's, unless
-// VORN_PERTURBATION_SEED holds a decimal number, which every such reseed then
-// takes instead. The programs and the command line then repeat one another
-// exactly, which is what reproducing a reported mesh or comparing the desktop
-// program with `vorn mesh` needs.
-std::uint32_t perturbationSeed() {
-    if (const char* fixed = std::getenv("VORN_PERTURBATION_SEED")) {
-        char* end = nullptr;
-        const unsigned long seed = std::strtoul(fixed, &end, 10);
-        if (end != fixed && *end == '\0') return static_cast<std::uint32_t>(seed);
-    }
-    return static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
 
 // Replaces `from` by `to` among the neighbours of `element`.
 void replaceNeighbour(Element* element, Element* from, Element* to) {
@@ -103,44 +87,30 @@ std::int32_t Tin::triangulate() {
     if (nodes.count() < 3) return 0;
     if (progress) progress("Marking duplicates", 0.0);
     destroyTriangles();
-    markDuplicates();  // also leaves computeBounds(0.01) in `bounds`
-    if (progress) progress("Perturbing", 0.0);
-
-    RandomSource& random = perturbation.random ? *perturbation.random : processRandom();
-    if (perturbation.reseedFromClock) random.seed(perturbationSeed());
-
+    // Every decision is taken on the stored positions, which files, drawings
+    // and interpolation use too; exact predicates make ties (collinear,
+    // cocircular) come out the same way each time without offsetting anything.
+    markDuplicates();  // also restores working positions, and leaves computeBounds(0.01) in `bounds`
     std::vector<Node*> kept;
     kept.reserve(static_cast<std::size_t>(nodes.count()));
     Item* item = nodes.head();
     nodes.removeAll();
-    Extent perturbed;
     while (item) {
         Item* following = item->next;
         auto* node = static_cast<Node*>(item);
         item->next = item->prev = nullptr;
         node->hintElement = nullptr;
-        if (node->status != kDeleted) {
-            node->restorePosition();
-            // A node the geometry cannot place (no finite position, or one far
-            // beyond any survey) is set aside.
-            if (!placeableNode(node)) node->status = kDeleted;
-        }
-        if (node->status == kDeleted) {
+        // A node the geometry cannot place (no finite position, or one far
+        // beyond any survey) is set aside.
+        if (node->status != kDeleted && !placeableNode(node)) node->status = kDeleted;
+        if (node->status == kDeleted)
             setAsideNodes.append(node);
-        } else {
-            const double r1 = perturbation.offset(random);
-            const double r2 = perturbation.offset(random);
-            node->setWorkingPosition(node->x + r1, node->y + r2, node->z);
-            perturbed.add(node->workX, node->workY);
+        else
             kept.push_back(node);
-        }
         item = following;
     }
-    // The perturbation may move a node across the edge of `bounds`, so the
-    // subdivision starts from the box of the perturbed positions.
     if (progress) progress("Triangulating", 0.0);
-    if (perturbed.empty()) perturbed.add(0, 0);
-    triangulateNodes(kept, perturbed.widened(0.01), triangles, progress);
+    triangulateNodes(kept, bounds, triangles, progress);
 
     for (Node* node : kept) {
         if (node->status == kDeleted)

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "model/ItemList.h"
-#include "model/Perturbation.h"
 
 namespace vorn {
 
@@ -66,8 +65,6 @@ public:
     const Physics* physics;
     std::int32_t lastNodeNumber = 0;
 
-    // How triangulate() perturbs working positions; each program sets its own.
-    Perturbation perturbation = Perturbation::meshGenerator();
     ProgressCallback progress;  // optional
 
     std::int32_t nextNodeNumber() { return ++lastNodeNumber; }
@@ -78,7 +75,10 @@ public:
     // Bounds of the working positions, each extent widened on both sides by m times itself.
     std::array<double, 4> computeBounds(double m);
     std::int32_t markDuplicates();  // returns the (unchanged) triangle count
-    std::int32_t triangulate();     // returns the triangle count
+    // Delaunay triangulation of the nodes' stored positions, decided exactly:
+    // working positions are reset to the stored ones first. Returns the
+    // triangle count; 0, with no triangle, when every node lies on one line.
+    std::int32_t triangulate();
     void insertNode(Node* node, Triangle* containing);
     void flip(Triangle* t, Triangle* u);
     std::int32_t buildSides();

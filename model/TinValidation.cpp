@@ -14,7 +14,7 @@ namespace vorn {
 namespace {
 
 double orient(const Node* a, const Node* b, const Node* c) {
-    return orient2d(a->workX, a->workY, b->workX, b->workY, c->workX, c->workY);
+    return orient2d(a->x, a->y, b->x, b->y, c->x, c->y);
 }
 
 template <class... Args>
@@ -84,14 +84,33 @@ std::vector<std::string> validate(const Tin& tin, bool requireDelaunay) {
             }
             const Node* d = u->nodes[j];
             if (requireDelaunay && !constrained.contains(b, c) &&
-                incircle(v[0]->workX, v[0]->workY, v[1]->workX, v[1]->workY, v[2]->workX,
-                         v[2]->workY, d->workX, d->workY) > 0)
+                incircle(v[0]->x, v[0]->y, v[1]->x, v[1]->y, v[2]->x, v[2]->y, d->x, d->y) > 0)
                 problems.push_back(describe("side between triangles ", t->number, " and ",
                                             u->number, " is not locally Delaunay"));
         }
     }
+    if (tin.triangles.empty()) {
+        // Without triangles the nodes must all lie on one line.
+        const Node* a = nullptr;
+        const Node* b = nullptr;
+        for (const Node* n : each<Node>(tin.nodes)) {
+            if (n->status == kDeleted) continue;
+            if (!a) {
+                a = n;
+            } else if (!b) {
+                if (n->x != a->x || n->y != a->y) b = n;
+            } else if (orient(a, b, n) != 0) {
+                problems.push_back(describe("no triangles, but node ", n->number,
+                                            " lies off the line of the others"));
+                break;
+            }
+        }
+        return problems;
+    }
     for (const Node* n : each<Node>(tin.nodes)) {
         if (n->status == kDeleted) continue;
+        if (n->workX != n->x || n->workY != n->y)
+            problems.push_back(describe("node ", n->number, " works at a position other than its stored one"));
         if (!corners.count(n)) {
             problems.push_back(describe("node ", n->number, " is not a corner of any triangle"));
             continue;

@@ -693,7 +693,7 @@ void triangulateNodes(const std::vector<Node*>& nodes, const std::array<double, 
     shared.nodes = &nodes;
     shared.points.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        shared.points.push_back({nodes[i]->workX, nodes[i]->workY, static_cast<std::uint32_t>(i)});
+        shared.points.push_back({nodes[i]->x, nodes[i]->y, static_cast<std::uint32_t>(i)});
     shared.hullOut.assign(nodes.size(), kNone);
     const Chain chain = buildAll(shared, {box[0], box[1], box[2], box[3]}, progress);
     if (progress) progress("Making triangles", 0.0);

@@ -28,7 +28,7 @@ run mesh "$sample" --boundary-spacing 20 --fill 15 --smooth 2 \
     --outflow 500805,5000514,501011,5000640=148.5 \
     --estimate 149 --msh out/reach.msh -o out/reach.mvl
 run info out/reach.mvl
-run triangulate "$sample" --boundary --seed 1 -o out/reach.2dm
+run triangulate "$sample" --boundary -o out/reach.2dm
 run contours "$sample" --interval 0.5 -o out/reach_contours.geojson
 # The mesh generator's picture of the new mesh over the bed, shaded by bed
 # elevation, with its legend; and the bed editor's, with contours and annotation.

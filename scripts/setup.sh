@@ -8,6 +8,7 @@ packages=(
     g++
     cmake
     ninja-build
+    ccache
     pkg-config
     libgtest-dev
     libgmock-dev

@@ -9,7 +9,6 @@
 #include "TopographyInput.h"
 #include "model/ContourSet.h"
 #include "model/Node.h"
-#include "model/Perturbation.h"
 #include "model/SafeFile.h"
 #include "model/Segment.h"
 #include "model/Tin.h"
@@ -72,15 +71,14 @@ int runContours(const ContoursOptions& options) {
                     tin.nodes.count(), tin.breaklines.count(), tin.boundarySegments.count(),
                     secondsSince(readStart));
 
-    // The editor's Triangulate with its own perturbation; contours cover every
-    // triangle of it, as the editors draw them, so boundary loops are not enforced.
-    const bool iceFile = kind == InputKind::ice;
-    tin.perturbation = iceFile ? Perturbation::iceEditor() : Perturbation::bedEditor();
+    // The editor's Triangulate; contours cover every triangle of it, as the
+    // editors draw them, so boundary loops are not enforced.
     if (tin.nodes.count() + tin.newNodes.count() < 3) {
         std::fprintf(stderr, "vorn: warning: %d node(s) cannot be triangulated\n",
                      tin.nodes.count() + tin.newNodes.count());
     } else {
-        const EditorTriangulation editor = triangulateAsEditor(tin, !iceFile, false);
+        const EditorTriangulation editor =
+            triangulateAsEditor(tin, kind != InputKind::ice, false);
         if (!editor.breaklinesNotSides.empty())
             std::fprintf(stderr,
                          "vorn: warning: %zu breakline(s) could not be made triangle sides\n",

@@ -7,7 +7,6 @@
 #include "TopographyInput.h"
 #include "editors/CsvCommands.h"
 #include "editors/CsvExtracts.h"
-#include "model/Perturbation.h"
 #include "model/Tin.h"
 
 namespace vorn::cli {
@@ -62,7 +61,6 @@ int runCsv(const CsvOptions& options) {
         return 0;
     }
 
-    tin.perturbation = ice ? Perturbation::iceEditor() : Perturbation::bedEditor();
     if (tin.nodes.count() + tin.newNodes.count() < 3) {
         if (!options.quiet)
             std::fprintf(stderr,

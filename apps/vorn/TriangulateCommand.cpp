@@ -10,7 +10,6 @@
 
 #include "ProgressLine.h"
 #include "TopographyInput.h"
-#include "model/Perturbation.h"
 #include "model/PointReader.h"
 #include "model/Shallow.h"
 #include "model/Sms2dmWriter.h"
@@ -25,18 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-Perturbation perturbationFor(PerturbationRule rule) {
-    switch (rule) {
-        case PerturbationRule::ice:
-            return Perturbation::iceEditor();
-        case PerturbationRule::bed:
-            return Perturbation::bedEditor();
-        case PerturbationRule::mesh:
-            break;
-    }
-    return Perturbation::meshGenerator();
 }
 
 }  // namespace
@@ -135,16 +122,6 @@ int runTriangulate(const TriangulateOptions& options) {
                         secondsSince(readStart));
     }
 
-    const PerturbationRule defaultRule = kind == InputKind::ice   ? PerturbationRule::ice
-                                         : kind == InputKind::bed ? PerturbationRule::bed
-                                                                  : PerturbationRule::mesh;
-    MinstdRandom seeded(options.seed.value_or(1));
-    tin->perturbation = perturbationFor(options.rule.value_or(defaultRule));
-    if (options.seed) {
-        tin->perturbation.random = &seeded;
-        tin->perturbation.reseedFromClock = false;
-    }
-
     ProgressLine progress;
     if (!options.quiet && isatty(STDERR_FILENO) != 0) {
         tin->progress = [&progress](const char* stage, double fraction) {
@@ -165,6 +142,11 @@ int runTriangulate(const TriangulateOptions& options) {
 
     std::printf("nodes: %d  set aside: %d  triangles: %d  time: %.3f s\n", tin->nodes.count(),
                 tin->setAsideNodes.count(), triangles, triangulateSeconds);
+    if (triangles == 0 && tin->nodes.count() >= 3)
+        std::fprintf(stderr,
+                     "vorn: warning: all %d nodes lie on one straight line: no triangle can be "
+                     "made\n",
+                     tin->nodes.count());
     if (kind != InputKind::points) {
         std::int32_t active = 0;
         for (const Triangle* t : each<Triangle>(tin->triangles)) active += t->status == 1;

@@ -29,14 +29,6 @@ int main(int argc, char** argv) {
     tri->add_flag("--boundary", triangulate.boundary,
                   "topography files: also make the boundary loops triangle sides and mark the "
                   "outside inactive");
-    tri->add_option("--seed", triangulate.seed,
-                    "fix the perturbation's random sequence (reproducible diagonals on grids)");
-    std::string rule;
-    tri->add_option("--rule", rule,
-                    "perturbation of the mesh generator (mesh), the ice editor (ice) or the bed "
-                    "editor (bed); by default the bed editor's for bed files, the ice editor's "
-                    "for ice files and the mesh generator's for point files")
-        ->transform(CLI::IsMember({"mesh", "ice", "bed"}, CLI::ignore_case));
     tri->add_flag("-q,--quiet", triangulate.quiet, "print only the result line and errors");
 
     std::string infoFile;
@@ -161,11 +153,6 @@ int main(int argc, char** argv) {
     }
 
     if (tri->parsed()) {
-        const std::map<std::string, vorn::cli::PerturbationRule> rules = {
-            {"mesh", vorn::cli::PerturbationRule::mesh},
-            {"ice", vorn::cli::PerturbationRule::ice},
-            {"bed", vorn::cli::PerturbationRule::bed}};
-        if (!rule.empty()) triangulate.rule = rules.at(rule);
         return vorn::cli::runTriangulate(triangulate);
     }
     if (info->parsed()) return vorn::cli::runInfo(infoFile);

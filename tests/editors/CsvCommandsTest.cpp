@@ -159,13 +159,12 @@ TEST_F(CsvCommandsTest, SectionFromOriginToThirtyFortyGivesSixPointsEndingAtTheE
     extractSectionCsv(context(bed.tin.get()));
     const std::vector<std::string> rows = rowsOf(readBytes(file("section.csv")));
     ASSERT_EQ(rows.size(), 6u);
-    // The start is the square's corner, on the triangulation's edge: the
-    // perturbation decides whether it falls inside, so its sign is not checked.
+    // The start is the square's corner, a node of the triangulation: inside.
     for (int k = 1; k <= 6; ++k) {
         std::ostringstream position;
         position << k << "," << 6 * (k - 1) << ".0000," << 8 * (k - 1) << ".0000,";
         const std::string& row = rows[static_cast<std::size_t>(k - 1)];
-        EXPECT_EQ(row.substr(row[0] == '-' ? 1 : 0, position.str().size()), position.str());
+        EXPECT_EQ(row.substr(0, position.str().size()), position.str());
     }
     // Inside the square: the linear bed 10 + 0.1 x + 0.05 y, roughness 0.02 + 0.001 x.
     EXPECT_EQ(rows[5], "6,30.0000,40.0000,15.0000,0.0500");

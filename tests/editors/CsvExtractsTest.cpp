@@ -244,7 +244,7 @@ TEST(CsvExtractsTest, SamplePointNeedsAnActiveTriangle) {
     auto node = makeSampleNode(CsvEditor::bed, 6, 30, 40);
     EXPECT_TRUE(SamplePoint(*bed.tin, *node));
     EXPECT_EQ(node->number, 6);
-    EXPECT_NEAR(node->z, 10 + 3 + 2, 1e-6);  // within the perturbation's effect
+    EXPECT_NEAR(node->z, 10 + 3 + 2, 1e-9);
     EXPECT_EQ(node->x, 30);
     EXPECT_EQ(node->y, 40);
 

@@ -12,7 +12,6 @@
 
 #include "model/Ice.h"
 #include "model/IceNode.h"
-#include "model/Perturbation.h"
 #include "model/Shallow.h"
 #include "model/ShallowNode.h"
 #include "model/Tin.h"
@@ -48,8 +47,7 @@ private:
     std::filesystem::path path_;
 };
 
-// The square (0,0)-(100,100) with its centre, triangulated with the editors'
-// perturbations from a fixed seed.
+// The square (0,0)-(100,100) with its centre, triangulated.
 //   bed: elevation 10 + 0.1 x + 0.05 y, roughness 0.02 + 0.001 x
 //   ice: thickness 1 + 0.01 x, ice roughness 0.05 + 0.001 y
 class SquareTin {
@@ -68,15 +66,11 @@ public:
                                                          0.02 + 0.001 * x, 1.0, 0, 0));
             tin->nodes.append(n);
         }
-        tin->perturbation = ice ? Perturbation::iceEditor() : Perturbation::bedEditor();
-        tin->perturbation.reseedFromClock = false;
-        tin->perturbation.random = &random;
         tin->triangulate();
     }
 
     Shallow bedPhysics;
     Ice icePhysics;
-    MinstdRandom random{7};
     std::unique_ptr<Tin> tin;
 };
 

@@ -103,7 +103,7 @@ TEST_F(TopoDocTest, SaveQuestionAndSaving) {
     EXPECT_EQ(user.pending(), 0u);
 }
 
-TEST_F(TopoDocTest, TriangulateNeedsThreeNodes) {
+TEST_F(TopoDocTest, TriangulateNeedsThreeNodesOffOneLine) {
     bed.addNodeAt(0, 0);
     bed.addNodeAt(10, 0);
     EXPECT_FALSE(bed.triangulate());
@@ -113,6 +113,16 @@ TEST_F(TopoDocTest, TriangulateNeedsThreeNodes) {
     EXPECT_EQ(user.shown()[0].icon, MessageIcon::error);
     EXPECT_FALSE(bed.triangulated);
 
+    // A third node on the same line bounds no area: no triangle, and it says so.
+    bed.addNodeAt(25, 0);
+    EXPECT_FALSE(bed.triangulate());
+    ASSERT_EQ(user.shown().size(), 2u);
+    EXPECT_EQ(user.shown()[1].text, "All nodes lie on one straight line: no triangle can be made");
+    EXPECT_EQ(user.shown()[1].caption, "Triangulation Error");
+    EXPECT_FALSE(bed.triangulated);
+    EXPECT_EQ(bed.tin->triangles.count(), 0);
+    EXPECT_EQ(bed.tin->nodes.count(), 3);
+
     bed.addNodeAt(0, 10);
     ASSERT_TRUE(bed.triangulate());
     EXPECT_TRUE(bed.triangulated);
@@ -121,7 +131,7 @@ TEST_F(TopoDocTest, TriangulateNeedsThreeNodes) {
     // While triangulated, a node added with the mouse goes into the triangles.
     Node* inside = bed.addNodeAt(2, 2);
     EXPECT_EQ(bed.currentNode, inside);
-    EXPECT_EQ(bed.tin->triangles.count(), 3);
+    EXPECT_EQ(bed.tin->triangles.count(), 4);  // two, then one split in three
     EXPECT_TRUE(validate(*bed.tin).empty());
     EXPECT_EQ(static_cast<ShallowNode*>(inside)->roughness, 0.1);
     EXPECT_EQ(inside->z, 100.0);

@@ -1,6 +1,5 @@
 #pragma once
-// A mesh and a planar bed without perturbation, so that working and stored
-// positions agree and hand-worked positions can be compared closely.
+// A mesh and a planar bed, so that hand-worked positions can be compared closely.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "model/Node.h"
-#include "model/Perturbation.h"
 #include "model/Segment.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
@@ -23,11 +21,6 @@ struct Xy {
 
 class MeshAlgorithmFixture : public ::testing::Test {
 protected:
-    MeshAlgorithmFixture() {
-        mesh.perturbation = Perturbation{1, 1.0, false, nullptr};
-        bed.perturbation = Perturbation{1, 1.0, false, nullptr};
-    }
-
     Node* meshNode(double x, double y, std::int32_t status = kFloating, double z = 0.0) {
         Node* n = mesh.newNode(x, y);
         n->setPosition(x, y, z);

@@ -198,9 +198,8 @@ TEST_F(MeshDocTest, ConditionsByAreaShareTheDischargeByLength) {
             ++outflow;
             EXPECT_EQ(r->value, 30.0);
         }
-        // Lengths are measured between working positions, a perturbation apart.
         if (r->code == 1 && s->nodes[0]->x < 21 && s->nodes[1]->x < 21) {
-            EXPECT_NEAR(r->value, 50.0 / (160.0 / 9), 1e-4);
+            EXPECT_NEAR(r->value, 50.0 / (160.0 / 9), 1e-9);
         }
     }
     EXPECT_EQ(outflow, 1);
@@ -226,8 +225,7 @@ TEST_F(MeshDocTest, SavedMeshOpensAgainAndSaveWritesWhereItCameFrom) {
     doc.saveMesh();  // no mesh path yet: asks for a name
     EXPECT_EQ(doc.meshPath, saved);
     const std::int32_t nodes = doc.mesh->nodes.count();
-    // Inside the loop the count is fixed by the nodes and the loop alone; the
-    // triangles outside it follow each triangulation's perturbation.
+    // Inside the loop the count is fixed by the nodes and the loop alone.
     auto insideTriangles = [](Tin& mesh) {
         int count = 0;
         for (const Triangle* t : each<Triangle>(mesh.triangles)) count += t->status == 1;

@@ -4,6 +4,7 @@
 
 #include "MeshAlgorithmFixture.h"
 #include "meshgen/MeshQuality.h"
+#include "model/RandomSource.h"
 
 namespace vorn {
 namespace {

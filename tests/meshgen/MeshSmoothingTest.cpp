@@ -7,7 +7,7 @@
 #include "MeshAlgorithmFixture.h"
 #include "meshgen/MeshQuality.h"
 #include "meshgen/MeshSmoothing.h"
-#include "model/Perturbation.h"
+#include "model/RandomSource.h"
 
 namespace vorn {
 namespace {

@@ -17,7 +17,6 @@ namespace {
 // rows bow outwards: every one of their nodes is a corner of the hull, so no
 // sliver along a straight hull side joins nodes far apart.
 void buildStrip(Tin& mesh, int columns, int rows) {
-    mesh.perturbation = Perturbation::bedEditor();
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const double bow = 0.002 * c * (columns - 1 - c);

@@ -7,7 +7,7 @@
 
 #include "meshgen/NodeGeneration.h"
 #include "model/Node.h"
-#include "model/Perturbation.h"
+#include "model/RandomSource.h"
 #include "model/RivBound.h"
 #include "model/Segment.h"
 #include "model/Shallow.h"
@@ -18,8 +18,7 @@
 namespace vorn {
 namespace {
 
-// z = 10 + x/100 + y/50. Values taken from the bed carry an error of the slope
-// times the triangulation's perturbation (about 1e-6 here).
+// z = 10 + x/100 + y/50.
 double plane(double x, double y) { return 10 + x / 100 + y / 50; }
 
 class NodeGenerationTest : public ::testing::Test {

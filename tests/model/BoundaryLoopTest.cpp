@@ -129,7 +129,6 @@ TEST_F(BoundaryLoopTest, LongSegmentsAcrossADenseSurveyConform) {
         tin.triangles.deleteAll<Element>();
         tin.boundarySegments.deleteAll<Element>();
         tin.nodes.deleteAll<Node>();
-        perturb(seed);
         addNodes(scatter(4000, 0, 0, 1000, 1000, seed));
         const std::vector<Xy> loop = star(500, 500, 480, 150, 5);
         addLoop(loop);

@@ -155,7 +155,6 @@ TEST_F(BreaklineTest, SplittingClampsNearTheEndsAndCarriesTheCondition) {
 }
 
 TEST_F(BreaklineTest, ManyBreaklinesOverAScatteredSurveyAllConform) {
-    perturb(11);
     addNodes(scatter(3000, 0, 0, 1000, 1000, 5));
     std::vector<Node*> ends;
     // Twenty long parallel lines and a fan from one point: no two cross.
@@ -180,7 +179,6 @@ TEST_F(BreaklineTest, ManyBreaklinesOverAScatteredSurveyAllConform) {
 }
 
 TEST_F(BreaklineTest, ABreaklineThroughNodesIsSplitAtThem) {
-    perturb(1, /*exact=*/true);
     for (int j = 0; j < 5; ++j)
         for (int i = 0; i < 7; ++i) addNode(i * 10.0, j * 10.0 + (i % 2) * 0.5, 0);
     Node* a = addNode(-5, 20, 0);

@@ -14,7 +14,7 @@
 
 #include "model/ContourSet.h"
 #include "model/Node.h"
-#include "model/Perturbation.h"
+#include "model/RandomSource.h"
 #include "model/Segment.h"
 #include "model/Shallow.h"
 #include "model/ShallowNode.h"
@@ -160,7 +160,7 @@ TEST(ContourSetTriangle, EmptyOrUntriangulatedTinGivesNoPieces) {
     EXPECT_DOUBLE_EQ(set.lastLevel, 8);
 }
 
-// A 7 x 7 grid 10 m apart, triangulated with a fixed perturbation.
+// A 7 x 7 grid 10 m apart.
 class ContourSetSurvey : public ::testing::Test {
 protected:
     template <class Value>
@@ -168,9 +168,6 @@ protected:
         for (int j = 0; j < 7; ++j)
             for (int i = 0; i < 7; ++i) tin.newNode(10.0 * i, 10.0 * j)->z = value(i, j);
         tin.commitNewNodes();
-        random.seed(5);
-        tin.perturbation.random = &random;
-        tin.perturbation.reseedFromClock = false;
         ASSERT_GT(tin.triangulate(), 0);
     }
     // Elevations scattered over [10.3, 12.8], both ends taken.
@@ -186,7 +183,6 @@ protected:
 
     Shallow shallow;
     Tin tin{shallow};
-    MinstdRandom random;
 };
 
 // For a set that cuts each triangle at most once, at a level no corner takes:

@@ -113,7 +113,7 @@ TEST_F(LocateTest, InterpolateNodesStopsAtTheFirstNodeOutside) {
     // z = 10 + x/10 + y/5 on this plane.
     EXPECT_NEAR(inside1.z, 13, 1e-3);
     EXPECT_NEAR(inside2.z, 29, 1e-3);
-    // Values change, positions do not (the corners' perturbation would move them).
+    // Values change, positions do not.
     EXPECT_EQ(inside1.x, 10.0);
     EXPECT_EQ(inside2.y, 50.0);
     EXPECT_EQ(outside.z, -1);
@@ -129,13 +129,13 @@ TEST_F(LocateTest, InterpolateNodesStopsAtTheFirstNodeOutside) {
     EXPECT_EQ(centroidDifference(beyond, tin), 0.0);
 }
 
-TEST_F(LocateTest, InterpolateNodesTakesNodesOnTheHullWithinAPerturbation) {
+TEST_F(LocateTest, InterpolateNodesTakesNodesJustOutsideTheHull) {
     addNodes({{0, 0, 10}, {100, 0, 20}, {0, 100, 30}, {100, 100, 40}});
     commit();
     tin.triangulate();
 
-    // A corner of the square and a point of its right side, as another
-    // triangulation of the same survey perturbs them: just outside this one.
+    // A corner of the square and a point of its right side, rounded to just
+    // outside it, as nodes made along a hull side can be.
     struct Case {
         double x, y;
         int result;

@@ -199,7 +199,7 @@ TEST(HabitatNode, ShearVelocityBelowTheLogLawRatio) {
 TEST(Interpolation, ShallowNodeTakesStoredPositionsAndRoughnessOnly) {
     ShallowNode a(1, 0, 0, 10, 0.1, 1, 0, 0);
     ShallowNode b(2, 4, 8, 20, 0.3, 1, 0, 0);
-    a.setWorkingPosition(0.5, 0.5, 10);  // perturbed; must not be used
+    a.setWorkingPosition(0.5, 0.5, 10);  // a trial position; must not be used
     ShallowNode t(3, 99, 99, 99, 9, 5, 6, 7);
     Node* const sources[3] = {&a, nullptr, &b};
     const double weights[3] = {0.25, 100.0, 0.75};

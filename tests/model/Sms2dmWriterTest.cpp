@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/Node.h"
-#include "model/Perturbation.h"
+#include "model/RandomSource.h"
 #include "model/SafeFile.h"
 #include "model/Shallow.h"
 #include "model/Sms2dmWriter.h"
@@ -59,13 +59,11 @@ void spew(const std::string& p, const std::string& content) {
     std::ofstream(p, std::ios::binary) << content;
 }
 
-// Scattered survey-like nodes with many significant digits, triangulated with a
-// fixed seed. The node at index `duplicateOf` gets a twin 0.00001 away, which the
+// Scattered survey-like nodes with many significant digits. The node at index `duplicateOf` gets a twin 0.00001 away, which the
 // triangulation sets aside, leaving a gap in the node numbers.
 struct SurveyTin {
     Shallow physics;
     Tin tin{physics};
-    MinstdRandom random{11};
 
     explicit SurveyTin(int count) {
         std::mt19937_64 gen(5);
@@ -79,8 +77,6 @@ struct SurveyTin {
             }
         }
         tin.commitNewNodes();
-        tin.perturbation.random = &random;
-        tin.perturbation.reseedFromClock = false;
         tin.triangulate();
     }
 };
@@ -136,17 +132,14 @@ TEST_F(MeshFileTest, WritesTrianglesAndNodesByListPosition) {
     EXPECT_TRUE(p.other.empty()) << p.other.front();
 
     // Node ids run 1..N in list order, without the gap the set-aside node left in
-    // the node numbers, and carry the stored (not the perturbed) position exactly.
+    // the node numbers, and carry the stored position exactly.
     std::vector<const Node*> nodes;
     for (const Node* n : each<Node>(s.tin.nodes)) nodes.push_back(n);
     ASSERT_EQ(p.nodes.size(), nodes.size());
-    bool anyPerturbed = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         EXPECT_EQ(p.nodeIds[i], static_cast<long>(i + 1));
         EXPECT_EQ(p.nodes[i], (std::array<double, 3>{nodes[i]->x, nodes[i]->y, nodes[i]->z}));
-        anyPerturbed |= nodes[i]->workX != nodes[i]->x;
     }
-    EXPECT_TRUE(anyPerturbed);
 
     // Element i has the corners of the i-th triangle, in the same order.
     std::map<const Node*, long> idOf;

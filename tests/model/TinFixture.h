@@ -1,6 +1,5 @@
 #pragma once
-// A bed Tin with a fixed perturbation sequence, and the checks that the
-// breakline, boundary and query tests share. Every check here looks at the
+// A bed Tin and the checks that the breakline, boundary and query tests share. Every check here looks at the
 // triangles themselves, never at what an operation reported.
 #include <gtest/gtest.h>
 
@@ -8,7 +7,7 @@
 #include <vector>
 
 #include "model/Node.h"
-#include "model/Perturbation.h"
+#include "model/RandomSource.h"
 #include "model/Segment.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
@@ -23,19 +22,6 @@ struct Xyz {
 
 class TinFixture : public ::testing::Test {
 protected:
-    TinFixture() { perturb(1); }
-
-    // The bed editor's perturbation with a fixed sequence; `exact` turns it off,
-    // so that collinear and cocircular inputs stay so.
-    void perturb(std::uint32_t seed, bool exact = false) {
-        random.seed(seed);
-        Perturbation rule =
-            exact ? Perturbation{1, 1.0, false, nullptr} : Perturbation::bedEditor();
-        rule.random = &random;
-        rule.reseedFromClock = false;
-        tin.perturbation = rule;
-    }
-
     Node* addNode(double x, double y, double z = 0) {
         Node* n = tin.newNode(x, y);
         n->setPosition(x, y, z);
@@ -72,7 +58,6 @@ protected:
 
     Shallow shallow;
     Tin tin{shallow};
-    MinstdRandom random{1};
 };
 
 // Deterministic points spread over [x0, x1] x [y0, y1].

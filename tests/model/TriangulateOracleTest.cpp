@@ -1,5 +1,5 @@
 // Tin::triangulate checked against CGAL's Delaunay triangulation of the same
-// working positions, on point sets in general position and on the degenerate
+// stored positions, on point sets in general position and on the degenerate
 // sets that surveys produce (grids, straight lines, cocircular rings, clusters
 // of near-duplicates), near the origin and in UTM-sized coordinates.
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "model/Node.h"
-#include "model/Perturbation.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
 #include "model/TinValidation.h"
@@ -54,7 +53,7 @@ std::vector<Triple> ourTriangles(const Tin& tin) {
     return out;
 }
 
-// CGAL's Delaunay triangulation of the kept nodes' working positions.
+// CGAL's Delaunay triangulation of the kept nodes' stored positions.
 struct Oracle {
     Delaunay dt;
     std::vector<Triple> triangles;
@@ -62,7 +61,7 @@ struct Oracle {
     explicit Oracle(const Tin& tin) {
         std::vector<std::pair<Kernel::Point_2, std::int32_t>> points;
         for (const Node* n : each<Node>(tin.nodes)) {
-            points.emplace_back(Kernel::Point_2(n->workX, n->workY), n->number);
+            points.emplace_back(Kernel::Point_2(n->x, n->y), n->number);
         }
         dt.insert(points.begin(), points.end());
         for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
@@ -88,24 +87,18 @@ struct Oracle {
     }
 };
 
-// Fills a Tin with the points (z = index), triangulates with a fixed seed and
-// checks the properties every triangulation must have.
+// Fills a Tin with the points (z = index) and triangulates it.
 struct Triangulated {
     Shallow physics;
     Tin tin{physics};
-    MinstdRandom random;
     std::int32_t triangleCount = 0;
 
-    Triangulated(const std::vector<XY>& points, Perturbation rule, std::uint32_t seed)
-        : random(seed) {
+    explicit Triangulated(const std::vector<XY>& points) {
         for (std::size_t i = 0; i < points.size(); ++i) {
             Node* n = tin.newNode(points[i].x, points[i].y);
             n->z = static_cast<double>(i);
         }
         tin.commitNewNodes();
-        rule.random = &random;
-        rule.reseedFromClock = false;
-        tin.perturbation = rule;
         triangleCount = tin.triangulate();
     }
 };
@@ -124,7 +117,7 @@ void expectValidAndStoredPositionsKept(const Triangulated& t, const std::vector<
     for (const Node* n : each<Node>(t.tin.setAsideNodes)) ASSERT_EQ(n->status, kDeleted);
 }
 
-// Equal to CGAL's triangulation of the same working positions; where those
+// Equal to CGAL's triangulation of the same stored positions; where those
 // have exactly cocircular quadruples either choice of diagonal is accepted
 // (validate() has already checked that ours is locally Delaunay).
 void expectSameAsOracle(const Tin& tin) {
@@ -171,7 +164,7 @@ TEST_P(RandomPoints, EqualsReferenceDelaunay) {
     const RandomCase c = GetParam();
     const auto points = shifted(uniform(c.size, 1000 + static_cast<std::uint64_t>(c.size), 1000.0),
                                 c.originX, c.originY);
-    const Triangulated t(points, Perturbation::meshGenerator(), 17);
+    const Triangulated t(points);
     expectValidAndStoredPositionsKept(t, points);
     EXPECT_EQ(t.tin.setAsideNodes.count(), 0);
     const Oracle oracle(t.tin);
@@ -196,21 +189,20 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RandomPoints, ::testing::ValuesIn(randomCases())
 TEST(TriangulateThreeNodes, OneCounterClockwiseTriangleInAnyOrder) {
     const std::vector<XY> orders[] = {{{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {0, 1}, {1, 0}}};
     for (const auto& points : orders) {
-        const Triangulated t(points, Perturbation::meshGenerator(), 3);
+        const Triangulated t(points);
         expectValidAndStoredPositionsKept(t, points);
         ASSERT_EQ(t.triangleCount, 1);
         const Triangle* tri = static_cast<const Triangle*>(t.tin.triangles.head());
-        EXPECT_GT((tri->nodes[1]->workX - tri->nodes[0]->workX) *
-                          (tri->nodes[2]->workY - tri->nodes[0]->workY) -
-                      (tri->nodes[1]->workY - tri->nodes[0]->workY) *
-                          (tri->nodes[2]->workX - tri->nodes[0]->workX),
+        EXPECT_GT((tri->nodes[1]->x - tri->nodes[0]->x) * (tri->nodes[2]->y - tri->nodes[0]->y) -
+                      (tri->nodes[1]->y - tri->nodes[0]->y) * (tri->nodes[2]->x - tri->nodes[0]->x),
                   0.0);
     }
 }
 
 // ---------------------------------------------------------------------------
-// Degenerate sets: the perturbation must turn them into valid Delaunay
-// triangulations of the perturbed positions, under every program's rule.
+// Degenerate sets: exact ties are decided the same way every time, and the
+// result is a valid Delaunay triangulation of the stored positions with no
+// zero-area triangle.
 
 std::vector<XY> grid(int nx, int ny, double spacing) {
     std::vector<XY> out;
@@ -223,6 +215,34 @@ std::vector<XY> grid(int nx, int ny, double spacing) {
 std::vector<XY> line(int n) {
     std::vector<XY> out;  // exactly collinear: y = 0.5 x + 3 with integer x
     for (int i = 0; i < n; ++i) out.push_back({2.0 * i, i + 3.0});
+    return out;
+}
+
+// The line with one node off it: a fan of triangles, none of zero area.
+std::vector<XY> lineAndApex(int n) {
+    std::vector<XY> out = line(n);
+    out.push_back({7.0, 100.0});
+    return out;
+}
+
+// Survey rows: points along straight lines at survey coordinates, written in
+// decimal, so that each row is collinear only to within about 1e-10, plus
+// scattered points between the rows.
+std::vector<XY> surveyRows(std::uint64_t seed) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<XY> out;
+    for (int row = 0; row < 12; ++row) {
+        const double x0 = 512345.678 + 3.1 * row, y0 = 5123456.789 + 17.3 * row;
+        const double dx = 0.7071, dy = 0.3141 + 0.01 * row;
+        for (int i = 0; i < 150; ++i) {
+            // Rounded to the millimetre, as survey files hold them.
+            out.push_back({std::round((x0 + i * dx) * 1000.0) / 1000.0,
+                           std::round((y0 + i * dy) * 1000.0) / 1000.0});
+        }
+    }
+    for (int i = 0; i < 500; ++i)
+        out.push_back({512345.0 + 140.0 * u(gen), 5123456.0 + 260.0 * u(gen)});
     return out;
 }
 
@@ -266,8 +286,9 @@ struct DegenerateSet {
 std::vector<DegenerateSet> degenerateSets() {
     std::vector<DegenerateSet> base = {
         {"grid3x3", grid(3, 3, 1.0), false},      {"grid60x40", grid(60, 40, 1.0), false},
-        {"fineGrid", grid(30, 30, 0.001), false}, {"line", line(500), false},
+        {"fineGrid", grid(30, 30, 0.001), false}, {"lineAndOneMore", lineAndApex(500), false},
         {"rings", cocircularRings(), false},      {"clusters", nearDuplicateClusters(9), true},
+        {"surveyRows", surveyRows(7), false},
     };
     std::vector<DegenerateSet> out = base;
     for (const DegenerateSet& s : base) {
@@ -277,45 +298,57 @@ std::vector<DegenerateSet> degenerateSets() {
     return out;
 }
 
-struct NamedRule {
-    const char* name;
-    Perturbation rule;
-};
-
-const NamedRule kRules[] = {{"meshGenerator", Perturbation::meshGenerator()},
-                            {"iceEditor", Perturbation::iceEditor()},
-                            {"bedEditor", Perturbation::bedEditor()}};
-
-TEST(TriangulateDegenerate, ValidForEveryRule) {
+TEST(TriangulateDegenerate, ValidAndEqualToTheReference) {
     for (const DegenerateSet& set : degenerateSets()) {
-        for (const NamedRule& r : kRules) {
-            SCOPED_TRACE(set.name + " / " + r.name);
-            const Triangulated t(set.points, r.rule, 23);
-            expectValidAndStoredPositionsKept(t, set.points);
-            expectSameAsOracle(t.tin);
-            if (!set.hasNearDuplicates) {
-                EXPECT_EQ(t.tin.setAsideNodes.count(), 0);
-            }
+        SCOPED_TRACE(set.name);
+        const Triangulated t(set.points);
+        expectValidAndStoredPositionsKept(t, set.points);
+        expectSameAsOracle(t.tin);
+        if (!set.hasNearDuplicates) {
+            EXPECT_EQ(t.tin.setAsideNodes.count(), 0);
         }
     }
 }
 
-TEST(TriangulateDegenerate, GridValidForSeveralSeeds) {
+TEST(TriangulateDegenerate, TheSameInputGivesTheSameTrianglesEveryTime) {
     const auto points = shifted(grid(40, 40, 2.0), 500000.0, 5000000.0);
-    for (std::uint32_t seed : {1u, 2u, 3u, 1234u, 987654321u}) {
-        SCOPED_TRACE(seed);
-        const Triangulated t(points, Perturbation::meshGenerator(), seed);
+    const Triangulated first(points);
+    const Triangulated second(points);
+    expectValidAndStoredPositionsKept(first, points);
+    EXPECT_EQ(ourTriangles(first.tin), ourTriangles(second.tin));
+}
+
+// A grid's hull nodes are hull vertices, not corners of slivers along it: the
+// triangle count is CGAL's exactly.
+TEST(TriangulateDegenerate, GridHasTheReferenceTriangleCount) {
+    for (const XY origin : {XY{0, 0}, XY{500000, 5000000}}) {
+        const auto points = shifted(grid(200, 150, 1.0), origin.x, origin.y);
+        const Triangulated t(points);
         expectValidAndStoredPositionsKept(t, points);
-        expectSameAsOracle(t.tin);
+        EXPECT_EQ(t.triangleCount, 2 * 199 * 149);
+        EXPECT_EQ(static_cast<std::size_t>(t.triangleCount), Oracle(t.tin).triangles.size());
+    }
+}
+
+// Every node on one line: no triangle at all, nodes kept, nothing set aside.
+TEST(TriangulateDegenerate, CollinearNodesGiveNoTriangle) {
+    for (const XY origin : {XY{0, 0}, XY{500000, 5000000}}) {
+        for (int n : {3, 4, 500, 4000}) {
+            const auto points = shifted(line(n), origin.x, origin.y);
+            const Triangulated t(points);
+            EXPECT_EQ(t.triangleCount, 0) << n;
+            EXPECT_TRUE(t.tin.triangles.empty());
+            EXPECT_EQ(t.tin.nodes.count(), n);
+            EXPECT_TRUE(validate(t.tin).empty());
+        }
     }
 }
 
 TEST(TriangulateDegenerate, EverySetAsideNodeHasAKeptNodeNearby) {
     for (const XY origin : {XY{0, 0}, XY{500000, 5000000}}) {
         const auto points = shifted(nearDuplicateClusters(31), origin.x, origin.y);
-        for (const NamedRule& r : kRules) {
-            SCOPED_TRACE(r.name);
-            const Triangulated t(points, r.rule, 5);
+        {
+            const Triangulated t(points);
             ASSERT_GT(t.tin.setAsideNodes.count(), 0);
             for (const Node* gone : each<Node>(t.tin.setAsideNodes)) {
                 bool near = false;
@@ -342,10 +375,9 @@ TEST(TriangulateNearDuplicates, SecondOfTwoCloseNodesIsSetAside) {
     // Nodes 3 and 4 are 0.00005 apart; 1, 2 and 5 are far away.
     const std::vector<XY> points = {{0, 0}, {10, 0}, {3.3, 3.3}, {3.30005, 3.3}, {0, 10}};
     for (const XY origin : {XY{0, 0}, XY{500000, 5000000}}) {
-        for (const NamedRule& r : kRules) {
-            SCOPED_TRACE(r.name);
+        {
             const auto shiftedPoints = shifted(points, origin.x, origin.y);
-            const Triangulated t(shiftedPoints, r.rule, 1);
+            const Triangulated t(shiftedPoints);
             expectValidAndStoredPositionsKept(t, shiftedPoints);
             EXPECT_EQ(numbers(t.tin.setAsideNodes), std::vector<std::int32_t>{4});
             EXPECT_EQ(numbers(t.tin.nodes), (std::vector<std::int32_t>{1, 2, 3, 5}));
@@ -357,9 +389,8 @@ TEST(TriangulateNearDuplicates, SecondOfTwoCloseNodesIsSetAside) {
 TEST(TriangulateNearDuplicates, FourNodesInATinySquareKeepOnlyTheFirst) {
     const std::vector<XY> square = {{7, 7}, {7.00005, 7}, {7.00005, 7.00005}, {7, 7.00005}};
     for (const XY origin : {XY{0, 0}, XY{500000, 5000000}}) {
-        for (const NamedRule& r : kRules) {
-            SCOPED_TRACE(r.name);
-            const Triangulated t(shifted(square, origin.x, origin.y), r.rule, 1);
+        {
+            const Triangulated t(shifted(square, origin.x, origin.y));
             EXPECT_EQ(numbers(t.tin.setAsideNodes), (std::vector<std::int32_t>{2, 3, 4}));
             EXPECT_EQ(numbers(t.tin.nodes), std::vector<std::int32_t>{1});
             EXPECT_EQ(t.triangleCount, 0);

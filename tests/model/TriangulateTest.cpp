@@ -29,12 +29,6 @@ protected:
         for (const Xy& p : points) tin.newNode(p.x, p.y);
         tin.commitNewNodes();
     }
-    void seed(std::uint32_t s, Perturbation rule = Perturbation::meshGenerator()) {
-        random.seed(s);
-        rule.random = &random;
-        rule.reseedFromClock = false;
-        tin.perturbation = rule;
-    }
     void expectValid() {
         const auto problems = validate(tin);
         EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: "
@@ -50,7 +44,6 @@ protected:
 
     Shallow shallow;
     Tin tin{shallow};
-    MinstdRandom random{1};
 };
 
 std::vector<Xy> grid(int nx, int ny, double x0 = 0, double y0 = 0, double step = 1) {
@@ -64,13 +57,13 @@ TEST_F(TriangulateTest, FewerThanThreeNodesChangeNothing) {
     fill({{0, 0}, {1, 1}});
     EXPECT_EQ(tin.triangulate(), 0);
     EXPECT_EQ(tin.nodes.count(), 2);
-    EXPECT_DOUBLE_EQ(static_cast<Node*>(tin.nodes.head())->workX, 0.0);  // not perturbed
+    EXPECT_DOUBLE_EQ(static_cast<Node*>(tin.nodes.head())->workX, 0.0);
 }
 
-// Without perturbation the triangulator meets exact ties head on: collinear
-// leaves, collinear hulls wrapped by their neighbours, cocircular quadruples,
-// exact copies. Small sets of every such kind, many times over.
-TEST(TriangulateUnperturbed, ExactTiesStillGiveValidTriangulations) {
+// The triangulator meets exact ties head on: collinear leaves, collinear hulls
+// wrapped by their neighbours, cocircular quadruples, exact copies. Small sets
+// of every such kind, many times over.
+TEST(TriangulateExactTies, EveryKindGivesAValidTriangulation) {
     Shallow shallow;
     std::mt19937 gen(12345);
     auto draw = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
@@ -94,10 +87,7 @@ TEST(TriangulateUnperturbed, ExactTiesStillGiveValidTriangulations) {
             tin.newNode(x, y);
         }
         tin.commitNewNodes();
-        MinstdRandom random(1);
-        tin.perturbation = {1, 1.0, false, &random};  // every offset is 0
         tin.triangulate();
-        if (tin.triangles.count() == 0) continue;  // all on one line: nothing to check
         const auto problems = validate(tin);
         ASSERT_TRUE(problems.empty()) << "round " << round << ": " << problems.front();
     }
@@ -105,7 +95,6 @@ TEST(TriangulateUnperturbed, ExactTiesStillGiveValidTriangulations) {
 
 TEST_F(TriangulateTest, GridTriangleCountFollowsEuler) {
     fill(grid(40, 25));
-    seed(5);
     const int m = tin.triangulate();
     expectValid();
     EXPECT_EQ(m, 2 * 1000 - 2 - hullSize());
@@ -121,7 +110,6 @@ TEST_F(TriangulateTest, NearDuplicatesKeepTheFirstNodeInListOrder) {
     // Two nodes 0.00005 apart; four nodes inside a 0.00005 square.
     fill({{5, 5}, {5.00005, 5}, {0, 0}, {10, 0}, {0, 10},
           {cx, cy}, {cx + 0.00003, cy}, {cx, cy + 0.00004}, {cx + 0.00002, cy + 0.00005}});
-    seed(11);
     tin.triangulate();
     expectValid();
     std::vector<int> aside;
@@ -139,7 +127,6 @@ TEST_F(TriangulateTest, ExactCopiesAreSetAsideEvenWhereTheyStraddleACellEdge) {
     pts.push_back({2, 2});
     pts.push_back({2, 2});
     fill(pts);
-    seed(3);
     tin.triangulate();
     expectValid();
     EXPECT_EQ(tin.setAsideNodes.count(), 2);
@@ -148,7 +135,6 @@ TEST_F(TriangulateTest, ExactCopiesAreSetAsideEvenWhereTheyStraddleACellEdge) {
 TEST_F(TriangulateTest, NodesTheGeometryCannotPlaceAreSetAside) {
     // No finite position, or one so far out that the predicates would overflow.
     fill({{0, 0}, {NAN, 1}, {4, 0}, {0, INFINITY}, {0, 4}, {1e300, 1}, {1, 1}, {-1e200, 1e200}});
-    seed(8);
     EXPECT_EQ(tin.triangulate(), 3);  // (1, 1) lies inside the other three
     expectValid();
     std::vector<int> aside;
@@ -156,22 +142,20 @@ TEST_F(TriangulateTest, NodesTheGeometryCannotPlaceAreSetAside) {
     EXPECT_EQ(aside, (std::vector<int>{2, 4, 6, 8}));
 }
 
-TEST_F(TriangulateTest, RetriangulationAndSeedsAreReproducible) {
+TEST_F(TriangulateTest, RetriangulationIsReproducibleAndMovesNoNode) {
     fill(grid(12, 9));
-    seed(42);
     tin.triangulate();
     std::vector<std::array<int, 3>> first;
     for (Triangle* t : each<Triangle>(tin.triangles))
         first.push_back({t->nodes[0]->number, t->nodes[1]->number, t->nodes[2]->number});
-    seed(42);
     tin.triangulate();
     std::vector<std::array<int, 3>> second;
     for (Triangle* t : each<Triangle>(tin.triangles))
         second.push_back({t->nodes[0]->number, t->nodes[1]->number, t->nodes[2]->number});
     EXPECT_EQ(first, second);
     for (Node* n : each<Node>(tin.nodes)) {
-        EXPECT_LE(std::fabs(n->workX - n->x), 0.0001);
-        EXPECT_LE(std::fabs(n->workY - n->y), 0.0001);
+        EXPECT_EQ(n->workX, n->x);
+        EXPECT_EQ(n->workY, n->y);
     }
 }
 
@@ -181,7 +165,6 @@ TEST_F(TriangulateTest, InsertNodeKeepsTheTriangulationDelaunay) {
     std::vector<Xy> pts;
     for (int i = 0; i < 300; ++i) pts.push_back({u(gen), u(gen)});
     fill(pts);
-    seed(1);
     tin.triangulate();
     for (int k = 0; k < 50; ++k) {
         Node* n = tin.newNode(u(gen) * 0.8 + 10, u(gen) * 0.8 + 10);
@@ -207,7 +190,6 @@ TEST_F(TriangulateTest, InsertNodeKeepsTheTriangulationDelaunay) {
 TEST_F(TriangulateTest, FlipTurnsTheSharedSideAndRelinksOuterNeighbours) {
     // A square split by one diagonal, with a fifth node to give outer neighbours.
     fill({{0, 0}, {2, 0}, {2, 2}, {0, 2.1}, {1, -3}});
-    seed(4);
     tin.triangulate();
     Triangle* t = nullptr;
     Triangle* u = nullptr;
@@ -240,7 +222,6 @@ TEST_F(TriangulateTest, FlipTurnsTheSharedSideAndRelinksOuterNeighbours) {
 
 TEST_F(TriangulateTest, BuildSidesMakesOneSegmentPerSide) {
     fill({{0, 0}, {1, 0}, {0, 1}});
-    seed(2);
     tin.triangulate();
     ASSERT_EQ(tin.buildSides(), 3);
     for (Segment* s : each<Segment>(tin.sides)) {

@@ -17,7 +17,6 @@
 
 #include "apps/shell/CommandTable.h"
 #include "apps/shell/EditorWindow.h"
-#include "model/Perturbation.h"
 #include "tests/shell/OffscreenApplication.h"
 #include "tests/shell/WindowFixtures.h"
 
@@ -57,14 +56,6 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
     window.action(command::kOpen)->trigger();
     ASSERT_EQ(window.document().path, reach.string());
     ASSERT_GT(window.document().tin->nodes.count(), 4000);
-
-    // The bed editor's perturbation continues one sequence through the whole
-    // process, which the command line starts afresh; the window's
-    // triangulation is given that fresh start, so that both interpolate over
-    // exactly the same working positions.
-    ASSERT_FALSE(window.document().tin->perturbation.reseedFromClock);
-    MinstdRandom freshStart(1);
-    window.document().tin->perturbation.random = &freshStart;
 
     window.action(editor_command::kTriangulate)->trigger();
     ASSERT_TRUE(window.document().triangulated);

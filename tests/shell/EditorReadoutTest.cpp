@@ -5,7 +5,6 @@
 
 #include "model/Ice.h"
 #include "model/IceNode.h"
-#include "model/Perturbation.h"
 #include "model/Shallow.h"
 #include "model/ShallowNode.h"
 #include "model/Tin.h"
@@ -21,8 +20,6 @@ struct Corner {
 // interpolated value at (1,1) is known exactly.
 template <class NodeType>
 void addTriangle(Tin& tin, const Corner (&corners)[3]) {
-    // Unperturbed, so that the corners stay where the values were given.
-    tin.perturbation = Perturbation{1, 1.0, false, nullptr};
     for (const Corner& c : corners) {
         auto* node = static_cast<NodeType*>(tin.newNode(c.x, c.y));
         if constexpr (std::is_same_v<NodeType, ShallowNode>) {

@@ -2,14 +2,12 @@
 // the command line's `vorn mesh` with the same steps and values: both must
 // write the same mesh and model input files, byte for byte.
 //
-// The triangulations reseed their perturbation from the clock; both sides take
-// the fixed seed of VORN_PERTURBATION_SEED instead, so that they draw the same
-// offsets and the same fill jitter.
+// Fill jitter comes from a random source that starts from the same state in
+// every process, so the two sides draw the same numbers.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,33 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kReach = vorn::testing::kReachExample.string();
-const char* const kSeedVariable = "VORN_PERTURBATION_SEED";
-const char* const kSeed = "20061";
 
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Sets the shared seed for this process while it lives.
-class FixedSeed {
-public:
-    FixedSeed() : before_(qgetenv(kSeedVariable)), had_(qEnvironmentVariableIsSet(kSeedVariable)) {
-        qputenv(kSeedVariable, kSeed);
-    }
-    FixedSeed(const FixedSeed&) = delete;
-    FixedSeed& operator=(const FixedSeed&) = delete;
-    ~FixedSeed() {
-        if (had_)
-            qputenv(kSeedVariable, before_);
-        else
-            qunsetenv(kSeedVariable);
-    }
-
-private:
-    QByteArray before_;
-    bool had_;
-};
 
 class MeshEndToEndTest : public ::testing::Test {
 protected:
@@ -66,7 +42,6 @@ protected:
     ~MeshEndToEndTest() override { fs::remove_all(folder); }
 
     fs::path folder;
-    FixedSeed seed;
 };
 
 TEST_F(MeshEndToEndTest, TheMenusWriteWhatTheCommandLineWritesForTheSameSteps) {
@@ -111,9 +86,6 @@ TEST_F(MeshEndToEndTest, TheMenusWriteWhatTheCommandLineWritesForTheSameSteps) {
     const fs::path commandMesh = folder / "command" / "reach.msh";
     const fs::path commandInput = folder / "command" / "reach.mvl";
     QProcess vorn;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kSeedVariable, kSeed);
-    vorn.setProcessEnvironment(environment);
     vorn.start(VORN_CLI, {"mesh", QString::fromStdString(kReach), "--boundary-spacing", "20",
                           "--fill", "15,0", "--smooth", "1", "--estimate", "101", "--msh",
                           QString::fromStdString(commandMesh.string()), "-o",

@@ -1,4 +1,4 @@
-#include "model/Perturbation.h"
+#include "model/RandomSource.h"
 
 namespace vorn {
 
