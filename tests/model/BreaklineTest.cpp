@@ -1,10 +1,15 @@
 // Breakline bookkeeping and enforcement on real shapes. Conformity is checked
 // by looking for each piece among the triangles' sides.
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "TinFixture.h"
+#include "model/Predicates.h"
 #include "model/RivBound.h"
+#include "model/TextInput.h"
+#include "model/TopographyFile.h"
 
 namespace vorn {
 namespace {
@@ -26,6 +31,78 @@ protected:
                 << "breakline " << s->number << " is not a side";
         EXPECT_TRUE(tin.nonConformingBreaklines().empty());
     }
+
+    // What a saved file holds: every triangle strictly counter-clockwise on the
+    // stored positions, by the exact test.
+    void expectCounterClockwiseAsStored() {
+        for (const Triangle* t : each<Triangle>(tin.triangles)) {
+            const Node* const* v = t->nodes;
+            EXPECT_GT(orient2d(v[0]->x, v[0]->y, v[1]->x, v[1]->y, v[2]->x, v[2]->y), 0)
+                << "triangle " << t->number;
+        }
+    }
+
+    // The editors' Triangulate: enforcement adds no node, every breakline ends
+    // up as sides, and the rest is constrained Delaunay.
+    void triangulateAndEnforce() {
+        tin.triangulate();
+        tin.dropInvalidBreaklines();
+        const std::int32_t before = tin.nodes.count();
+        EXPECT_EQ(tin.enforceBreaklines(), 1);
+        EXPECT_EQ(tin.nodes.count(), before);
+        expectAllBreaklinesAreSides();
+        expectValid();
+        expectCounterClockwiseAsStored();
+    }
+
+    // A closed saw-tooth of 25 teeth 1 wide and 50 long over a base line, closed
+    // below it.
+    void sawTooth() {
+        addNodes(scatter(400, -2, -12, 27, 52, 21));
+        constexpr int kTeeth = 25;
+        std::vector<Node*> chain;
+        for (int i = 0; i <= kTeeth; ++i) {
+            chain.push_back(addNode(i, 0));
+            if (i < kTeeth) chain.push_back(addNode(i + 0.5, 50));
+        }
+        chain.push_back(addNode(kTeeth, -10));
+        chain.push_back(addNode(0, -10));
+        addChain(chain, true);
+    }
+
+    // Five arcs of radius 100 nested 0.001 apart, with vertices 0.5 apart
+    // along them and staggered from one arc to the next.
+    void nestedArcs() {
+        addNodes(scatter(300, 95, -2, 102, 22, 22));
+        for (int k = 0; k < 5; ++k) {
+            const double radius = 100 + k * 1e-3;
+            std::vector<Node*> arc;
+            for (int i = 0; i < 40; ++i) {
+                const double angle = (i + (k % 2) * 0.5) * 0.005;
+                arc.push_back(addNode(radius * std::cos(angle), radius * std::sin(angle)));
+            }
+            addChain(arc, false);
+        }
+    }
+
+    // Thirty breaklines from one node, 0.002 radians apart, 60 and 100 long.
+    void fan() {
+        addNodes(scatter(300, -5, -5, 105, 15, 23));
+        Node* hub = addNode(0, 0);
+        for (int k = 0; k < 30; ++k) {
+            const double angle = k * 0.002, length = k % 2 == 0 ? 100 : 60;
+            Node* end = addNode(length * std::cos(angle), length * std::sin(angle));
+            ASSERT_NE(breakline(k + 1, hub, end), nullptr) << "spoke " << k;
+        }
+    }
+
+    // Adds breaklines joining consecutive nodes of `chain`; all must be accepted.
+    void addChain(const std::vector<Node*>& chain, bool closed) {
+        const std::size_t n = chain.size();
+        for (std::size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i)
+            ASSERT_NE(breakline(tin.breaklines.count() + 1, chain[i], chain[(i + 1) % n]), nullptr)
+                << "piece " << i;
+    }
 };
 
 TEST_F(BreaklineTest, CrossingIsRefusedAndSharedEndsAreNot) {
@@ -35,6 +112,10 @@ TEST_F(BreaklineTest, CrossingIsRefusedAndSharedEndsAreNot) {
     Node* d = addNode(10, 0);
     Node* e = addNode(20, 0);
     Node* gone = addNode(5, 20);
+    Node* m = addNode(5, 5);  // on a-b
+    Node* p = addNode(15, 15);
+    Node* q = addNode(20, 20);
+    Node* twin = addNode(0, 0);  // stored where a is
     commit();
     gone->status = kDeleted;
 
@@ -45,9 +126,19 @@ TEST_F(BreaklineTest, CrossingIsRefusedAndSharedEndsAreNot) {
         Node* to;
         bool accepted;
     } cases[] = {
-        {"crosses a-b in the middle", c, d, false}, {"crosses a-b near its end", c, e, false},
-        {"meets a-b at a shared end", b, e, true},  {"lies apart from a-b", d, e, true},
+        {"crosses a-b in the middle", c, d, false},
+        {"crosses a-b near its end", c, e, false},
+        {"touches a-b in the middle", m, c, false},
+        {"meets a-b at a shared end", b, e, true},
+        {"lies apart from a-b", d, e, true},
         {"touches a deleted node", e, gone, false},
+        {"runs along a-b from a shared end", a, m, false},
+        {"runs along a-b over part of it", m, p, false},
+        {"goes on along the line of a-b from its end", b, p, true},
+        {"lies on the line of a-b apart from it", p, q, true},
+        {"joins the same two nodes as a-b", b, a, true},
+        {"has one node at both ends", e, e, false},
+        {"joins two nodes stored at one place", a, twin, false},
     };
     for (const Case& k : cases) {
         auto* s = new Segment(9, k.from, k.to);
@@ -91,39 +182,30 @@ TEST_F(BreaklineTest, BatchIndexRefusesExactlyWhatAScanRefuses) {
     EXPECT_LT(accepted, 600);
 }
 
-TEST_F(BreaklineTest, SplitPiecesLieOnTheLineWithSlidingNodes) {
-    // A curved surface, so that a wrong interpolation shows in z.
+TEST_F(BreaklineTest, ALongBreaklineBecomesOneSideAndTheSurfaceFollowsIt) {
+    // A curved surface, so that interpolation across the line would show in z.
     for (int j = 0; j <= 8; ++j)
         for (int i = 0; i <= 8; ++i) addNode(i, j, i * j * 0.5 + i * i * 0.1);
     Node* a = addNode(0.2, 0.3, 7.0);
     Node* b = addNode(7.7, 6.4, 2.0);
     commit();
-    a->status = kFixed;
     tin.triangulate();
+    ASSERT_FALSE(isSide(a, b));  // it crosses many grid cells
     ASSERT_NE(breakline(1, a, b), nullptr);
-    const std::int32_t before = tin.nodes.count();
 
-    EXPECT_EQ(tin.enforceBreaklines(), 1);
+    triangulateAndEnforce();
 
-    const std::int32_t added = tin.nodes.count() - before;
-    EXPECT_GE(added, 5);  // the line crosses many grid cells
-    EXPECT_EQ(tin.breaklines.count(), added + 1);
-    expectAllBreaklinesAreSides();
-    expectValid();
-    // The pieces form one chain from a to b, in list order.
-    const Node* at = a;
-    for (const Segment* s : each<Segment>(tin.breaklines)) {
-        ASSERT_EQ(s->nodes[0], at);
-        at = s->nodes[1];
-        if (at == b) break;
-        const double t = (at->x - a->x) / (b->x - a->x);
-        EXPECT_NEAR(at->y, a->y + t * (b->y - a->y), 1e-9);
-        EXPECT_NEAR(at->z, a->z + t * (b->z - a->z), 1e-9);
-        EXPECT_EQ(at->status, kSliding);
-        EXPECT_GE(t, 0.0);
-        EXPECT_LE(t, 1.0);
+    EXPECT_EQ(tin.breaklines.count(), 1);
+    // Along the breakline the surface is the straight line between its ends.
+    for (double t : {0.1, 0.37, 0.5, 0.81}) {
+        const double x = a->x + t * (b->x - a->x);
+        const double y = a->y + t * (b->y - a->y);
+        const Triangle* found = tin.locate(x, y);
+        ASSERT_NE(found, nullptr);
+        std::unique_ptr<Node> probe(shallow.makeNode(0, x, y, 0));
+        found->interpolateAt(x, y, probe.get());
+        EXPECT_NEAR(probe->z, a->z + t * (b->z - a->z), 1e-9) << "t = " << t;
     }
-    EXPECT_EQ(at, b);
 }
 
 TEST_F(BreaklineTest, SplittingClampsNearTheEndsAndCarriesTheCondition) {
@@ -166,13 +248,11 @@ TEST_F(BreaklineTest, ManyBreaklinesOverAScatteredSurveyAllConform) {
     std::vector<Node*> spokes;
     for (int k = 0; k < 8; ++k) spokes.push_back(addNode(300 + k * 50.0, 975.5, 1));
     commit();
-    tin.triangulate();
     for (int k = 0; k < 20; ++k) ASSERT_NE(breakline(k + 1, ends[2 * k], ends[2 * k + 1]), nullptr);
     for (int k = 0; k < 8; ++k) ASSERT_NE(breakline(21 + k, hub, spokes[k]), nullptr);
 
-    EXPECT_EQ(tin.enforceBreaklines(), 1);
-    expectAllBreaklinesAreSides();
-    expectValid();
+    triangulateAndEnforce();
+    EXPECT_EQ(tin.breaklines.count(), 28);
     // Triangles are numbered 1..M afterwards.
     std::int32_t number = 0;
     for (const Triangle* t : each<Triangle>(tin.triangles)) EXPECT_EQ(t->number, ++number);
@@ -184,19 +264,117 @@ TEST_F(BreaklineTest, ABreaklineThroughNodesIsSplitAtThem) {
     Node* a = addNode(-5, 20, 0);
     Node* b = addNode(65, 20, 0);
     commit();
-    tin.triangulate();
     ASSERT_NE(breakline(1, a, b), nullptr);
-    const std::int32_t before = tin.nodes.count();
 
-    EXPECT_EQ(tin.enforceBreaklines(), 1);
-    expectAllBreaklinesAreSides();
+    triangulateAndEnforce();
+
+    // The even columns have a node on the line: a chain of five pieces from a
+    // to b, each ending at the next of them.
+    ASSERT_EQ(tin.breaklines.count(), 5);
+    const Node* at = a;
+    for (const Segment* s : each<Segment>(tin.breaklines)) {
+        ASSERT_EQ(s->nodes[0], at);
+        at = s->nodes[1];
+        EXPECT_EQ(at->y, 20.0);
+    }
+    EXPECT_EQ(at, b);
+}
+
+// The bed file of a breakline from node 1 to node 3 that runs exactly through
+// node 2, as the editors read and triangulate it.
+TEST_F(BreaklineTest, ABreaklineThroughANodeOfAFileBecomesTwoSides) {
+    TextInput in(
+        std::string("    1  0.0 0.0 1.0 0.05\n    2  8.0 0.0 1.0 0.05\n    3  14.0 0.0 1.0 0.05\n"
+                    "    4  7.0 3.0 1.0 0.05\n    5  7.0 -3.0 1.0 0.05\n\nno more nodes.\n\n"
+                    "    1 1 3\n\nno more breakline segments.\n\n\nno more boundary segments.\n"));
+    const TopographyReadResult read = readTopography(in, tin);
+    ASSERT_TRUE(read.skipped.empty());
+    ASSERT_EQ(read.breaklineCount, 1);
+
+    triangulateAndEnforce();
+
+    EXPECT_EQ(tin.nodes.count(), 5);
+    ASSERT_EQ(tin.breaklines.count(), 2);
+    const auto* first = static_cast<const Segment*>(tin.breaklines.head());
+    const auto* second = static_cast<const Segment*>(first->next);
+    EXPECT_EQ(first->nodes[0]->number, 1);
+    EXPECT_EQ(first->nodes[1]->number, 2);
+    EXPECT_EQ(second->nodes[0]->number, 2);
+    EXPECT_EQ(second->nodes[1]->number, 3);
+}
+
+// Refused breaklines are counted, and what enforcement leaves reads back whole.
+TEST_F(BreaklineTest, AnEnforcedFileReadsBackUnchanged) {
+    // Nodes 3 and 4 lie on 1-2, and 4-5 runs along it from node 4 on; 6-6 has
+    // no length.
+    TextInput in(
+        std::string("1  0 0 1 0.05\n2  30 15 2 0.05\n3  10 5 3 0.05\n4  20 10 1 0.05\n"
+                    "5  40 20 1 0.05\n6  5 12 1 0.05\n7  2 9 1 0.05\n8  28 1 1 0.05\n"
+                    "9  15 -4 1 0.05\n10  12 14 1 0.05\n.\n"
+                    "1 1 2\n2 4 5\n3 6 6\n4 6 10\n5 9 8\n.\n.\n"));
+    const TopographyReadResult read = readTopography(in, tin);
+    EXPECT_EQ(read.skipped.refusedBreaklines, 2);
+    ASSERT_EQ(read.breaklineCount, 3);
+
+    triangulateAndEnforce();
+    ASSERT_EQ(tin.breaklines.count(), 5);  // 1-2 is split at nodes 3 and 4
+
+    const std::string text = topographyText(tin);
+    Tin back(shallow);
+    TextInput again(text);
+    const TopographyReadResult reread = readTopography(again, back);
+    EXPECT_TRUE(reread.skipped.empty());
+    EXPECT_EQ(reread.nodeCount, tin.nodes.count());
+    EXPECT_EQ(reread.breaklineCount, tin.breaklines.count());
+    back.triangulate();
+    back.dropInvalidBreaklines();
+    EXPECT_TRUE(back.setAsideNodes.empty());
+    EXPECT_EQ(back.breaklines.count(), tin.breaklines.count());
+    EXPECT_EQ(back.enforceBreaklines(), 1);
+    EXPECT_EQ(back.nodes.count(), tin.nodes.count());
+    EXPECT_EQ(topographyText(back), text);
+}
+
+// Shapes that defeat splitting: long thin teeth, breaklines a hair apart, and
+// many meeting at one node at small angles, each over a scattered survey.
+TEST_F(BreaklineTest, ThinShapesBecomeSidesWithoutNewNodes) {
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+    } cases[] = {
+        {"closed saw-tooth, teeth 50 times longer than wide", [this] { sawTooth(); }},
+        {"nested arcs 0.001 apart", [this] { nestedArcs(); }},
+        {"fan of 30 at angles of 0.002", [this] { fan(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tin.triangles.deleteAll<Element>();
+        tin.breaklines.deleteAll<Element>();
+        tin.nodes.deleteAll<Node>();
+        c.build();
+        commit();
+        triangulateAndEnforce();
+    }
+}
+
+// A pair that crosses, put in without the check: the first becomes a side,
+// the second is reported and flips nothing of the first away.
+TEST_F(BreaklineTest, ACrossingPairIsReportedAndTheFirstKept) {
+    addNodes(scatter(200, 0, 0, 100, 100, 4));
+    Node* a = addNode(10, 10);
+    Node* b = addNode(90, 80);
+    Node* c = addNode(15, 85);
+    Node* d = addNode(85, 20);
+    commit();
+    tin.triangulate();
+    tin.breaklines.append(new Segment(1, a, b));
+    tin.breaklines.append(new Segment(2, c, d));
+
+    EXPECT_EQ(tin.enforceBreaklines(), -2);
+
+    EXPECT_TRUE(isSide(a, b));
+    EXPECT_FALSE(isSide(c, d));
     expectValid();
-    // The even columns have a node on the line; the others split it where it
-    // crosses a side.
-    int onLine = 0;
-    for (const Segment* s : each<Segment>(tin.breaklines))
-        onLine += s->nodes[1] != b && s->nodes[1]->number <= before;
-    EXPECT_EQ(onLine, 4);
 }
 
 TEST_F(BreaklineTest, DropInvalidRemovesBreaklinesOutsideOrCrossing) {
