@@ -12,6 +12,10 @@
 // Location: a sweep of a square grid over the bounds, row by row and back
 // again, as the grid extracts walk; ours is Tin::locate, CGAL's is locate with
 // the previous answer as its hint, each on its own triangulation.
+// Breakline sets: generated shapes that are hard to make sides (a saw-tooth
+// polygon, nested near-parallel polylines, a fan at small angles). Ours is
+// triangulate and enforceBreaklines, CGAL's the same points and constraints;
+// the table gives our nodes added and our breaklines that are not sides.
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
@@ -25,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BreaklineSets.h"
 #include "bench/PointSets.h"
 #include "bench/Reach.h"
 #include "model/Node.h"
@@ -63,6 +68,52 @@ void sweep(const std::array<double, 4>& box, std::size_t side, Visit visit) {
             const std::size_t i = j % 2 == 0 ? k : side - 1 - k;
             visit(box[0] + dx * static_cast<double>(i), box[1] + dy * static_cast<double>(j));
         }
+}
+
+// One breakline set through both: the time from nodes and breaklines to a
+// triangulation with every breakline a side.
+void compareBreaklineSet(const char* name, const vorn::bench::BreaklineSet& set,
+                         const vorn::Shallow& shallow) {
+    vorn::Tin tin(shallow);
+    std::vector<vorn::Node*> nodes;
+    for (const vorn::bench::Point3& p : set.points) {
+        vorn::Node* n = tin.newNode(p.x, p.y);
+        n->setPosition(p.x, p.y, p.z);
+        nodes.push_back(n);
+    }
+    tin.commitNewNodes();
+    std::size_t refused = 0;
+    tin.beginSegmentBatch();
+    for (const auto& [a, b] : set.segments) {
+        auto* s = new vorn::Segment(tin.breaklines.count() + 1, nodes[a], nodes[b]);
+        refused += tin.addBreakline(s, tin.breaklines) == nullptr;
+    }
+    tin.endSegmentBatch();
+    const std::int32_t nodesBefore = tin.nodes.count();
+    auto start = Clock::now();
+    tin.triangulate();
+    const double triangulate = secondsSince(start);
+    start = Clock::now();
+    const std::int32_t result = tin.enforceBreaklines();
+    const double enforce = secondsSince(start);
+    const double ours = triangulate + enforce;
+
+    std::vector<std::pair<Kernel::Point_2, std::size_t>> points;
+    for (const vorn::bench::Point3& p : set.points)
+        points.emplace_back(Kernel::Point_2(p.x, p.y), points.size());
+    start = Clock::now();
+    Cdt cdt;
+    cdt.insert(points.begin(), points.end());
+    std::vector<Cdt::Vertex_handle> handles(points.size());
+    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
+        handles[v->info()] = v;
+    for (const auto& [a, b] : set.segments) cdt.insert_constraint(handles[a], handles[b]);
+    const double peer = secondsSince(start);
+
+    std::printf("  %-26s %7zu %9.3f %9.3f %9.3f %8.2f %7d %10zu %6zu %5d\n", name,
+                set.segments.size(), ours, enforce, peer, ours / peer,
+                tin.nodes.count() - nodesBefore, tin.nonConformingBreaklines().size(), refused,
+                result);
 }
 
 }  // namespace
@@ -198,5 +249,14 @@ int main(int argc, char** argv) {
         compare("over the bounds", boxSweep);
         compare("along the reach", reachSweep);
     }
+
+    std::printf(
+        "\nbreakline sets          segments  ours (s)  enforce    CGAL   ours/CGAL  nodes"
+        "  not sides refused result\n");
+    compareBreaklineSet("saw-tooth polygon", vorn::bench::sawToothPolygon(1000, o.seed), shallow);
+    compareBreaklineSet("saw-tooth polygon", vorn::bench::sawToothPolygon(10000, o.seed), shallow);
+    compareBreaklineSet("nested polylines 1e-3 apart",
+                        vorn::bench::nestedPolylines(10, 1001, o.seed), shallow);
+    compareBreaklineSet("fan of 100 at 0.001 rad", vorn::bench::breaklineFan(100, o.seed), shallow);
     return 0;
 }
