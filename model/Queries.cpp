@@ -5,6 +5,7 @@
 
 #include "model/Node.h"
 #include "model/Tin.h"
+#include "model/TinWalk.h"
 #include "model/Triangle.h"
 
 namespace vorn {
@@ -19,12 +20,71 @@ double distanceToSide(const Node& p, const Node& a, const Node& b) {
     return std::hypot(p.workX - (a.workX + f * dx), p.workY - (a.workY + f * dy));
 }
 
-// The triangle a failed walk stopped in, when `point` lies within `tolerance` of it.
+// A side of the hull, named by the triangle inside it and that triangle's
+// corner opposite it; the side runs counter-clockwise around the hull.
+struct HullSide {
+    const Triangle* triangle;
+    int corner;
+    const Node& from() const { return *triangle->nodes[(corner + 1) % 3]; }
+    const Node& to() const { return *triangle->nodes[(corner + 2) % 3]; }
+    bool operator==(const HullSide& o) const {
+        return triangle == o.triangle && corner == o.corner;
+    }
+};
+
+bool onHull(const Triangle* t, int i) {
+    return acrossFrom(t, t->neighbours[i]) == nullptr;
+}
+
+// The hull side that follows `side` counter-clockwise (turning about its end)
+// or clockwise (about its start); false when the turn does not end.
+bool nextHullSide(HullSide& side, bool counterClockwise, std::size_t limit) {
+    const Node* pivot = counterClockwise ? &side.to() : &side.from();
+    const Triangle* t = side.triangle;
+    for (std::size_t step = 0; step < limit; ++step) {
+        const int p = t->indexOfNode(pivot);
+        // Of t's two sides at the pivot, the one not yet crossed.
+        const int k = counterClockwise ? (p + 2) % 3 : (p + 1) % 3;
+        const Triangle* u = acrossFrom(t, t->neighbours[k]);
+        if (u == nullptr) {
+            side = {t, k};
+            return true;
+        }
+        t = u;
+    }
+    return false;
+}
+
+// When a walk to `point` left the hull, the triangle inside the hull side
+// nearest the point, if that side lies within `tolerance`. The walk left by a
+// side the point lies beyond, but a thin triangle along the hull can make
+// that side another than the nearest one, so the search goes on along the
+// hull both ways while the sides come closer.
 const Triangle* besideHull(Tin& source, const Node& point, double tolerance) {
     const auto* t = static_cast<const Triangle*>(source.triangles.current());
     if (t == nullptr) return nullptr;
     for (int i = 0; i < 3; ++i)
         if (distanceToSide(point, *t->nodes[i], *t->nodes[(i + 1) % 3]) <= tolerance) return t;
+    int open = -1;
+    for (int i = 0; i < 3 && open < 0; ++i)
+        if (onHull(t, i)) open = i;
+    if (open < 0) return nullptr;
+    const HullSide exit{t, open};
+    const double start = distanceToSide(point, exit.from(), exit.to());
+    constexpr std::size_t kMostSides = 1000;
+    const std::size_t turnLimit = static_cast<std::size_t>(source.triangles.count()) + 3;
+    for (const bool counterClockwise : {true, false}) {
+        HullSide side = exit;
+        double previous = start;
+        for (std::size_t n = 0; n < kMostSides; ++n) {
+            if (!nextHullSide(side, counterClockwise, turnLimit) || side == exit) break;
+            const double d = distanceToSide(point, side.from(), side.to());
+            if (d <= tolerance) return side.triangle;
+            // Around a convex hull the distance falls to its least and then grows.
+            if (d > previous && d > start) break;
+            previous = d;
+        }
+    }
     return nullptr;
 }
 

@@ -258,6 +258,63 @@ TEST_F(MeshDocTest, SavedMeshOpensAgainAndSaveWritesWhereItCameFrom) {
     EXPECT_EQ(other.unanswered(), 0);
 }
 
+// A survey of cross-sections whose outermost nodes are the loop: the rows are
+// straight only to the millimetres the file holds, so thin triangles line the
+// hull, and smoothed boundary nodes between loop vertices are written a
+// rounding off the hull. The saved mesh still opens over its bed.
+TEST_F(MeshDocTest, MeshOfABedWhoseSurveyEndsAtItsLoopOpensAgain) {
+    Shallow physics;
+    Tin survey(physics);
+    constexpr int kColumns = 41, kRows = 21;
+    std::vector<Node*> grid;
+    for (int j = 0; j < kRows; ++j)
+        for (int i = 0; i < kColumns; ++i) {
+            const double x = std::round((500000.0 + i * 12.5 + j * 0.37) * 1000) / 1000;
+            const double y = std::round((5000000.0 + j * 7.3 + i * 0.11) * 1000) / 1000;
+            Node* n = survey.newNode(x, y);
+            n->setPosition(x, y, 150 + 0.01 * i + 0.2 * std::abs(j - 10));
+            grid.push_back(n);
+        }
+    survey.commitNewNodes();
+    auto at = [&](int i, int j) { return grid[static_cast<std::size_t>(j * kColumns + i)]; };
+    std::vector<Node*> loop;
+    for (int i = 0; i < kColumns - 1; ++i) loop.push_back(at(i, 0));
+    for (int j = 0; j < kRows - 1; ++j) loop.push_back(at(kColumns - 1, j));
+    for (int i = kColumns - 1; i > 0; --i) loop.push_back(at(i, kRows - 1));
+    for (int j = kRows - 1; j > 0; --j) loop.push_back(at(0, j));
+    for (std::size_t k = 0; k < loop.size(); ++k)
+        survey.boundarySegments.append(physics.makeBoundarySegment(
+            static_cast<std::int32_t>(k + 1), loop[k], loop[(k + 1) % loop.size()], nullptr));
+    const std::string bedPath = (folder / "edge.bed").string();
+    ASSERT_EQ(writeTopographyFile(bedPath, survey), "");
+
+    ASSERT_TRUE(doc.openBed(bedPath));
+    user.answer("10");
+    doc.generateBoundaryNodesCommand();
+    user.answer("8").answer("0");
+    doc.uniformFill();
+    ASSERT_TRUE(doc.triangulateMesh());
+    ASSERT_TRUE(doc.smooth());
+    // Boundary nodes made from loop vertices sit exactly on them.
+    for (const Node* n : each<Node>(doc.mesh->nodes)) {
+        if (n->status != kFixed) continue;
+        bool onVertex = false;
+        for (const Node* v : loop) onVertex |= v->x == n->x && v->y == n->y;
+        EXPECT_TRUE(onVertex) << "fixed node at " << n->x << ", " << n->y;
+    }
+    const std::string saved = (folder / "edge.msh").string();
+    user.answer(saved);
+    doc.saveMesh();
+
+    ScriptedPrompter other;
+    CVornMeshDoc reopened(other);
+    ASSERT_TRUE(reopened.openBed(bedPath));
+    other.answer(saved);
+    reopened.openMesh();
+    ASSERT_TRUE(reopened.mesh) << other.messages().back();
+    EXPECT_EQ(reopened.mesh->nodes.count(), doc.mesh->nodes.count());
+}
+
 TEST_F(MeshDocTest, ModelInputFileOpensAsAMeshAndSaveThenAsksForAName) {
     buildMesh();
     user.answer("50");
