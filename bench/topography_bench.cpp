@@ -110,7 +110,7 @@ void compareBreaklineSet(const char* name, const vorn::bench::BreaklineSet& set,
     for (const auto& [a, b] : set.segments) cdt.insert_constraint(handles[a], handles[b]);
     const double peer = secondsSince(start);
 
-    std::printf("  %-26s %7zu %9.3f %9.3f %9.3f %8.2f %7d %10zu %6zu %5d\n", name,
+    std::printf("  %-27s %8zu %9.3f %9.3f %9.3f %9.2f %6d %9zu %7zu %6d\n", name,
                 set.segments.size(), ours, enforce, peer, ours / peer,
                 tin.nodes.count() - nodesBefore, tin.nonConformingBreaklines().size(), refused,
                 result);
@@ -250,9 +250,9 @@ int main(int argc, char** argv) {
         compare("along the reach", reachSweep);
     }
 
-    std::printf(
-        "\nbreakline sets          segments  ours (s)  enforce    CGAL   ours/CGAL  nodes"
-        "  not sides refused result\n");
+    std::printf("\n  %-27s %8s %9s %9s %9s %9s %6s %9s %7s %6s\n", "breakline sets", "segments",
+                "ours (s)", "enforce", "CGAL", "ours/CGAL", "nodes", "not sides", "refused",
+                "result");
     compareBreaklineSet("saw-tooth polygon", vorn::bench::sawToothPolygon(1000, o.seed), shallow);
     compareBreaklineSet("saw-tooth polygon", vorn::bench::sawToothPolygon(10000, o.seed), shallow);
     compareBreaklineSet("nested polylines 1e-3 apart",
