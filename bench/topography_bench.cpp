@@ -4,11 +4,11 @@
 //   topography_bench [--points N] [--breaklines N] [--queries N] [--seed S]
 //
 // Pipeline: ours is triangulate, dropInvalidBreaklines, enforceBreaklines
-// (splitting breaklines until every piece is a side) and conformToBoundary
-// (flipping boundary segments into sides, marking the outside), reported
-// against our plain triangulation of the same nodes. CGAL's peer is its
-// constrained Delaunay triangulation of the same points with the breaklines
-// and boundary segments as constraints (no splitting needed there).
+// (flipping breaklines into sides, then constrained Delaunay again) and
+// conformToBoundary (flipping boundary segments into sides, marking the
+// outside), reported against our plain triangulation of the same nodes.
+// CGAL's peer is its constrained Delaunay triangulation of the same points
+// with the breaklines and boundary segments as constraints.
 // Location: a sweep of a square grid over the bounds, row by row and back
 // again, as the grid extracts walk; ours is Tin::locate, CGAL's is locate with
 // the previous answer as its hint, each on its own triangulation.
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<Kernel::Point_2, std::size_t>> points;
     std::unordered_map<const vorn::Node*, std::size_t> indexOf;
     {
-        // The nodes as they were before splitting: rebuild the reach.
+        // The nodes and segments as read, before enforcement: rebuild the reach.
         vorn::Tin original(shallow);
         vorn::bench::buildReach(original, reach);
         std::vector<std::pair<std::size_t, std::size_t>> constraints;

@@ -22,7 +22,9 @@ class Triangle;
 // the same Tin until reset.
 struct TopoReadReport {
     std::int32_t skippedNodeRecords = 0;  // node records that could not be read
-    std::int32_t refusedBreaklines = 0;   // crossing another segment or touching a deleted node
+    // crossing, touching or running along another segment, without length, or
+    // touching a deleted node
+    std::int32_t refusedBreaklines = 0;
     std::int32_t breaklineSectionsCutShort = 0;  // a record named a node that does not exist
     std::int32_t skippedBoundaryRecords =
         0;  // a boundary record whose code or value was unreadable

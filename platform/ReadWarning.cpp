@@ -16,7 +16,8 @@ std::string describeSkippedRecords(const TopoReadReport& skipped, const std::str
     };
     add(skipped.skippedNodeRecords, "unreadable node record(s) skipped");
     add(skipped.refusedBreaklines,
-        "breakline(s) refused: crossing another segment or touching a deleted node");
+        "breakline(s) refused: crossing or running along another segment, without length, "
+        "or touching a deleted node");
     if (skipped.breaklineSectionsCutShort > 0)
         text += "\na breakline names a missing node: the breaklines after it were not read";
     add(skipped.skippedBoundaryRecords,
