@@ -120,9 +120,34 @@ int scaleExpansion(int eLen, const double* e, double b, double* h) {
 
 double mostSignificant(int len, const double* e) { return e[len - 1]; }
 
+// The sign-carrying component of an expansion that may hold zeros: its most
+// significant non-zero one, or zero.
+double leadingNonZero(int len, const double* e) {
+    for (int i = len - 1; i >= 0; --i)
+        if (e[i] != 0.0) return e[i];
+    return 0.0;
+}
+
+// a - b as a double when the subtraction is exact (always so for coordinates
+// within a factor of two of each other, as survey coordinates are).
+inline bool exactDifference(double a, double b, double& d) {
+    double tail;
+    twoDiff(a, b, d, tail);
+    return tail == 0.0;
+}
+
 }  // namespace
 
 double orient2dExact(double ax, double ay, double bx, double by, double cx, double cy) {
+    // Translated to c: with exact differences the determinant is one exact
+    // cross term, which settles grids and survey rows at a fraction of the cost.
+    double acx, acy, bcx, bcy;
+    if (exactDifference(ax, cx, acx) && exactDifference(ay, cy, acy) &&
+        exactDifference(bx, cx, bcx) && exactDifference(by, cy, bcy)) {
+        double det[4];
+        crossTerm(acx, bcy, acy, bcx, det);
+        return leadingNonZero(4, det);
+    }
     // orient(a, b, c) = (ax*by - bx*ay) + (bx*cy - cx*by) + (cx*ay - ax*cy)
     double ab[4], bc[4], ca[4], t[8], det[12];
     crossTerm(ax, by, bx, ay, ab);
@@ -152,10 +177,71 @@ int orientExpansion(const double pq[4], const double qr[4], const double rp[4], 
     return expansionSum(tLen, t, 4, rp, out);
 }
 
+// a * b, and whether it is exact.
+inline bool exactProduct(double a, double b, double& p) {
+    double tail;
+    twoProduct(a, b, p, tail);
+    return tail == 0.0;
+}
+inline bool exactSum(double a, double b, double& s) {
+    double tail;
+    twoSum(a, b, s, tail);
+    return tail == 0.0;
+}
+inline bool exactDiff(double a, double b, double& d) {
+    double tail;
+    twoDiff(a, b, d, tail);
+    return tail == 0.0;
+}
+
+// |a|^2 (b x c) + |b|^2 (c x a) + |c|^2 (a x b) for points given relative to
+// the fourth, in plain doubles; true when no step rounded, so `det` is exact.
+bool plainIncircleIsExact(double adx, double ady, double bdx, double bdy, double cdx, double cdy,
+                          double& det) {
+    double p1, p2, bc, ca, ab;
+    if (!exactProduct(bdx, cdy, p1) || !exactProduct(cdx, bdy, p2) || !exactDiff(p1, p2, bc))
+        return false;
+    if (!exactProduct(cdx, ady, p1) || !exactProduct(adx, cdy, p2) || !exactDiff(p1, p2, ca))
+        return false;
+    if (!exactProduct(adx, bdy, p1) || !exactProduct(bdx, ady, p2) || !exactDiff(p1, p2, ab))
+        return false;
+    auto lift = [](double x, double y, double& l) {
+        double xx, yy;
+        return exactProduct(x, x, xx) && exactProduct(y, y, yy) && exactSum(xx, yy, l);
+    };
+    double la, lb, lc, ta, tb, tc, sum;
+    if (!lift(adx, ady, la) || !lift(bdx, bdy, lb) || !lift(cdx, cdy, lc)) return false;
+    if (!exactProduct(la, bc, ta) || !exactProduct(lb, ca, tb) || !exactProduct(lc, ab, tc))
+        return false;
+    return exactSum(ta, tb, sum) && exactSum(sum, tc, det);
+}
+
 }  // namespace
 
 double incircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx,
                      double dy) {
+    // Translated to d, as the filter evaluates it: when the differences are
+    // exact, |a-d|^2 (b-d x c-d) + ... is summed exactly from three cross terms.
+    double adx, ady, bdx, bdy, cdx, cdy;
+    if (exactDifference(ax, dx, adx) && exactDifference(ay, dy, ady) &&
+        exactDifference(bx, dx, bdx) && exactDifference(by, dy, bdy) &&
+        exactDifference(cx, dx, cdx) && exactDifference(cy, dy, cdy)) {
+        // Grids give exact ties often; with small differences every rounding
+        // below is exact, which proves the plain sum exact.
+        double plain;
+        if (plainIncircleIsExact(adx, ady, bdx, bdy, cdx, cdy, plain)) return plain;
+        double bc[4], ca[4], ab[4];
+        crossTerm(bdx, cdy, cdx, bdy, bc);
+        crossTerm(cdx, ady, adx, cdy, ca);
+        crossTerm(adx, bdy, bdx, ady, ab);
+        double termA[32], termB[32], termC[32], sumAB[64], det[96];
+        const int la = liftTimes(adx, ady, 4, bc, termA);
+        const int lb = liftTimes(bdx, bdy, 4, ca, termB);
+        const int lc = liftTimes(cdx, cdy, 4, ab, termC);
+        const int lab = expansionSum(la, termA, lb, termB, sumAB);
+        const int len = expansionSum(lab, sumAB, lc, termC, det);
+        return mostSignificant(len, det);
+    }
     // det = |a|^2 O(b,c,d) - |b|^2 O(a,c,d) + |c|^2 O(a,b,d) - |d|^2 O(a,b,c),
     // with O the orientation determinant, written from the cross terms
     // pq = px*qy - qx*py.

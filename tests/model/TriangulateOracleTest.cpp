@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "model/Node.h"
+#include "model/Predicates.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
 #include "model/TinValidation.h"
@@ -360,6 +361,53 @@ TEST(TriangulateDegenerate, EverySetAsideNodeHasAKeptNodeNearby) {
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// The predicates against CGAL's exact ones, near lines and circles, with
+// coordinates of one size (whose differences are exact) and of mixed sizes
+// (whose differences are not).
+
+int sign(double v) { return (v > 0) - (v < 0); }
+
+TEST(Predicates, SignsAgreeWithTheReferenceNearLinesAndCircles) {
+    std::mt19937_64 gen(77);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> ulps(-3, 3);
+    const double scales[] = {1e-9, 1.0, 1e3, 5e6};
+    auto nudge = [&](double v) {
+        for (int k = ulps(gen); k != 0; k += k > 0 ? -1 : 1)
+            v = std::nextafter(v, k > 0 ? INFINITY : -INFINITY);
+        return v;
+    };
+    int zerosOrient = 0, zerosCircle = 0;
+    for (int round = 0; round < 40000; ++round) {
+        const double s1 = scales[round % 4], s2 = scales[(round / 4) % 4];
+        const double ox = round % 3 == 0 ? 0.0 : 512345.678, oy = round % 3 == 0 ? 0.0 : 5123456.789;
+        const Kernel::Point_2 a(ox + s1 * unit(gen), oy + s1 * unit(gen));
+        const Kernel::Point_2 b(ox + s2 * unit(gen), oy + s2 * unit(gen));
+        // c on the line through a and b, rounded and nudged by a few ulps.
+        const double t = unit(gen) * 2;
+        const Kernel::Point_2 c(nudge(a.x() + t * (b.x() - a.x())), nudge(a.y() + t * (b.y() - a.y())));
+        const int ours = sign(orient2d(a.x(), a.y(), b.x(), b.y(), c.x(), c.y()));
+        const int reference = static_cast<int>(CGAL::orientation(a, b, c));
+        zerosOrient += reference == 0;
+        ASSERT_EQ(ours, reference) << "orientation, round " << round;
+
+        // d on (or next to) the circle through a, b and a corner of their
+        // square: the corners of a square are cocircular.
+        const double ex = b.x() - a.x(), ey = b.y() - a.y();
+        const Kernel::Point_2 p(a.x(), a.y()), q(b.x(), b.y());
+        const Kernel::Point_2 r(nudge(b.x() - ey), nudge(b.y() + ex));
+        const Kernel::Point_2 d(nudge(a.x() - ey), nudge(a.y() + ex));
+        const int oursCircle =
+            sign(incircle(p.x(), p.y(), q.x(), q.y(), r.x(), r.y(), d.x(), d.y()));
+        const int referenceCircle = static_cast<int>(CGAL::side_of_oriented_circle(p, q, r, d));
+        zerosCircle += referenceCircle == 0;
+        ASSERT_EQ(oursCircle, referenceCircle) << "incircle, round " << round;
+    }
+    EXPECT_GT(zerosOrient, 0);
+    EXPECT_GT(zerosCircle, 0);
 }
 
 // ---------------------------------------------------------------------------
