@@ -161,55 +161,6 @@ void Tin::insertNode(Node* node, Triangle* containing) {
     legalize(node, stack);
 }
 
-bool Tin::splitSide(Node* node, Triangle* t, int i) {
-    //            p                     t = (p, q, r), node on side q-r;
-    //          /   \                   u = (s, r, q) across it, if any.
-    //        q --n-- r                 t  -> (n, r, p), t2 -> (n, p, q)
-    //          \   /                   u  -> (n, q, s), u2 -> (n, s, r)
-    //            s
-    Element* across = t->neighbours[i];
-    if (across != nullptr && !isTriangle(across)) return false;
-    auto* u = static_cast<Triangle*>(across);
-    Node* p = t->nodes[i];
-    Node* q = t->nodes[(i + 1) % 3];
-    Node* r = t->nodes[(i + 2) % 3];
-    Element* tRP = t->neighbours[(i + 1) % 3];
-    Element* tPQ = t->neighbours[(i + 2) % 3];
-    std::vector<Triangle*> stack;
-    triangles.unlink(t);
-    auto* t2 = new Triangle(triangles.count() + 1, node, p, q);
-    t2->status = t->status;
-    Triangle* u2 = nullptr;
-    Element* uQS = nullptr;
-    Element* uSR = nullptr;
-    Node* sNode = nullptr;
-    if (u != nullptr) {
-        const int j = u->indexOfNeighbour(t);
-        sNode = u->nodes[j];
-        uQS = u->neighbours[(j + 1) % 3];  // opposite r
-        uSR = u->neighbours[(j + 2) % 3];  // opposite q
-        triangles.unlink(u);
-        u2 = new Triangle(triangles.count() + 1, node, sNode, r);
-        u2->status = u->status;
-    }
-    t->nodes[0] = node, t->nodes[1] = r, t->nodes[2] = p;
-    t->neighbours[0] = tRP, t->neighbours[1] = t2, t->neighbours[2] = u2;
-    t2->neighbours[0] = tPQ, t2->neighbours[1] = u, t2->neighbours[2] = t;
-    replaceNeighbour(tPQ, t, t2);
-    stack.push_back(t);
-    stack.push_back(t2);
-    if (u != nullptr) {
-        u->nodes[0] = node, u->nodes[1] = q, u->nodes[2] = sNode;
-        u->neighbours[0] = uQS, u->neighbours[1] = u2, u->neighbours[2] = t2;
-        u2->neighbours[0] = uSR, u2->neighbours[1] = t, u2->neighbours[2] = u;
-        replaceNeighbour(uSR, u, u2);
-        stack.push_back(u);
-        stack.push_back(u2);
-    }
-    legalize(node, stack);
-    return true;
-}
-
 void Tin::legalize(Node* node, std::vector<Triangle*>& stack) {
     // Every triangle on the stack has `node` as corner 0, so the side to test
     // lies across neighbours[0].

@@ -163,9 +163,6 @@ private:
     // Restores the Delaunay property around `node` after it was put into the
     // triangles on `stack` (unlinked from `triangles`), which end up appended.
     void legalize(Node* node, std::vector<Triangle*>& stack);
-    // Puts `node`, which lies on the side of `t` opposite corner `i`, into the
-    // triangulation; false, with nothing changed, when a boundary segment lies there.
-    bool splitSide(Node* node, Triangle* t, int i);
     // `segment` of `list` ends at `node`, which lay on it; a segment from
     // `node` to its old end follows it in `list`.
     void splitAtNode(Segment* segment, ItemList& list, Node* node);

@@ -76,7 +76,6 @@ EditorTriangulation triangulateAsEditor(Tin& tin, bool dropInvalid, bool boundar
     EditorTriangulation result;
     tin.commitNewNodes();
     tin.commitBreaklines();
-    const std::int32_t nodesBefore = tin.nodes.count() + tin.setAsideNodes.count();
     tin.triangulate();
     if (dropInvalid) {
         const std::int32_t before = tin.breaklines.count();
@@ -93,7 +92,6 @@ EditorTriangulation triangulateAsEditor(Tin& tin, bool dropInvalid, bool boundar
         result.breaklinesNotSides.push_back(s->number);
     tin.buildSides();
     result.triangles = tin.triangles.count();
-    result.addedNodes = tin.nodes.count() + tin.setAsideNodes.count() - nodesBefore;
     return result;
 }
 

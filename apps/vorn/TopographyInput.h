@@ -38,12 +38,11 @@ void warnAboutSkipped(const TopoReadReport& skipped, const std::string& path);
 
 // The bed editor's Triangulate (the ice editor's leaves out dropping invalid
 // breaklines): commit pending nodes and breaklines, triangulate, drop
-// breaklines outside the triangulation or crossing others, split breaklines
-// until they are sides, then with `boundary` make the boundary loops sides and
+// breaklines outside the triangulation or crossing others, make breaklines
+// sides, then with `boundary` make the boundary loops sides and
 // mark the outside inactive, and build the side list.
 struct EditorTriangulation {
     std::int32_t triangles = 0;
-    std::int32_t addedNodes = 0;
     std::int32_t droppedBreaklines = 0;
     std::int32_t enforceResult = 1;
     std::vector<std::int32_t> breaklinesNotSides;  // breakline numbers

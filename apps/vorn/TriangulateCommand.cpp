@@ -150,16 +150,16 @@ int runTriangulate(const TriangulateOptions& options) {
     if (kind != InputKind::points) {
         std::int32_t active = 0;
         for (const Triangle* t : each<Triangle>(tin->triangles)) active += t->status == 1;
-        std::printf("breaklines: %d  dropped: %d  nodes added by splitting: %d",
-                    tin->breaklines.count(), editor.droppedBreaklines, editor.addedNodes);
+        std::printf("breaklines: %d  dropped: %d", tin->breaklines.count(),
+                    editor.droppedBreaklines);
         if (options.boundary)
             std::printf("  boundary segments: %d  active triangles: %d",
                         tin->boundarySegments.count(), active);
         std::printf("\n");
         if (editor.enforceResult < 0)
             std::fprintf(stderr,
-                         "vorn: warning: breakline %d still crossed sides after repeated "
-                         "splitting\n",
+                         "vorn: warning: breakline %d would cross a breakline made a side "
+                         "before it\n",
                          -editor.enforceResult);
         printNumbers("breakline(s) are", editor.breaklinesNotSides);
         printNumbers("boundary segment(s) are", editor.boundaryNotSides);
