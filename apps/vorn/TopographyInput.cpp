@@ -40,8 +40,8 @@ void warnAboutSkipped(const TopoReadReport& skipped, const std::string& path) {
                      skipped.skippedNodeRecords, file);
     if (skipped.refusedBreaklines > 0)
         std::fprintf(stderr,
-                     "vorn: warning: refused %d breakline(s) in %s that cross another segment or "
-                     "touch a deleted node\n",
+                     "vorn: warning: refused %d breakline(s) in %s that cross or run along "
+                     "another segment, have no length, or touch a deleted node\n",
                      skipped.refusedBreaklines, file);
     if (skipped.breaklineSectionsCutShort > 0)
         std::fprintf(stderr,
