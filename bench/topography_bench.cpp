@@ -70,6 +70,22 @@ void sweep(const std::array<double, 4>& box, std::size_t side, Visit visit) {
         }
 }
 
+// Builds in `cdt` CGAL's triangulation of the points with the segments between
+// them (indices into the points) as constraints; returns the time it took.
+double buildConstrained(Cdt& cdt,
+                        const std::vector<std::pair<Kernel::Point_2, std::size_t>>& points,
+                        const std::vector<std::pair<std::size_t, std::size_t>>& segments) {
+    const auto start = Clock::now();
+    cdt.insert(points.begin(), points.end());
+    std::vector<Cdt::Vertex_handle> handles(points.size());
+    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
+        handles[v->info()] = v;
+    for (const auto& [a, b] : segments)
+        if (handles[a] != Cdt::Vertex_handle() && handles[b] != Cdt::Vertex_handle())
+            cdt.insert_constraint(handles[a], handles[b]);
+    return secondsSince(start);
+}
+
 // One breakline set through both: the time from nodes and breaklines to a
 // triangulation with every breakline a side.
 void compareBreaklineSet(const char* name, const vorn::bench::BreaklineSet& set,
@@ -101,14 +117,8 @@ void compareBreaklineSet(const char* name, const vorn::bench::BreaklineSet& set,
     std::vector<std::pair<Kernel::Point_2, std::size_t>> points;
     for (const vorn::bench::Point3& p : set.points)
         points.emplace_back(Kernel::Point_2(p.x, p.y), points.size());
-    start = Clock::now();
     Cdt cdt;
-    cdt.insert(points.begin(), points.end());
-    std::vector<Cdt::Vertex_handle> handles(points.size());
-    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
-        handles[v->info()] = v;
-    for (const auto& [a, b] : set.segments) cdt.insert_constraint(handles[a], handles[b]);
-    const double peer = secondsSince(start);
+    const double peer = buildConstrained(cdt, points, set.segments);
 
     std::printf("  %-27s %8zu %9.3f %9.3f %9.3f %9.2f %6d %9zu %7zu %6d\n", name,
                 set.segments.size(), ours, enforce, peer, ours / peer,
@@ -192,16 +202,8 @@ int main(int argc, char** argv) {
             for (const vorn::Segment* s : vorn::each<vorn::Segment>(*list))
                 constraints.emplace_back(indexOf.at(s->nodes[0]), indexOf.at(s->nodes[1]));
 
-        start = Clock::now();
         Cdt cdt;
-        cdt.insert(points.begin(), points.end());
-        std::vector<Cdt::Vertex_handle> handles(points.size());
-        for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
-            handles[v->info()] = v;
-        for (const auto& [a, b] : constraints)
-            if (handles[a] != Cdt::Vertex_handle() && handles[b] != Cdt::Vertex_handle())
-                cdt.insert_constraint(handles[a], handles[b]);
-        const double peer = secondsSince(start);
+        const double peer = buildConstrained(cdt, points, constraints);
 
         std::printf("\npipeline (s)        ours  |  plain triangulation %.3f\n", plain);
         std::printf("  triangulate       %.3f\n", triangulate);

@@ -131,8 +131,8 @@ bool CTopoDoc::triangulate() {
     if (tin->triangulate() == 0) {
         // Nodes on one straight line (after near-duplicates are set aside)
         // bound no area; a triangle of zero area would be no answer.
-        user_.message("All nodes lie on one straight line: no triangle can be made",
-                      Buttons::ok, MessageIcon::error, "Triangulation Error");
+        user_.message("All nodes lie on one straight line: no triangle can be made", Buttons::ok,
+                      MessageIcon::error, "Triangulation Error");
         return false;
     }
     if (dropsInvalidBreaklines()) tin->dropInvalidBreaklines();

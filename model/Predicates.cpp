@@ -15,7 +15,7 @@
 namespace vorn {
 namespace {
 
-constexpr double kSplitter = 134217729.0;             // 2^27 + 1
+constexpr double kSplitter = 134217729.0;  // 2^27 + 1
 
 // a + b = x + y exactly, |y| <= ulp(x) / 2.
 inline void twoSum(double a, double b, double& x, double& y) {
@@ -274,6 +274,5 @@ double incircleExact(double ax, double ay, double bx, double by, double cx, doub
     const int len = expansionSum(lab, sumAB, lcd, sumCD, det);
     return mostSignificant(len, det);
 }
-
 
 }  // namespace vorn

@@ -32,9 +32,7 @@ struct HullSide {
     }
 };
 
-bool onHull(const Triangle* t, int i) {
-    return acrossFrom(t, t->neighbours[i]) == nullptr;
-}
+bool onHull(const Triangle* t, int i) { return acrossFrom(t, t->neighbours[i]) == nullptr; }
 
 // The hull side that follows `side` counter-clockwise (turning about its end)
 // or clockwise (about its start); false when the turn does not end.

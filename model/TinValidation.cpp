@@ -110,7 +110,8 @@ std::vector<std::string> validate(const Tin& tin, bool requireDelaunay) {
     for (const Node* n : each<Node>(tin.nodes)) {
         if (n->status == kDeleted) continue;
         if (n->workX != n->x || n->workY != n->y)
-            problems.push_back(describe("node ", n->number, " works at a position other than its stored one"));
+            problems.push_back(
+                describe("node ", n->number, " works at a position other than its stored one"));
         if (!corners.count(n)) {
             problems.push_back(describe("node ", n->number, " is not a corner of any triangle"));
             continue;

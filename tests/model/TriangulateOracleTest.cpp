@@ -383,12 +383,14 @@ TEST(Predicates, SignsAgreeWithTheReferenceNearLinesAndCircles) {
     int zerosOrient = 0, zerosCircle = 0;
     for (int round = 0; round < 40000; ++round) {
         const double s1 = scales[round % 4], s2 = scales[(round / 4) % 4];
-        const double ox = round % 3 == 0 ? 0.0 : 512345.678, oy = round % 3 == 0 ? 0.0 : 5123456.789;
+        const double ox = round % 3 == 0 ? 0.0 : 512345.678,
+                     oy = round % 3 == 0 ? 0.0 : 5123456.789;
         const Kernel::Point_2 a(ox + s1 * unit(gen), oy + s1 * unit(gen));
         const Kernel::Point_2 b(ox + s2 * unit(gen), oy + s2 * unit(gen));
         // c on the line through a and b, rounded and nudged by a few ulps.
         const double t = unit(gen) * 2;
-        const Kernel::Point_2 c(nudge(a.x() + t * (b.x() - a.x())), nudge(a.y() + t * (b.y() - a.y())));
+        const Kernel::Point_2 c(nudge(a.x() + t * (b.x() - a.x())),
+                                nudge(a.y() + t * (b.y() - a.y())));
         const int ours = sign(orient2d(a.x(), a.y(), b.x(), b.y(), c.x(), c.y()));
         const int reference = static_cast<int>(CGAL::orientation(a, b, c));
         zerosOrient += reference == 0;
