@@ -8,15 +8,18 @@
 // default): triangulated, its exterior and island loops enforced (triangles
 // outside them inactive), an inflow stretch at the start of the boundary list
 // and an outflow stretch further on. The nodes start in survey order.
-// "renumber" is renumberForNarrowBand from that order; "text" formats the whole
+// "renumber" is renumberForNarrowBand from that order, and "from a peripheral
+// node" the same from a pseudo-peripheral node; "text" formats the whole
 // file in memory (records built, average outflow, node depths); "write" is the
 // text written to --file through a temporary file renamed over it; "save" is
 // the whole save: renumbering, records, text, and writing --file through a
 // temporary file renamed over it. The node graph for the bandwidth is the set
 // of sides of the inside triangles; Boost gets it as an adjacency list of the
-// nodes that have a side and is timed for its ordering alone. Times are wall-clock, best of --reps; MB/s
-// counts the file's bytes.
+// nodes that have a side and is timed for its ordering alone. Times are wall-clock, best of --reps;
+// MB/s counts the file's bytes.
 #include <algorithm>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/cuthill_mckee_ordering.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +27,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <boost/graph/adjacency_list.hpp>
-#include <boost/graph/cuthill_mckee_ordering.hpp>
 
 #include "bench/Reach.h"
 #include "meshgen/ModelInput.h"
@@ -142,10 +142,10 @@ int main(int argc, char** argv) {
     const std::int64_t bandBefore = vorn::meshBandwidth(mesh);
 
     // Boost's reverse Cuthill-McKee on the same graph, from the built order.
-    using Graph = boost::adjacency_list<
-        boost::vecS, boost::vecS, boost::undirectedS,
-        boost::property<boost::vertex_color_t, boost::default_color_type,
-                        boost::property<boost::vertex_degree_t, int>>>;
+    using Graph =
+        boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS,
+                              boost::property<boost::vertex_color_t, boost::default_color_type,
+                                              boost::property<boost::vertex_degree_t, int>>>;
     // Only the nodes that have a side: each node without one would be a
     // component of its own, and Boost's search for a starting node sweeps the
     // whole graph once per component.
@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
     double boostTime = 1e300;
     for (int rep = 0; rep < o.reps; ++rep) {
         const auto start = Clock::now();
-        boost::cuthill_mckee_ordering(graph, inverse.rbegin(), boost::get(boost::vertex_color, graph),
+        boost::cuthill_mckee_ordering(graph, inverse.rbegin(),
+                                      boost::get(boost::vertex_color, graph),
                                       boost::make_degree_map(graph));
         boostTime = std::min(boostTime, secondsSince(start));
     }
@@ -212,13 +213,33 @@ int main(int argc, char** argv) {
     const std::int64_t bandAfter = vorn::meshBandwidth(mesh);
     std::filesystem::remove(o.file);
 
+    // The same renumbering from a pseudo-peripheral node, from the built order.
+    double peripheral = 1e300;
+    for (int rep = 0; rep < o.reps; ++rep) {
+        restoreOrder(mesh, built);
+        const auto start = Clock::now();
+        vorn::renumberForNarrowBand(mesh, vorn::NarrowBandStart::peripheralNode);
+        peripheral = std::min(peripheral, secondsSince(start));
+    }
+    const std::int64_t bandPeripheral = vorn::meshBandwidth(mesh);
+
     const double mb = static_cast<double>(bytes) / 1e6;
-    std::printf("renumber: %.4f s (%d of %zu nodes reached)   Boost Cuthill-McKee: %.4f s "
-                "(%zu nodes with a side)\n",
-                renumber, visited, built.size(), boostTime, vertices);
+    std::printf(
+        "renumber: %.4f s (%d of %zu nodes reached)   Boost Cuthill-McKee: %.4f s "
+        "(%zu nodes with a side)\n",
+        renumber, visited, built.size(), boostTime, vertices);
     std::printf("bandwidth: before %lld   ours %lld   Boost %lld\n",
                 static_cast<long long>(bandBefore), static_cast<long long>(bandAfter),
                 static_cast<long long>(boostBand));
+    const auto ratio = [boostBand](std::int64_t band) {
+        return boostBand > 0 ? static_cast<double>(band) / static_cast<double>(boostBand) : 0.0;
+    };
+    std::printf(
+        "from a peripheral node: renumber %.4f s   bandwidth: first node %lld (%.2f x "
+        "Boost)   peripheral node %lld (%.2f x Boost)   Boost %lld\n",
+        peripheral, static_cast<long long>(bandAfter), ratio(bandAfter),
+        static_cast<long long>(bandPeripheral), ratio(bandPeripheral),
+        static_cast<long long>(boostBand));
     std::printf("text:  %.4f s  %.1f MB  %.0f MB/s\n", text, mb, mb / text);
     std::printf("write: %.4f s  %.0f MB/s (text and file)\n", write, mb / write);
     std::printf("save:  %.4f s  %.0f MB/s (renumbering, records, text and file)\n", save,

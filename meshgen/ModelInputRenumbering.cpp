@@ -50,9 +50,107 @@ Triangle* turn(const Triangle* t, int i, const Node* corner) {
     return cornerIndex(u, corner) >= 0 ? u : nullptr;
 }
 
+// Walks the triangles around a node as the renumbering does and hands over
+// their corners in the order met, duplicates and the node itself included.
+class Fans {
+public:
+    Fans(const Members& members, const std::vector<Triangle*>& anyTriangle, std::size_t limit)
+        : members_(members), anyTriangle_(anyTriangle), limit_(limit) {}
+
+    template <class Visit>
+    void corners(std::size_t slot, Visit&& visit) const {
+        const Node* v = members_.at(slot);
+        Triangle* start = v->hintElement;
+        if (start == nullptr || cornerIndex(start, v) < 0) start = anyTriangle_[slot];
+        if (start == nullptr) return;
+
+        // One way round (across the side opposite the next corner) to the end.
+        Triangle* t = start;
+        for (std::size_t steps = 0; steps < limit_; ++steps) {
+            Triangle* u = turn(t, (cornerIndex(t, v) + 1) % 3, v);
+            if (u == nullptr || u == start) break;
+            t = u;
+        }
+        // Back the other way from there.
+        Triangle* from = t;
+        for (std::size_t steps = 0; steps < limit_; ++steps) {
+            for (const Node* corner : t->nodes) {
+                const std::int64_t i = members_.slot(corner);
+                if (i >= 0) visit(static_cast<std::uint32_t>(i));
+            }
+            Triangle* u = turn(t, (cornerIndex(t, v) + 2) % 3, v);
+            if (u == nullptr || u == from) break;
+            t = u;
+        }
+    }
+
+private:
+    const Members& members_;
+    const std::vector<Triangle*>& anyTriangle_;
+    std::size_t limit_;
+};
+
+// A pseudo-peripheral node of the part of the mesh that `from` lies in: a
+// breadth-first search from `from`, then again from the node of least degree
+// in its last level, for as long as the number of levels grows.
+std::uint32_t peripheralSlot(const Fans& fans, std::size_t n, std::uint32_t from) {
+    std::vector<std::uint32_t> level(n);     // level number + 1; 0 unreached
+    std::vector<std::uint32_t> stamp(n, 0);  // marks neighbours counted for a degree
+    std::vector<std::uint32_t> queue;
+    queue.reserve(n);
+    std::uint32_t mark = 0;
+
+    // The number of levels from `root`; `queue` ends with the last level.
+    auto search = [&](std::uint32_t root) {
+        std::fill(level.begin(), level.end(), 0U);
+        queue.clear();
+        queue.push_back(root);
+        level[root] = 1;
+        for (std::size_t position = 0; position < queue.size(); ++position) {
+            const std::uint32_t v = queue[position];
+            fans.corners(v, [&](std::uint32_t i) {
+                if (level[i] != 0) return;
+                level[i] = level[v] + 1;
+                queue.push_back(i);
+            });
+        }
+        return level[queue.back()];
+    };
+    auto degree = [&](std::uint32_t v) {
+        ++mark;
+        stamp[v] = mark;
+        std::size_t count = 0;
+        fans.corners(v, [&](std::uint32_t i) {
+            if (stamp[i] == mark) return;
+            stamp[i] = mark;
+            ++count;
+        });
+        return count;
+    };
+
+    std::uint32_t root = from;
+    std::uint32_t levels = search(root);
+    for (;;) {
+        // The last level's node of least degree, the first met on a tie.
+        std::uint32_t best = queue.back();
+        std::size_t bestDegree = degree(best);
+        for (auto it = queue.rbegin(); it != queue.rend() && level[*it] == levels; ++it) {
+            const std::size_t d = degree(*it);
+            if (d <= bestDegree) {
+                best = *it;
+                bestDegree = d;
+            }
+        }
+        const std::uint32_t further = search(best);
+        if (further <= levels) return root;
+        root = best;
+        levels = further;
+    }
+}
+
 }  // namespace
 
-std::int32_t renumberForNarrowBand(Tin& mesh) {
+std::int32_t renumberForNarrowBand(Tin& mesh, NarrowBandStart start) {
     std::int32_t triangleNumber = 0;
     for (Triangle* t : each<Triangle>(mesh.triangles)) t->number = ++triangleNumber;
     if (mesh.nodes.empty()) return 0;
@@ -70,44 +168,24 @@ std::int32_t renumberForNarrowBand(Tin& mesh) {
             if (anyTriangle[static_cast<std::size_t>(i)] == nullptr)
                 anyTriangle[static_cast<std::size_t>(i)] = t;
         }
+    const Fans fans(members, anyTriangle, static_cast<std::size_t>(mesh.triangles.count()) + 1);
+    const std::uint32_t first =
+        start == NarrowBandStart::peripheralNode ? peripheralSlot(fans, n, 0) : 0;
 
     std::vector<char> visited(n, 0);
     std::vector<std::uint32_t> order;  // visiting order, as slots
     order.reserve(n);
     std::vector<std::uint32_t> candidates;
-    const std::size_t limit = static_cast<std::size_t>(mesh.triangles.count()) + 1;
 
-    auto take = [&](const Node* corner) {
-        const std::int64_t i = members.slot(corner);
-        if (i < 0 || visited[static_cast<std::size_t>(i)]) return;
-        visited[static_cast<std::size_t>(i)] = 1;
-        candidates.push_back(static_cast<std::uint32_t>(i));
-    };
-
-    visited[0] = 1;
-    order.push_back(0);
+    visited[first] = 1;
+    order.push_back(first);
     for (std::size_t position = 0; position < order.size(); ++position) {
-        const Node* v = members.at(order[position]);
-        Triangle* start = v->hintElement;
-        if (start == nullptr || cornerIndex(start, v) < 0) start = anyTriangle[order[position]];
-        if (start == nullptr) continue;
-
-        // One way round (across the side opposite the next corner) to the end.
-        Triangle* t = start;
-        for (std::size_t steps = 0; steps < limit; ++steps) {
-            Triangle* u = turn(t, (cornerIndex(t, v) + 1) % 3, v);
-            if (u == nullptr || u == start) break;
-            t = u;
-        }
-        // Back the other way from there, collecting corners.
         candidates.clear();
-        Triangle* from = t;
-        for (std::size_t steps = 0; steps < limit; ++steps) {
-            for (const Node* corner : t->nodes) take(corner);
-            Triangle* u = turn(t, (cornerIndex(t, v) + 2) % 3, v);
-            if (u == nullptr || u == from) break;
-            t = u;
-        }
+        fans.corners(order[position], [&](std::uint32_t i) {
+            if (visited[i]) return;
+            visited[i] = 1;
+            candidates.push_back(i);
+        });
         // Largest counter (fewest inside triangles) first; ties in the order met.
         // A handful of candidates: an insertion sort, stable and without allocation.
         for (std::size_t i = 1; i < candidates.size(); ++i) {

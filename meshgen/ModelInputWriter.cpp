@@ -185,7 +185,7 @@ std::string writeModelInputFile(const std::string& path, ModelInput& input) {
 }
 
 ModelInputWriteResult saveModelInputFile(const std::string& path, Tin* mesh,
-                                         double inflowElevationEstimate) {
+                                         double inflowElevationEstimate, NarrowBandStart start) {
     ModelInputWriteResult result;
     if (mesh == nullptr) {
         result.failure = ModelInputWriteResult::Failure::noMesh;
@@ -195,7 +195,7 @@ ModelInputWriteResult saveModelInputFile(const std::string& path, Tin* mesh,
         result.failure = ModelInputWriteResult::Failure::invalidEstimate;
         return result;
     }
-    result.visitedNodes = renumberForNarrowBand(*mesh);
+    result.visitedNodes = renumberForNarrowBand(*mesh, start);
     ModelInput input(mesh, inflowElevationEstimate);
     result.records = input.buildSegmentRecords();
     result.error = writeModelInputFile(path, input);

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "meshgen/ModelInputRenumbering.h"
+
 namespace vorn {
 
 class ModelInput;
@@ -27,9 +29,9 @@ std::string writeModelInputFile(const std::string& path, ModelInput& input);
 struct ModelInputWriteResult {
     enum class Failure {
         none,
-        noMesh,            // nothing was written
-        invalidEstimate,   // the inflow elevation estimate is not above 0; nothing was written
-        cannotWrite,       // the file could not be written; `error` says why
+        noMesh,           // nothing was written
+        invalidEstimate,  // the inflow elevation estimate is not above 0; nothing was written
+        cannotWrite,      // the file could not be written; `error` says why
     };
     Failure failure = Failure::none;
     std::string error;
@@ -39,12 +41,13 @@ struct ModelInputWriteResult {
     bool ok() const { return failure == Failure::none; }
 };
 
-// The whole save: renumbers `mesh` for a narrow band, describes it with the
+// The whole save: renumbers `mesh` for a narrow band from `start`, describes it with the
 // default run parameters and `inflowElevationEstimate`, builds the boundary
 // segment records and writes the text to `path` through a temporary file
 // renamed over it (an existing file is replaced whole, or left as it was on
 // failure). The renumbering stays even when writing fails.
 ModelInputWriteResult saveModelInputFile(const std::string& path, Tin* mesh,
-                                         double inflowElevationEstimate);
+                                         double inflowElevationEstimate,
+                                         NarrowBandStart start = NarrowBandStart::firstNode);
 
 }  // namespace vorn

@@ -8,23 +8,12 @@
 #include "model/Shallow.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"
+#include "tests/meshgen/StripMesh.h"
 
 namespace vorn {
 namespace {
 
-// A strip of `columns` x `rows` nodes about one metre apart, listed row by row,
-// so that neighbours across the strip are `columns` numbers apart. The outer
-// rows bow outwards: every one of their nodes is a corner of the hull, so no
-// sliver along a straight hull side joins nodes far apart.
-void buildStrip(Tin& mesh, int columns, int rows) {
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const double bow = 0.002 * c * (columns - 1 - c);
-            mesh.newNode(c, r == 0 ? -bow : r == rows - 1 ? r + bow : r);
-        }
-    mesh.commitNewNodes();
-    ASSERT_GT(mesh.triangulate(), 0);
-}
+using testing::buildStrip;
 
 TEST(NarrowBandRenumbering, StripOrderedAlongItsLength) {
     const Shallow shallow;
@@ -47,6 +36,41 @@ TEST(NarrowBandRenumbering, StripOrderedAlongItsLength) {
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
         EXPECT_EQ(t, triangles[static_cast<std::size_t>(number)]);
         EXPECT_EQ(t->number, ++number);
+    }
+}
+
+// Moves the strip's node at column `column` of its middle row to the head of the list.
+Node* listFirst(Tin& mesh, int columns, int column) {
+    Item* item = mesh.nodes.head();
+    for (int i = 0; i < columns + column; ++i) item = item->next;
+    mesh.nodes.unlink(item);
+    mesh.nodes.pushFront(item);
+    return static_cast<Node*>(item);
+}
+
+TEST(NarrowBandRenumbering, PeripheralStartBeginsAtAnEndOfTheStrip) {
+    const int columns = 60;
+    for (int column : {0, 20, 30, 59}) {
+        SCOPED_TRACE(column);
+        const Shallow shallow;
+        Tin fromList(shallow);
+        buildStrip(fromList, columns, 5);
+        listFirst(fromList, columns, column);
+        Tin fromPeripheral(shallow);
+        buildStrip(fromPeripheral, columns, 5);
+        listFirst(fromPeripheral, columns, column);
+
+        EXPECT_EQ(renumberForNarrowBand(fromList), 300);
+        EXPECT_EQ(renumberForNarrowBand(fromPeripheral, NarrowBandStart::peripheralNode), 300);
+        // The walk's start is numbered last: a node of the strip's first or last column.
+        const double endX = static_cast<const Node*>(fromPeripheral.nodes.last())->x;
+        EXPECT_TRUE(endX == 0.0 || endX == columns - 1.0) << endX;
+        const std::int64_t band = meshBandwidth(fromPeripheral);
+        EXPECT_LE(band, 10);
+        if (column == 20 || column == 30)
+            EXPECT_LT(band, meshBandwidth(fromList));
+        else
+            EXPECT_LE(band, meshBandwidth(fromList));
     }
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../UniqueTempFolder.h"
@@ -20,6 +24,7 @@
 #include "model/TextInput.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"
+#include "tests/meshgen/StripMesh.h"
 
 namespace vorn {
 namespace {
@@ -181,6 +186,83 @@ TEST(ModelInputFile, WrittenFileReadsBackIntoTheSameMesh) {
 
     input.releaseLinks();
     for (const RivBound* s : each<RivBound>(read.boundarySegments)) EXPECT_EQ(s->record, nullptr);
+}
+
+// Positions in micrometres: the file keeps six decimals.
+std::int64_t micro(double v) { return std::llround(v * 1e6); }
+using Point = std::pair<std::int64_t, std::int64_t>;
+Point pointOf(const Node& n) { return {micro(n.x), micro(n.y)}; }
+using Corners = std::array<Point, 3>;
+
+// The inside triangles of the element lines of a model input file's text, as
+// their corners' positions in a fixed order, looked up by node number in `nodes`.
+std::vector<Corners> elementCorners(const std::string& text, const Tin& nodes) {
+    std::map<std::int32_t, Point> at;
+    for (const Node* n : each<Node>(nodes.nodes)) at[n->number] = pointOf(*n);
+    std::vector<Corners> out;
+    std::istringstream lines(text.substr(text.find(" Element #, vtype, gtype, nodes")));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.size() > 1) {
+        std::istringstream fields(line);
+        std::int32_t number = 0, vtype = 0, gtype = 0;
+        std::array<std::int32_t, 3> corner{};
+        fields >> number >> vtype >> gtype >> corner[0] >> corner[1] >> corner[2];
+        Corners c{at.at(corner[0]), at.at(corner[1]), at.at(corner[2])};
+        std::sort(c.begin(), c.end());
+        out.push_back(c);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(ModelInputFile, PeripheralStartReadsBackWithTheSameNodesAndElements) {
+    const Shallow shallow;
+    Tin mesh(shallow);
+    testing::buildStrip(mesh, 30, 4);
+    // The list's first node in the middle of the strip, away from any end.
+    Item* middle = mesh.nodes.at(45);
+    mesh.nodes.unlink(middle);
+    mesh.nodes.pushFront(middle);
+    std::vector<std::array<std::int64_t, 3>> nodesBefore;
+    for (const Node* n : each<Node>(mesh.nodes))
+        nodesBefore.push_back({micro(n->x), micro(n->y), micro(n->z)});
+    std::sort(nodesBefore.begin(), nodesBefore.end());
+    std::vector<Corners> elementsBefore;
+    for (const Triangle* t : each<Triangle>(mesh.triangles)) {
+        if (t->status != 1) continue;
+        Corners c;
+        for (int i = 0; i < 3; ++i) c[static_cast<std::size_t>(i)] = pointOf(*t->nodes[i]);
+        std::sort(c.begin(), c.end());
+        elementsBefore.push_back(c);
+    }
+    std::sort(elementsBefore.begin(), elementsBefore.end());
+
+    const TempFolder folder;
+    const std::string path = folder.file("peripheral.mvl");
+    const ModelInputWriteResult written =
+        saveModelInputFile(path, &mesh, 101.5, NarrowBandStart::peripheralNode);
+    ASSERT_TRUE(written.ok()) << written.error;
+    EXPECT_EQ(written.visitedNodes, 120);
+    const double endX = static_cast<const Node*>(mesh.nodes.last())->x;
+    EXPECT_TRUE(endX == 0.0 || endX == 29.0) << endX;
+
+    Tin read(shallow);
+    ModelInput input(&read);
+    const ModelInputReadResult result = readModelInputFile(path, input, folder.path.string());
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.complete);
+    std::vector<std::array<std::int64_t, 3>> nodesAfter;
+    std::int32_t number = 0;
+    for (const Node* n : each<Node>(read.nodes)) {
+        EXPECT_EQ(n->number, ++number);
+        nodesAfter.push_back({micro(n->x), micro(n->y), micro(n->z)});
+    }
+    std::sort(nodesAfter.begin(), nodesAfter.end());
+    EXPECT_EQ(nodesAfter, nodesBefore);
+    EXPECT_EQ(result.elements, static_cast<std::int32_t>(elementsBefore.size()));
+    EXPECT_EQ(elementCorners(readBytes(path), read), elementsBefore);
 }
 
 // A straight boundary along y = 0 from segments of the given lengths, codes
