@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "meshgen/NodeGeneration.h"
+#include "meshgen/QualityRefinement.h"
 #include "model/ContourSet.h"
 #include "model/Ice.h"
 #include "model/Shallow.h"
@@ -137,6 +138,14 @@ public:
     // Centres the world box on the worst triangle and zooms in; false when
     // there is no inside worst triangle.
     bool findWorstTriangle();
+    // Refine to Quality: Delaunay refinement of the triangulated mesh
+    // (refineToQuality in QualityRefinement.h); nothing, after the message,
+    // when the mesh is not triangulated.
+    std::optional<QualityRefinementReport> refineToQuality(double minimumQI, double maxArea,
+                                                           bool splitSegments);
+    // Asks for the minimum quality index, the largest area and whether
+    // segments may be split, refines and tells what it did.
+    void refineToQualityCommand();
 
     // --- Boundary conditions ---
     void setConditionAt(double x, double y, std::int32_t code);

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "model/Tin.h"
+
+namespace vorn {
+
+class Triangle;
+
+// What refineToQuality aims for and how much work it may do.
+struct QualityRefinementSettings {
+    double minimumQI = 0.3;     // every inside triangle at or above this quality index
+    double maxArea = 0.0;       // and no larger than this; 0 for no limit
+    bool splitSegments = true;  // boundary segments and breaklines may be bisected
+    std::int32_t maxRounds = 200;
+    // At most this many nodes added; 0 for 20 times the nodes at the start plus 10000.
+    std::int32_t maxNewNodes = 0;
+};
+
+// What refineToQuality did and where it stopped.
+struct QualityRefinementReport {
+    std::int32_t nodesAdded = 0;     // interior nodes and segment midpoints together
+    std::int32_t segmentsSplit = 0;  // boundary segments and breaklines bisected
+    std::int32_t rounds = 0;         // triangulations made
+    double minimumQI = 1.0;          // over the inside triangles at the end
+    double meanQI = 1.0;
+    // Inside triangles still below the minimum quality index or above the
+    // largest area, in list order; valid until the mesh changes again.
+    std::vector<Triangle*> unmended;
+    // Of those, the ones with an angle between two segments (boundary or
+    // breakline) too sharp for the quality asked: no node can mend them.
+    std::int32_t sharpCorners = 0;
+    bool hitLimit = false;             // stopped by maxRounds or maxNewNodes
+    bool triangulationFailed = false;  // a segment would not become a side again
+};
+
+// Delaunay refinement of a mesh that is triangulated with its boundary loops
+// and breaklines enforced. In rounds, each followed by a new triangulation
+// (enforceBoundary, enforceBreaklines) of the stored positions:
+//  - a boundary segment or breakline whose diametral circle strictly holds the
+//    third corner of a triangle beside it is bisected (Tin::splitSegment, so the
+//    new node slides and the boundary condition carries over);
+//  - every inside triangle below the minimum quality index, or larger than the
+//    largest area, worst first, gets a node at its circumcentre, unless the
+//    circumcentre lies in the diametral circle of a segment (the segment is
+//    bisected instead), lies outside the domain, or lies close to a node already
+//    placed in this round.
+// Segments shorter than a quarter of the shortest segment at the start (and of
+// the square root of the largest area) are not bisected, and a triangle whose
+// angle between two segments alone keeps it below the minimum is left alone:
+// both bound the work at sharp input corners, whose triangles are reported.
+// Every new node takes the values of `bed` where it stands (elevation 100.0
+// where the bed has no triangle). The sides are rebuilt at the end.
+QualityRefinementReport refineToQuality(Tin& mesh, Tin& bed,
+                                        const QualityRefinementSettings& settings,
+                                        const ProgressCallback& progress = {});
+
+}  // namespace vorn
