@@ -74,6 +74,11 @@ int runMesh(const MeshOptions& options) {
         return usage("--fill takes SPACING or SPACING,ANGLE");
     if (!options.radial.empty() && !(radial = numbers(options.radial, 5, 5)))
         return usage("--radial takes X,Y,RMIN,LINES,ANGLE");
+    std::optional<std::vector<double>> quality;
+    if (!options.quality.empty() && (!(quality = numbers(options.quality, 1, 2)) ||
+                                     !((*quality)[0] > 0 && (*quality)[0] < 0.8661) ||
+                                     (quality->size() > 1 && !((*quality)[1] >= 0))))
+        return usage("--quality takes QI[,AREA] with QI between 0 and 0.866 and AREA >= 0");
     std::vector<std::pair<int, AreaCondition>> conditions;
     for (const auto& [code, list] : {std::pair{1, &options.inflow}, std::pair{3, &options.outflow}})
         for (const std::string& text : *list) {
@@ -150,6 +155,15 @@ int runMesh(const MeshOptions& options) {
         step("Smoothing");
         if (!doc.smooth()) return failed();
     }
+    // Last of the mesh changes, so that smoothing cannot undo the quality
+    // reached: the files get the triangles reported here.
+    std::optional<QualityRefinementReport> refined;
+    if (quality) {
+        step("Refining to quality");
+        refined =
+            doc.refineToQuality((*quality)[0], quality->size() > 1 ? (*quality)[1] : 0.0, true);
+        if (!refined) return failed();
+    }
     step("Boundary conditions");
     for (const auto& [code, c] : conditions) {
         user.answer(number(c.value));
@@ -166,6 +180,7 @@ int runMesh(const MeshOptions& options) {
     if (!options.output.empty()) {
         step("Writing the model input file");
         user.answer(options.output).answer(number(*options.estimate));
+        doc.numberFromPeripheralNode = options.peripheralStart;
         records = doc.saveModelInput();
         if (records < 0) return failed();
     }
@@ -187,6 +202,21 @@ int runMesh(const MeshOptions& options) {
     std::printf("  bad triangles (QI < %g): %d", doc.badTriangleThreshold, bad);
     if (records >= 0) std::printf("  boundary segment records: %d", records);
     std::printf("  time: %.3f s\n", std::chrono::duration<double>(Clock::now() - start).count());
+    if (refined) {
+        std::printf(
+            "refined to quality: %d nodes added (%d on segments), minimum QI %.4f, mean "
+            "QI %.4f, %zu triangles not mended",
+            refined->nodesAdded, refined->segmentsSplit, refined->minimumQI, refined->meanQI,
+            refined->unmended.size());
+        if (refined->sharpCorners > 0) std::printf(" (%d at sharp corners)", refined->sharpCorners);
+        std::printf("\n");
+        for (const Triangle* t : refined->unmended) {
+            Node centroid(0, 0, 0, 0);
+            t->interpolateCentroid(&centroid);
+            std::printf("  not mended: QI %.4f at (%.3f, %.3f)\n", t->qualityIndex(), centroid.x,
+                        centroid.y);
+        }
+    }
     if (!options.quiet) {
         if (!options.msh.empty()) std::printf("wrote: %s\n", options.msh.c_str());
         if (!options.output.empty()) std::printf("wrote: %s\n", options.output.c_str());

@@ -8,7 +8,6 @@
 #include "CsvCommand.h"
 #include "InfoCommand.h"
 #include "MeshCommand.h"
-#include "QualityCommand.h"
 #include "RoughnessCommand.h"
 #include "TriangulateCommand.h"
 
@@ -100,6 +99,9 @@ int main(int argc, char** argv) {
     mesh->add_flag("--refine-difference", meshing.refineDifference,
                    "add a node in each triangle that misfits the bed by more than the threshold");
     mesh->add_option("--smooth", meshing.smooth, "smoothing passes")->capture_default_str();
+    mesh->add_option("--quality", meshing.quality,
+                     "QI[,AREA]: refine to a minimum quality index (and a largest triangle "
+                     "area) after smoothing");
     mesh->add_option("--inflow", meshing.inflow,
                      "X1,Y1,X2,Y2=Q: total discharge Q over the boundary inside the rectangle");
     mesh->add_option("--outflow", meshing.outflow,
@@ -109,16 +111,6 @@ int main(int argc, char** argv) {
     mesh->add_option("-o,--output", meshing.output, "write the model input file (.mvl)");
     mesh->add_option("--msh", meshing.msh, "write the mesh file (.msh)");
     mesh->add_flag("-q,--quiet", meshing.quiet, "print only the summary and errors");
-
-    vorn::cli::QualityOptions quality;
-    CLI::App* qual = app.add_subcommand(
-        "quality", "The quality of a mesh: QI statistics and histogram, angles, neighbour area "
-                   "ratio, band of the node numbering and the ten worst triangles");
-    qual->add_option("mesh", quality.mesh, ".msh or .mvl file")->required();
-    qual->add_option("--bed", quality.bed,
-                     "open the mesh over this bed as the mesh generator does (without it the "
-                     "mesh's own nodes are triangulated with its boundary)");
-    qual->add_flag("--json", quality.json, "print the report as JSON");
 
     vorn::cli::RoughnessOptions roughness;
     CLI::App* rough = app.add_subcommand(
@@ -172,6 +164,5 @@ int main(int argc, char** argv) {
     if (rend->parsed()) return vorn::cli::runRender(render);
     if (rough->parsed()) return vorn::cli::runRoughness(roughness);
     if (csvApp->parsed()) return vorn::cli::runCsv(csv);
-    if (qual->parsed()) return vorn::cli::runQuality(quality);
     return 0;
 }
