@@ -8,6 +8,7 @@
 #include "CsvCommand.h"
 #include "InfoCommand.h"
 #include "MeshCommand.h"
+#include "QualityCommand.h"
 #include "RoughnessCommand.h"
 #include "TriangulateCommand.h"
 
@@ -112,6 +113,16 @@ int main(int argc, char** argv) {
     mesh->add_option("--msh", meshing.msh, "write the mesh file (.msh)");
     mesh->add_flag("-q,--quiet", meshing.quiet, "print only the summary and errors");
 
+    vorn::cli::QualityOptions quality;
+    CLI::App* qual = app.add_subcommand(
+        "quality", "The quality of a mesh: QI statistics and histogram, angles, neighbour area "
+                   "ratio, band of the node numbering and the ten worst triangles");
+    qual->add_option("mesh", quality.mesh, ".msh or .mvl file")->required();
+    qual->add_option("--bed", quality.bed,
+                     "open the mesh over this bed as the mesh generator does (without it the "
+                     "mesh's own nodes are triangulated with its boundary)");
+    qual->add_flag("--json", quality.json, "print the report as JSON");
+
     vorn::cli::RoughnessOptions roughness;
     CLI::App* rough = app.add_subcommand(
         "roughness",
@@ -164,5 +175,6 @@ int main(int argc, char** argv) {
     if (rend->parsed()) return vorn::cli::runRender(render);
     if (rough->parsed()) return vorn::cli::runRoughness(roughness);
     if (csvApp->parsed()) return vorn::cli::runCsv(csv);
+    if (qual->parsed()) return vorn::cli::runQuality(quality);
     return 0;
 }
