@@ -58,6 +58,9 @@ public:
     bool snapToMeshBreaklineNode = false;
     bool snapToBedBreaklineNode = false;
     bool boundaryChanged = false;
+    // Model input files number their nodes from a pseudo-peripheral node rather
+    // than the first of the list (the estimate prompt's check box).
+    bool numberFromPeripheralNode = false;
     std::string startDirectory;  // the working folder at construction, at most 100 characters
     bool bedOpened = false;
 
@@ -82,7 +85,8 @@ public:
     void openMesh();
     void openModelInput();
     // Save As model input file: asks for the file and the inflow elevation
-    // estimate; returns the count of boundary segment records written, or -1.
+    // estimate (with numberFromPeripheralNode's check box); returns the count
+    // of boundary segment records written, or -1.
     std::int32_t saveModelInput();
     // The common tail of opening a mesh or model input file; returns the
     // message it leaves for the caller to show.

@@ -1,4 +1,5 @@
 // Reading and writing the flow model's input file from the document.
+#include <cstdlib>
 #include <filesystem>
 
 #include "meshgen/MeshDoc.h"
@@ -58,14 +59,19 @@ std::int32_t CVornMeshDoc::saveModelInput() {
     const std::optional<std::string> path =
         user_.saveFile({"MVL2D Files (*.mvl)|*.mvl", ".mvl", "", ""});
     if (!path) return -1;
-    const std::optional<double> estimate =
-        askNumber("Save As MVL2D File", "Input estimate of inflow elevation", "1.0");
-    if (!estimate) return -1;
-    if (*estimate <= 0) {
+    const std::optional<std::string> typed =
+        user_.inputLineWithOption("Save As MVL2D File", "Input estimate of inflow elevation", "1.0",
+                                  "Number from a peripheral node", numberFromPeripheralNode);
+    if (!typed) return -1;
+    // As askNumber reads it: text that is no number gives 0.
+    const double estimate = std::strtod(typed->c_str(), nullptr);
+    if (estimate <= 0) {
         user_.tell("Invalid inflow elevation.");
         return -1;
     }
-    const ModelInputWriteResult written = saveModelInputFile(*path, mesh.get(), *estimate);
+    const ModelInputWriteResult written = saveModelInputFile(
+        *path, mesh.get(), estimate,
+        numberFromPeripheralNode ? NarrowBandStart::peripheralNode : NarrowBandStart::firstNode);
     if (!written.ok()) {
         user_.message(written.error.empty() ? "The file could not be written." : written.error,
                       Buttons::ok, MessageIcon::error);

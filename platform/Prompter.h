@@ -37,6 +37,20 @@ public:
                                                  const std::string& prompt,
                                                  const std::string& defaultText) = 0;
 
+    // One line as inputLine asks for it, with a check box labelled `option`
+    // under it: the text as typed, or nothing on Cancel. `checked` is the box's
+    // state as the dialog opens and, after OK, as it was left. This default
+    // asks for the line alone and leaves `checked` as it is.
+    virtual std::optional<std::string> inputLineWithOption(const std::string& title,
+                                                           const std::string& prompt,
+                                                           const std::string& defaultText,
+                                                           const std::string& option,
+                                                           bool& checked) {
+        static_cast<void>(option);
+        static_cast<void>(checked);
+        return inputLine(title, prompt, defaultText);
+    }
+
     // Judges a line as typed: the message that refuses it, or nothing when it is taken.
     using LineCheck = std::function<std::optional<std::string>(const std::string&)>;
     // One line that must pass `check`: the accepted text, or nothing on Cancel.

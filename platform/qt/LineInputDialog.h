@@ -4,7 +4,9 @@
 #include <functional>
 #include <utility>
 
+class QCheckBox;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace vorn {
 
@@ -21,6 +23,10 @@ public:
                     QWidget* parent = nullptr);
 
     QString text() const;
+    // A check box labelled `label` between the line edit and the buttons.
+    void addOption(const QString& label, bool checked);
+    // The check box's state; false without one.
+    bool optionChecked() const;
     // With a check, a refused text keeps the dialog open, the edit box focused
     // and holding the text as typed, selected so that typing replaces it.
     void setCheck(Check check) { check_ = std::move(check); }
@@ -29,6 +35,8 @@ public:
 
 private:
     QLineEdit* edit_;
+    QVBoxLayout* layout_;
+    QCheckBox* option_ = nullptr;
     Check check_;
 };
 

@@ -99,6 +99,18 @@ std::optional<std::string> QtPrompter::inputLine(const std::string& title,
     return dialog.text().toStdString();
 }
 
+std::optional<std::string> QtPrompter::inputLineWithOption(const std::string& title,
+                                                           const std::string& prompt,
+                                                           const std::string& defaultText,
+                                                           const std::string& option,
+                                                           bool& checked) {
+    LineInputDialog dialog(qt(title), qt(prompt), qt(defaultText), parent_);
+    dialog.addOption(qt(option), checked);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    checked = dialog.optionChecked();
+    return dialog.text().toStdString();
+}
+
 std::optional<std::string> QtPrompter::inputCheckedLine(const std::string& title,
                                                         const std::string& prompt,
                                                         const std::string& defaultText,

@@ -23,6 +23,12 @@ public:
                    MessageIcon icon = MessageIcon::none, const std::string& caption = {}) override;
     std::optional<std::string> inputLine(const std::string& title, const std::string& prompt,
                                          const std::string& defaultText) override;
+    // The input dialog with the check box between the line and its buttons.
+    std::optional<std::string> inputLineWithOption(const std::string& title,
+                                                   const std::string& prompt,
+                                                   const std::string& defaultText,
+                                                   const std::string& option,
+                                                   bool& checked) override;
     // The input dialog stays open on a refused text: the check's message is
     // shown over it and the edit box takes the focus again.
     std::optional<std::string> inputCheckedLine(const std::string& title, const std::string& prompt,

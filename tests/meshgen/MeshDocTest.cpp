@@ -9,6 +9,7 @@
 
 #include "../UniqueTempFolder.h"
 #include "meshgen/MeshDoc.h"
+#include "meshgen/ModelInputRenumbering.h"
 #include "model/Node.h"
 #include "model/RivBound.h"
 #include "model/Segment.h"
@@ -23,6 +24,25 @@ namespace {
 namespace fs = std::filesystem;
 
 double plane(double x, double y) { return 100 + x / 100 + y / 50; }
+
+// The scripted answers, with the estimate prompt's check box left as `tick`
+// says (nothing: untouched) and shown as recorded.
+struct CheckBoxPrompter : ScriptedPrompter {
+    std::optional<std::string> inputLineWithOption(const std::string& title,
+                                                   const std::string& prompt,
+                                                   const std::string& defaultText,
+                                                   const std::string& label,
+                                                   bool& checked) override {
+        option = label;
+        shownChecked = checked;
+        std::optional<std::string> typed = inputLine(title, prompt, defaultText);
+        if (typed && tick) checked = *tick;
+        return typed;
+    }
+    std::optional<bool> tick;
+    std::string option;
+    bool shownChecked = false;
+};
 
 class MeshDocTest : public ::testing::Test {
 protected:
@@ -71,7 +91,7 @@ protected:
     }
 
     fs::path folder;
-    ScriptedPrompter user;
+    CheckBoxPrompter user;
     CVornMeshDoc doc{user};
     int redraws = 0;
 };
@@ -313,6 +333,45 @@ TEST_F(MeshDocTest, MeshOfABedWhoseSurveyEndsAtItsLoopOpensAgain) {
     reopened.openMesh();
     ASSERT_TRUE(reopened.mesh) << other.messages().back();
     EXPECT_EQ(reopened.mesh->nodes.count(), doc.mesh->nodes.count());
+}
+
+TEST_F(MeshDocTest, ModelInputSaveNumbersFromAPeripheralNodeWhenTheBoxIsTicked) {
+    buildMesh();
+    // A list that starts inside the square, far from its corners.
+    Item* middle = doc.mesh->nodes.at(doc.mesh->nodes.count() / 2);
+    doc.mesh->nodes.unlink(middle);
+    doc.mesh->nodes.pushFront(middle);
+    std::vector<Node*> listed;
+    for (Node* n : each<Node>(doc.mesh->nodes)) listed.push_back(n);
+    auto order = [this] {
+        std::vector<Node*> nodes;
+        for (Node* n : each<Node>(doc.mesh->nodes)) nodes.push_back(n);
+        return nodes;
+    };
+    auto renumberFromListed = [&](NarrowBandStart start) {
+        doc.mesh->nodes.removeAll();
+        for (Node* n : listed) doc.mesh->nodes.append(n);
+        renumberForNarrowBand(*doc.mesh, start);
+        return order();
+    };
+    const std::string written = (folder / "model.mvl").string();
+
+    user.tick = true;
+    user.answer(written).answer("121");
+    EXPECT_EQ(doc.saveModelInput(), 0);
+    EXPECT_EQ(user.option, "Number from a peripheral node");
+    EXPECT_FALSE(user.shownChecked);
+    EXPECT_TRUE(doc.numberFromPeripheralNode);
+    const std::vector<Node*> saved = order();
+    EXPECT_EQ(renumberFromListed(NarrowBandStart::peripheralNode), saved);
+    EXPECT_NE(renumberFromListed(NarrowBandStart::firstNode), saved);
+
+    // The box comes back ticked; cleared, the list's first node starts again.
+    user.tick = false;
+    user.answer(written).answer("121");
+    EXPECT_EQ(doc.saveModelInput(), 0);
+    EXPECT_TRUE(user.shownChecked);
+    EXPECT_FALSE(doc.numberFromPeripheralNode);
 }
 
 TEST_F(MeshDocTest, ModelInputFileOpensAsAMeshAndSaveThenAsksForAName) {

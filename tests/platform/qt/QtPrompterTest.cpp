@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -166,6 +167,62 @@ TEST(QtPrompter, InputDialogReturnsTheTypedTextOnOkAndNothingOnCancel) {
     EXPECT_EQ(prompter.inputLine("Contour Display", "Input desired contour interval", "0.5"),
               std::nullopt);
     EXPECT_TRUE(cancelled.seen);
+}
+
+TEST(QtPrompter, InputDialogWithAnOptionShowsItsBoxAndKeepsItsStateOnlyOnOk) {
+    struct Case {
+        const char* name;
+        bool before;
+        bool click;  // the box is clicked once
+        QDialogButtonBox::StandardButton button;
+        std::optional<std::string> text;
+        bool after;
+    };
+    const Case cases[] = {
+        {"left off", false, false, QDialogButtonBox::Ok, "121", false},
+        {"ticked", false, true, QDialogButtonBox::Ok, "121", true},
+        {"cleared", true, true, QDialogButtonBox::Ok, "121", false},
+        {"ticked, then cancelled", false, true, QDialogButtonBox::Cancel, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtPrompter prompter("VornMesh");
+        SeenInput seen;
+        QString label;
+        bool shownChecked = !c.before;
+        bool belowEdit = false;
+        const testing::ModalAnswer answer([&, c](QWidget* dialog) {
+            const auto input = testing::lineInputParts(dialog);
+            auto* box = dialog->findChild<QCheckBox*>();
+            if (!input || box == nullptr) {
+                dialog->close();
+                return;
+            }
+            seen = {true, dialog->windowTitle(), input->label->text(), input->edit->text(),
+                    input->edit->selectedText()};
+            label = box->text();
+            shownChecked = box->isChecked();
+            belowEdit = box->geometry().top() > input->edit->geometry().bottom() &&
+                        box->geometry().bottom() < input->buttons->geometry().top();
+            QTest::keyClicks(input->edit, "121");
+            if (c.click) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            QTest::mouseClick(input->buttons->button(c.button), Qt::LeftButton);
+        });
+        bool checked = c.before;
+        EXPECT_EQ(
+            prompter.inputLineWithOption("Save As MVL2D File", "Input estimate of inflow elevation",
+                                         "1.0", "Number from a peripheral node", checked),
+            c.text);
+        ASSERT_TRUE(seen.seen);
+        EXPECT_EQ(seen.title, QString("Save As MVL2D File"));
+        EXPECT_EQ(seen.prompt, QString("Input estimate of inflow elevation"));
+        EXPECT_EQ(seen.text, QString("1.0"));
+        EXPECT_EQ(seen.selected, QString("1.0"));
+        EXPECT_EQ(label, QString("Number from a peripheral node"));
+        EXPECT_EQ(shownChecked, c.before);
+        EXPECT_TRUE(belowEdit);
+        EXPECT_EQ(checked, c.after);
+    }
 }
 
 class QtPrompterFiles : public ::testing::Test {
