@@ -180,6 +180,7 @@ int runMesh(const MeshOptions& options) {
     if (!options.output.empty()) {
         step("Writing the model input file");
         user.answer(options.output).answer(number(*options.estimate));
+        doc.numberFromPeripheralNode = options.peripheralStart;
         records = doc.saveModelInput();
         if (records < 0) return failed();
     }

@@ -17,6 +17,7 @@ struct MeshOptions {
     std::vector<std::string> inflow;   // "X1,Y1,X2,Y2=Q": discharge over a rectangle
     std::vector<std::string> outflow;  // "X1,Y1,X2,Y2=WSE": stage over a rectangle
     std::optional<double> estimate;    // inflow water surface elevation estimate
+    bool peripheralStart = false;      // number the model input file from a peripheral node
     std::string output;                // model input file (.mvl); empty for none
     std::string msh;                   // mesh file; empty for none
     bool quiet = false;

@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
                      "X1,Y1,X2,Y2=WSE: water surface elevation on the boundary inside it");
     mesh->add_option("--estimate", meshing.estimate,
                      "estimate of the inflow water surface elevation (needed with -o)");
+    mesh->add_flag("--peripheral-start", meshing.peripheralStart,
+                   "number the model input file's nodes from a pseudo-peripheral node");
     mesh->add_option("-o,--output", meshing.output, "write the model input file (.mvl)");
     mesh->add_option("--msh", meshing.msh, "write the mesh file (.msh)");
     mesh->add_flag("-q,--quiet", meshing.quiet, "print only the summary and errors");
