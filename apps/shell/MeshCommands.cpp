@@ -81,6 +81,7 @@ CommandTable makeMeshCommands() {
              separator(),
              commandEntry("&Triangulate", 32791, {}, "Triangulate"),
              commandEntry("&Smooth", 32792, {}, "Smooth"),
+             commandEntry("Refine to &Quality...", 32870),
              separator(),
              checkEntry("&Delete Floating Node", 32793, {}, "Delete Floating Node"),
              checkEntry("Delete Fixed Node", 32817, {}, "Delete Fixed Node"),

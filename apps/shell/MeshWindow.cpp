@@ -27,6 +27,7 @@ constexpr int kUniformFill = 32786;
 constexpr int kRadialFill = 32788;
 constexpr int kTriangulate = 32791;
 constexpr int kSmooth = 32792;
+constexpr int kRefineToQuality = 32870;
 constexpr int kClearUntriangulatedNodes = 32794;
 constexpr int kClearMesh = 32795;
 constexpr int kRedraw = 32807;
@@ -171,6 +172,10 @@ void MeshWindow::bindCommands() {
     });
     bindDocumentCommand(kTriangulate, [this] { triangulate(); });
     bindDocumentCommand(kSmooth, [this] { smooth(); });
+    bindDocumentCommand(kRefineToQuality, [this] {
+        endMouseMode();
+        doc_.refineToQualityCommand();
+    });
     bindDocumentCommand(kClearUntriangulatedNodes, [this] { doc_.clearUntriangulatedNodes(); });
     bindDocumentCommand(kClearMesh, [this] { doc_.clearMesh(); });
     bindDocumentCommand(kFindWorstTriangle, [this] { doc_.findWorstTriangle(); });
@@ -283,6 +288,7 @@ void MeshWindow::updateMenuState() {
     check(kZoomOnPoint, mode == numbers.zoomOnPoint);
     if (QAction* entry = action(kTriangulate)) entry->setEnabled(!triangulationCurrent_);
     if (QAction* entry = action(kSmooth)) entry->setEnabled(triangulationCurrent_);
+    if (QAction* entry = action(kRefineToQuality)) entry->setEnabled(triangulationCurrent_);
 }
 
 void MeshWindow::takeDocumentTitle() {

@@ -173,6 +173,7 @@ TEST(CommandBuilderTest, MeshGeneratorMenusHaveNoEditMenu) {
                                       kSep,
                                       "&Triangulate",
                                       "&Smooth",
+                                      "Refine to &Quality...",
                                       kSep,
                                       "&Delete Floating Node",
                                       "Delete Fixed Node",

@@ -11,6 +11,7 @@
 #include "apps/shell/MeshStatusLine.h"
 #include "apps/shell/MeshWindow.h"
 #include "model/Node.h"
+#include "model/TinValidation.h"
 #include "model/Triangle.h"
 #include "tests/shell/OffscreenApplication.h"
 #include "tests/shell/WindowFixtures.h"
@@ -277,6 +278,25 @@ TEST_F(MeshWindowTest, TriangulateAndSmoothAreOfferedInTurn) {
     EXPECT_GT(window->document().mesh->triangles.count(), 0);
     // The mouse-mode entries are there but not yet offered.
     EXPECT_FALSE(window->action(32784)->isEnabled());
+}
+
+TEST_F(MeshWindowTest, RefineToQualityAsksThreeThingsAndTellsWhatItDid) {
+    QAction* refine = window->action(32870);
+    ASSERT_NE(refine, nullptr);
+    ASSERT_TRUE(openReach());
+    user.answer(std::string("20"));
+    trigger(32783);
+    EXPECT_FALSE(refine->isEnabled());
+    trigger(32791);
+    EXPECT_TRUE(refine->isEnabled());
+    const std::int32_t nodes = window->document().mesh->nodes.count();
+    user.answer(std::string("0.3")).answer(std::string("0")).answer(Answer::yes);
+    trigger(32870);
+    EXPECT_GT(window->document().mesh->nodes.count(), nodes);
+    EXPECT_TRUE(validate(*window->document().mesh, false).empty());
+    ASSERT_FALSE(user.messages().empty());
+    EXPECT_EQ(user.messages().back().rfind("Nodes added: ", 0), 0u) << user.messages().back();
+    EXPECT_EQ(user.pending(), 0u);
 }
 
 TEST_F(MeshWindowTest, SetContourIntervalRebuildsTheContoursWithTheEnteredValue) {
