@@ -10,6 +10,7 @@
 #include "meshgen/QualityRefinement.h"
 #include "model/ContourSet.h"
 #include "model/Ice.h"
+#include "model/RandomSource.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
 #include "render/WorldBox.h"
@@ -170,6 +171,9 @@ private:
     std::optional<double> conditionValue(std::int32_t code);
 
     Prompter& user_;
+    // The fills' jitter. Each document starts it afresh, so the same commands
+    // on a new document (a window or `vorn mesh`) make the same nodes.
+    MinstdRandom fillRandom_{1};
 };
 
 }  // namespace vorn

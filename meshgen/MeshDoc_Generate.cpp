@@ -81,7 +81,7 @@ void CVornMeshDoc::uniformFill() {
     meshOrNew();
     const std::array<double, 4> box = bed->computeBounds(0.01);
     fillNodes(*mesh, *spacing, *angle, box[0], box[1], box[2], box[3], *boundary, *bed, *boundary,
-              processRandom());
+              fillRandom_);
     changed();
 }
 
@@ -95,7 +95,7 @@ void CVornMeshDoc::areaFill(double x1, double y1, double x2, double y2) {
         return;
     }
     meshOrNew();
-    fillNodes(*mesh, *spacing, 0, x1, y1, x2, y2, *boundary, *bed, *boundary, processRandom());
+    fillNodes(*mesh, *spacing, 0, x1, y1, x2, y2, *boundary, *bed, *boundary, fillRandom_);
     changed();
 }
 
@@ -176,7 +176,7 @@ void CVornMeshDoc::runRegionOperation(RegionOperation operation) {
             meshOrNew();
             const std::array<double, 4> box = region->computeBounds(0.01);
             fillNodes(*mesh, *spacing, 0, box[0], box[1], box[2], box[3], *region, *bed, *boundary,
-                      processRandom());
+                      fillRandom_);
             break;
         }
         case RegionOperation::deleteFloating:

@@ -23,7 +23,4 @@ private:
     std::minstd_rand engine_;
 };
 
-// The process-wide source the programs share; it starts from a fixed state.
-RandomSource& processRandom();
-
 }  // namespace vorn

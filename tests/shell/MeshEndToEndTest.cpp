@@ -2,8 +2,8 @@
 // the command line's `vorn mesh` with the same steps and values: both must
 // write the same mesh and model input files, byte for byte.
 //
-// Fill jitter comes from a random source that starts from the same state in
-// every process, so the two sides draw the same numbers.
+// Fill jitter comes from a random source that every document starts from the
+// same state, so the two sides draw the same numbers.
 #include <gtest/gtest.h>
 
 #include <QAction>
