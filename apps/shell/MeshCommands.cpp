@@ -113,6 +113,8 @@ CommandTable makeMeshCommands() {
              checkEntry("Backgroun&d", 32842, "Display photo as background"),
              separator(),
              commandEntry("Find Worst Triangle", 32822, {}, "Find Worst Triangle"),
+             commandEntry("Mesh &Quality...", 32891,
+                          "Report the quality of the mesh and list its worst triangles"),
          }},
         {"&Options",
          {

@@ -8,6 +8,8 @@
 #include "apps/shell/ExportCommands.h"
 #include "apps/shell/MeshDisplayOptionsDialog.h"
 #include "apps/shell/MeshStatusLine.h"
+#include "apps/shell/QualityReportDialog.h"
+#include "meshgen/QualityReport.h"
 #include "platform/Prompter.h"
 
 namespace vorn::shell {
@@ -37,6 +39,7 @@ constexpr int kZoomOnPoint = 32808;
 constexpr int kZoomOut = 32809;
 constexpr int kCentreOnPoint = 32778;
 constexpr int kFindWorstTriangle = 32822;
+constexpr int kMeshQuality = 32891;
 constexpr int kSnapToMeshBreaklineNode = 32771;
 constexpr int kSnapToBedBreaklineNode = 32772;
 constexpr int kSetContourInterval = 32773;
@@ -179,6 +182,7 @@ void MeshWindow::bindCommands() {
     bindDocumentCommand(kClearUntriangulatedNodes, [this] { doc_.clearUntriangulatedNodes(); });
     bindDocumentCommand(kClearMesh, [this] { doc_.clearMesh(); });
     bindDocumentCommand(kFindWorstTriangle, [this] { doc_.findWorstTriangle(); });
+    bind(kMeshQuality, [this] { showQuality(); });
 
     bindDocumentCommand(kSetContourInterval, [this] { setContourInterval(); });
     bindDocumentCommand(kSetSmoothingBias, [this] { doc_.setSmoothingBiasCommand(); });
@@ -288,6 +292,9 @@ void MeshWindow::updateMenuState() {
     check(kZoomOnPoint, mode == numbers.zoomOnPoint);
     if (QAction* entry = action(kTriangulate)) entry->setEnabled(!triangulationCurrent_);
     if (QAction* entry = action(kSmooth)) entry->setEnabled(triangulationCurrent_);
+    if (QAction* entry = action(kMeshQuality))
+        entry->setEnabled(doc_.mesh != nullptr && doc_.triangulated != 0 &&
+                          !doc_.mesh->triangles.empty());
     if (QAction* entry = action(kRefineToQuality)) entry->setEnabled(triangulationCurrent_);
 }
 
@@ -326,6 +333,19 @@ void MeshWindow::showDisplayOptions() {
     } else {
         view().redraw();
     }
+}
+
+void MeshWindow::showQuality() {
+    if (!doc_.mesh || doc_.triangulated == 0) {
+        user().tell("Mesh must be triangulated first.");
+        return;
+    }
+    const auto showPicked = [this](const RatedTriangle& picked) {
+        doc_.worldBox = worldBoxAround(picked);
+        documentChanged();
+    };
+    QualityReportDialog dialog(makeQualityReport(*doc_.mesh), showPicked, this);
+    dialog.exec();
 }
 
 void MeshWindow::triangulate() {

@@ -56,6 +56,9 @@ private:
     // The Display Options dialog over the view's switches and the contour
     // interval; OK takes them, rebuilding the contours when the interval moved.
     void showDisplayOptions();
+    // Mesh Quality: the report of the mesh as it stands; a triangle picked in
+    // its list is shown in the view.
+    void showQuality();
     void triangulate();
     void smooth();
     void endMouseMode();

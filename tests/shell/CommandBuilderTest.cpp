@@ -187,7 +187,7 @@ TEST(CommandBuilderTest, MeshGeneratorMenusHaveNoEditMenu) {
                      "Zoom Out", "&Center On Point", kSep, "Display Options\t<Rt-Click>", kSep,
                      "Nodes", "&Breaklines", "&Mesh", "&Generated Contours",
                      "&Large Elevation Difference Triangles", "Backgroun&d", kSep,
-                     "Find Worst Triangle"}));
+                     "Find Worst Triangle", "Mesh &Quality..."}));
     EXPECT_EQ(mesh.entries(5),
               (Texts{"Snap to &Mesh Breakline Node", "Snap to &Bed Breakline Node", kSep,
                      "Set &Contour Interval", "Set &Topo Smoothing Parameter",
