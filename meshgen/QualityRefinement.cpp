@@ -176,14 +176,20 @@ private:
         return false;
     }
     // Marks a segment for bisection this round; false when it may not be split.
+    // Only segments at a sharp corner stop at the floor: elsewhere bisection
+    // ends by itself once the segments are as short as the domain is narrow.
     bool markSplit(const Constraint& c) {
-        if (!settings_.splitSegments || c.segment->length() < shortestSplit_) return false;
+        const bool atSharp = sharpNodes_.count(c.segment->nodes[0]) != 0 ||
+                             sharpNodes_.count(c.segment->nodes[1]) != 0;
+        const double least = atSharp ? shortestSplit_ : shortestSplit_ / 256;
+        if (!settings_.splitSegments || c.segment->length() < least) return false;
         if (marked_.insert(c.segment).second) splits_.push_back(c);
         return true;
     }
     void giveBedValues(Node& node) {
         if (const Triangle* t = bed_.locate(node.x, node.y)) takeValuesAt(*t, node.x, node.y, node);
     }
+    void findSharpNodes();
     // One round of marking; false when nothing is left to do.
     bool collect();
     void apply(QualityRefinementReport& report);
@@ -192,12 +198,36 @@ private:
     Tin& bed_;
     const QualityRefinementSettings& settings_;
     double shortestSplit_ = 0;
+    // Nodes where two segments meet at less than 60 degrees, where bisection
+    // could go on for ever.
+    std::unordered_set<const Node*> sharpNodes_;
     std::int32_t nodeBudget_ = 0;
     std::unique_ptr<BreaklineSides> breaklines_;
     std::vector<Constraint> splits_;
     std::unordered_set<Segment*> marked_;
     std::vector<std::pair<double, double>> centres_;
 };
+
+void Refinement::findSharpNodes() {
+    // The directions of the segments leaving each node.
+    std::unordered_map<const Node*, std::vector<std::pair<double, double>>> leaving;
+    for (ItemList* list : {&mesh_.boundarySegments, &mesh_.breaklines})
+        for (Segment* s : each<Segment>(*list)) {
+            const Node& a = *s->nodes[0];
+            const Node& b = *s->nodes[1];
+            leaving[&a].emplace_back(b.x - a.x, b.y - a.y);
+            leaving[&b].emplace_back(a.x - b.x, a.y - b.y);
+        }
+    for (const auto& [node, directions] : leaving)
+        for (std::size_t i = 0; i < directions.size(); ++i)
+            for (std::size_t j = i + 1; j < directions.size(); ++j) {
+                const auto [ux, uy] = directions[i];
+                const auto [vx, vy] = directions[j];
+                if (std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy) <
+                    std::numbers::pi / 3)
+                    sharpNodes_.insert(node);
+            }
+}
 
 bool Refinement::collect() {
     splits_.clear();
@@ -283,6 +313,7 @@ QualityRefinementReport Refinement::run(const ProgressCallback& progress) {
         for (Segment* s : each<Segment>(*list)) shortest = std::min(shortest, s->length());
     if (settings_.maxArea > 0) shortest = std::min(shortest, std::sqrt(settings_.maxArea));
     shortestSplit_ = shortest / 4;
+    findSharpNodes();
     nodeBudget_ =
         settings_.maxNewNodes > 0 ? settings_.maxNewNodes : 20 * mesh_.nodes.count() + 10000;
 

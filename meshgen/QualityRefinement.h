@@ -46,10 +46,12 @@ struct QualityRefinementReport {
 //    circumcentre lies in the diametral circle of a segment (the segment is
 //    bisected instead), lies outside the domain, or lies close to a node already
 //    placed in this round.
-// Segments shorter than a quarter of the shortest segment at the start (and of
-// the square root of the largest area) are not bisected, and a triangle whose
-// angle between two segments alone keeps it below the minimum is left alone:
-// both bound the work at sharp input corners, whose triangles are reported.
+// Segments at a sharp input corner (two segments meeting at less than 60
+// degrees) shorter than a quarter of the shortest segment at the start (and of
+// the square root of the largest area) are not bisected, nor any segment 256
+// times shorter than that; a triangle whose angle between two segments alone
+// keeps it below the minimum is left alone: both bound the work at sharp input
+// corners, whose triangles are reported.
 // Every new node takes the values of `bed` where it stands (elevation 100.0
 // where the bed has no triangle). The sides are rebuilt at the end.
 QualityRefinementReport refineToQuality(Tin& mesh, Tin& bed,

@@ -147,5 +147,34 @@ TEST_F(QualityRefinementTest, ASharpCornerEndsTheWorkAndIsReported) {
     }
 }
 
+// A ring of water 0.1 m wide at its narrowest between an island and the outer
+// bank, drawn with segments of 5 m and longer: mending it takes segments much
+// shorter than any drawn one, and no corner there is sharp.
+TEST_F(QualityRefinementTest, ANarrowPassageIsMendedBelowTheDrawnSegmentLengths) {
+    planarBed(-1, -1, 41, 21, 100, 0.01, 0.02);
+    std::vector<Node*> outer;
+    for (double x = 0; x < 40; x += 8) outer.push_back(meshNode(x, 0, kFixed));
+    for (double y = 0; y < 20; y += 5) outer.push_back(meshNode(40, y, kFixed));
+    for (double x = 40; x > 0; x -= 8) outer.push_back(meshNode(x, 20, kFixed));
+    for (double y = 20; y > 0; y -= 5) outer.push_back(meshNode(0, y, kFixed));
+    loop(outer);
+    loop(meshNodes({{4, 0.1}, {4, 19.9}, {36, 19.9}, {36, 0.1}}, kFixed));
+    triangulateMesh();
+    ASSERT_LT(minimumQI(mesh).minimumQI, 0.1);
+
+    const QualityRefinementReport report = refineToQuality(mesh, bed, {0.3, 0, true});
+    expectSound(mesh);
+    EXPECT_FALSE(report.hitLimit);
+    EXPECT_FALSE(report.triangulationFailed);
+    EXPECT_TRUE(report.unmended.empty());
+    EXPECT_EQ(report.sharpCorners, 0);
+    EXPECT_GE(report.minimumQI, 0.3);
+    double shortest = 5;
+    for (const Segment* s : each<Segment>(mesh.boundarySegments))
+        shortest = std::min(shortest, s->length());
+    // Below half a quarter of the shortest drawn segment.
+    EXPECT_LT(shortest, 5.0 / 8);
+}
+
 }  // namespace
 }  // namespace vorn
