@@ -1,5 +1,6 @@
 // The mesh generator document's Refine to Quality.
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "meshgen/MeshDoc.h"
@@ -37,22 +38,14 @@ std::optional<QualityRefinementReport> CVornMeshDoc::refineToQuality(double mini
 }
 
 void CVornMeshDoc::refineToQualityCommand() {
-    const std::optional<double> wanted =
-        askNumber("Refine to Quality", "Minimum quality index (0.0 - 0.866)", "0.3");
-    if (!wanted) return;
-    if (!(*wanted > 0 && *wanted < kBestQI)) {
-        user_.tell("Invalid parameter.");
-        return;
-    }
-    const std::optional<double> area =
-        askNumber("Refine to Quality", "Largest triangle area (0 for none)", "0");
-    if (!area) return;
-    if (!(*area >= 0)) {
-        user_.tell("Invalid parameter.");
-        return;
-    }
-    const bool split = user_.askYesNo("May boundary and breakline segments be split?");
-    const std::optional<QualityRefinementReport> report = refineToQuality(*wanted, *area, split);
+    const double noLimit = std::numeric_limits<double>::infinity();
+    PromptForm form{"Refine to Quality",
+                    {formNumber("Minimum quality index (0.0 - 0.866)", "0.3", 0, kBestQI, true),
+                     formNumber("Largest triangle area (0 for none)", "0", 0, noLimit, false)},
+                    {{"Boundary and breakline segments may be split", true}}};
+    if (!user_.askForm(form)) return;
+    const std::optional<QualityRefinementReport> report =
+        refineToQuality(form.numbers[0].value, form.numbers[1].value, form.checks[0].checked);
     if (!report) return;
     char text[256];
     std::snprintf(text, sizeof text, "Nodes added: %d\nMinimum QI: %.4f\nMean QI: %.4f",

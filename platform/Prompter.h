@@ -2,6 +2,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/PromptForm.h"
 
 namespace vorn {
 
@@ -70,6 +73,32 @@ public:
             message(*refusal, Buttons::ok, MessageIcon::warning);
             typed = *entry;
         }
+    }
+    // The form's fields together: true on OK, with each number's value and each
+    // box's state as taken; false on Cancel, with the form as it was. A number
+    // out of its field's range is refused with a message and asked for again.
+    // This default asks for the numbers one after the other, as inputCheckedLine
+    // does, then each check box as a Yes/No question; a desktop prompter shows
+    // them all in one dialog instead.
+    virtual bool askForm(PromptForm& form) {
+        std::vector<double> values;
+        for (const FormNumber& field : form.numbers) {
+            const std::optional<std::string> typed = inputCheckedLine(
+                form.title, field.label, field.defaultText,
+                [&field](const std::string& text) { return formNumberRefusal(field, text); });
+            if (!typed) return false;
+            values.push_back(formNumberIn(*typed).value_or(0.0));
+        }
+        std::vector<bool> ticks;
+        for (const FormCheck& box : form.checks) {
+            const Answer a =
+                message(box.label + "?", Buttons::yesNoCancel, MessageIcon::question, form.title);
+            if (a == Answer::cancel) return false;
+            ticks.push_back(a == Answer::yes);
+        }
+        for (std::size_t i = 0; i < values.size(); ++i) form.numbers[i].value = values[i];
+        for (std::size_t i = 0; i < ticks.size(); ++i) form.checks[i].checked = ticks[i];
+        return true;
     }
     // A file to open (it must exist) or to save to; nothing on Cancel.
     virtual std::optional<std::string> openFile(const FileChoice& choice) = 0;

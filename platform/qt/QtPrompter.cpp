@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/qt/FileDialogFilter.h"
+#include "platform/qt/FormDialog.h"
 #include "platform/qt/LineInputDialog.h"
 
 namespace vorn {
@@ -129,6 +130,20 @@ std::optional<std::string> QtPrompter::inputCheckedLine(const std::string& title
     });
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.text().toStdString();
+}
+
+bool QtPrompter::askForm(PromptForm& form) {
+    FormDialog dialog(form, parent_);
+    dialog.setRefusal([this, &dialog](const QString& refused) {
+        // Over the form, which stays open behind the message.
+        const QPointer<QWidget> owner = parent_;
+        parent_ = &dialog;
+        message(refused.toStdString(), Buttons::ok, MessageIcon::warning);
+        parent_ = owner;
+    });
+    if (dialog.exec() != QDialog::Accepted) return false;
+    form = dialog.form();
+    return true;
 }
 
 std::optional<std::string> QtPrompter::openFile(const FileChoice& choice) {

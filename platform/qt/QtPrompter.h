@@ -34,6 +34,9 @@ public:
     std::optional<std::string> inputCheckedLine(const std::string& title, const std::string& prompt,
                                                 const std::string& defaultText,
                                                 const LineCheck& check) override;
+    // The form in one dialog, which stays open on a number out of range: the
+    // refusal is shown over it and the field takes the focus again.
+    bool askForm(PromptForm& form) override;
     // Only an existing file is accepted.
     std::optional<std::string> openFile(const FileChoice& choice) override;
     // A name typed without an extension gets the default one; an existing

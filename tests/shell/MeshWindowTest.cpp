@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/shell/MeshStatusLine.h"
 #include "apps/shell/MeshWindow.h"
@@ -280,7 +281,7 @@ TEST_F(MeshWindowTest, TriangulateAndSmoothAreOfferedInTurn) {
     EXPECT_FALSE(window->action(32784)->isEnabled());
 }
 
-TEST_F(MeshWindowTest, RefineToQualityAsksThreeThingsAndTellsWhatItDid) {
+TEST_F(MeshWindowTest, RefineToQualityAsksItsFormAndTellsWhatItDid) {
     QAction* refine = window->action(32870);
     ASSERT_NE(refine, nullptr);
     ASSERT_TRUE(openReach());
@@ -290,12 +291,41 @@ TEST_F(MeshWindowTest, RefineToQualityAsksThreeThingsAndTellsWhatItDid) {
     trigger(32791);
     EXPECT_TRUE(refine->isEnabled());
     const std::int32_t nodes = window->document().mesh->nodes.count();
-    user.answer(std::string("0.3")).answer(std::string("0")).answer(Answer::yes);
+    const std::size_t before = user.shown().size();
+    // A quality index of 0.9 is beyond the best there is: refused, and asked again.
+    user.answer(std::string("0.9"))
+        .answer(std::string("0.3"))
+        .answer(std::string("0"))
+        .answer(Answer::yes);
     trigger(32870);
+    const std::vector<ScriptedPrompter::Shown>& shown = user.shown();
+    ASSERT_GE(shown.size(), before + 5);
+    EXPECT_EQ(shown[before].caption, "Refine to Quality");
+    EXPECT_EQ(shown[before].text, "Minimum quality index (0.0 - 0.866)");
+    EXPECT_EQ(shown[before].detail, "0.3");
+    EXPECT_EQ(shown[before + 1].icon, MessageIcon::warning);
+    EXPECT_EQ(shown[before + 2].text, "Minimum quality index (0.0 - 0.866)");
+    EXPECT_EQ(shown[before + 2].detail, "0.9");
+    EXPECT_EQ(shown[before + 3].text, "Largest triangle area (0 for none)");
+    EXPECT_EQ(shown[before + 3].detail, "0");
+    EXPECT_EQ(shown[before + 4].text, "Boundary and breakline segments may be split?");
     EXPECT_GT(window->document().mesh->nodes.count(), nodes);
     EXPECT_TRUE(validate(*window->document().mesh, false).empty());
-    ASSERT_FALSE(user.messages().empty());
     EXPECT_EQ(user.messages().back().rfind("Nodes added: ", 0), 0u) << user.messages().back();
+    EXPECT_EQ(user.pending(), 0u);
+}
+
+TEST_F(MeshWindowTest, RefineToQualityCancelledChangesNothing) {
+    ASSERT_TRUE(openReach());
+    user.answer(std::string("20"));
+    trigger(32783);
+    trigger(32791);
+    const std::int32_t nodes = window->document().mesh->nodes.count();
+    const std::size_t messages = user.messages().size();
+    user.answer(std::string("0.3")).cancel();
+    trigger(32870);
+    EXPECT_EQ(window->document().mesh->nodes.count(), nodes);
+    EXPECT_EQ(user.messages().size(), messages);
     EXPECT_EQ(user.pending(), 0u);
 }
 
