@@ -16,6 +16,7 @@
 #include "model/ItemList.h"
 #include "model/Node.h"
 #include "model/Physics.h"
+#include "model/Predicates.h"
 #include "model/Queries.h"
 #include "model/Segment.h"
 #include "model/Triangle.h"
@@ -134,6 +135,12 @@ double bestQIWithAngle(double theta) {
     return 4.0 / 3.0 * std::sin(theta) * half * half;
 }
 
+// The quality index, nought for a triangle too flat for it to be computed.
+double soundQI(const Triangle& t) {
+    const double q = t.qualityIndex();
+    return q > 0 ? q : 0.0;
+}
+
 double angleAt(const Node& p, const Node& a, const Node& b) {
     const double ux = a.x - p.x, uy = a.y - p.y, vx = b.x - p.x, vy = b.y - p.y;
     return std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
@@ -190,6 +197,12 @@ private:
         if (const Triangle* t = bed_.locate(node.x, node.y)) takeValuesAt(*t, node.x, node.y, node);
     }
     void findSharpNodes();
+    // Lifts the mean quality after the last round without taking any inside
+    // triangle below the minimum (or below where it already was).
+    void improve();
+    bool flipIfBetter(Triangle* t, int i);
+    bool smoothNode(Node* n, const std::vector<Triangle*>& ring, const Node* const* span);
+    double floorFor(double worst) const { return std::min(settings_.minimumQI, worst); }
     // One round of marking; false when nothing is left to do.
     bool collect();
     void apply(QualityRefinementReport& report);
@@ -227,6 +240,182 @@ void Refinement::findSharpNodes() {
                     std::numbers::pi / 3)
                     sharpNodes_.insert(node);
             }
+}
+
+// Flips the side across corner i of t when the two triangles beside it form a
+// strictly convex quadrilateral and the two new ones have a better sum of
+// quality indices, the worse of them staying above the floor. Segments and
+// breaklines are never flipped.
+bool Refinement::flipIfBetter(Triangle* t, int i) {
+    Element* across = t->neighbours[i];
+    if (across == nullptr || !across->isTriangle() || across->status != 1) return false;
+    auto* u = static_cast<Triangle*>(across);
+    Node* a = t->nodes[i];
+    Node* b = t->nodes[(i + 1) % 3];
+    Node* c = t->nodes[(i + 2) % 3];
+    if (breaklines_->find(b, c) != nullptr) return false;
+    const int j = u->indexOfNeighbour(t);
+    if (j < 0) return false;
+    Node* d = u->nodes[j];
+    if (orient2dExact(a->x, a->y, b->x, b->y, d->x, d->y) <= 0 ||
+        orient2dExact(a->x, a->y, d->x, d->y, c->x, c->y) <= 0)
+        return false;
+    const double t0 = soundQI(*t), u0 = soundQI(*u);
+    Triangle abd(0, a, b, d), adc(0, a, d, c);
+    const double t1 = soundQI(abd), u1 = soundQI(adc);
+    if (settings_.maxArea > 0 &&
+        std::max(std::fabs(abd.computeArea()), std::fabs(adc.computeArea())) >
+            std::max({settings_.maxArea, std::fabs(t->computeArea()), std::fabs(u->computeArea())}))
+        return false;
+    // A margin keeps rounding from flipping a side back and forth.
+    if (std::min(t1, u1) < floorFor(std::min(t0, u0)) || !(t1 + u1 > t0 + u0 + 1e-9)) return false;
+    mesh_.flip(t, u);
+    t->computeArea();
+    u->computeArea();
+    return true;
+}
+
+// Tries a node at the centroid of its ring, at the mean of the points that
+// would make each of its inside triangles equilateral, and halfway to each; a
+// node sliding between `span` ends tries their projections onto that line
+// instead, kept to its middle half. Takes the one with the best mean quality
+// whose worst inside triangle stays above the floor, when that mean beats the
+// present one. Every triangle of the ring, inside or not, must keep its sense.
+bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const Node* const* span) {
+    double sx = 0, sy = 0, ix = 0, iy = 0, worst = 1, sum = 0, largest = settings_.maxArea;
+    double count = 0;
+    for (Triangle* t : ring) {
+        if (t->status != 1) continue;
+        const int k = t->indexOfNode(n);
+        const Node* p = t->nodes[(k + 1) % 3];
+        const Node* q = t->nodes[(k + 2) % 3];
+        sx += p->x + q->x;
+        sy += p->y + q->y;
+        // The apex of the equilateral triangle on p-q, on n's side.
+        const double h = std::sqrt(3.0) / 2;
+        ix += (p->x + q->x) / 2 - h * (q->y - p->y);
+        iy += (p->y + q->y) / 2 + h * (q->x - p->x);
+        const double qi = soundQI(*t);
+        largest = std::max(largest, std::fabs(t->computeArea()));
+        worst = std::min(worst, qi);
+        sum += qi;
+        ++count;
+    }
+    if (count == 0) return false;
+    const double x0 = n->x, y0 = n->y, floor = floorFor(worst);
+    const double cx = sx / (2 * count), cy = sy / (2 * count), ex = ix / count, ey = iy / count;
+    std::pair<double, double> candidates[] = {
+        {ex, ey}, {cx, cy}, {(x0 + ex) / 2, (y0 + ey) / 2}, {(x0 + cx) / 2, (y0 + cy) / 2}};
+    if (span != nullptr) {
+        const Node& a = *span[0];
+        const Node& b = *span[1];
+        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        if (!(length2 > 0)) return false;
+        for (auto& [x, y] : candidates) {
+            const double k = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.25, 0.75);
+            x = a.x + k * dx;
+            y = a.y + k * dy;
+        }
+    }
+    double bestSum = sum + 1e-12, bestX = x0, bestY = y0;
+    for (const auto& [x, y] : candidates) {
+        n->setPosition(x, y, n->z);
+        double newWorst = 1, newSum = 0;
+        bool refused = false;
+        for (Triangle* t : ring) {
+            const int k = t->indexOfNode(n);
+            const Node* p = t->nodes[(k + 1) % 3];
+            const Node* q = t->nodes[(k + 2) % 3];
+            if (orient2dExact(x, y, p->x, p->y, q->x, q->y) <= 0) {
+                refused = true;
+                break;
+            }
+            if (t->status != 1) continue;
+            if (settings_.maxArea > 0 && std::fabs(t->computeArea()) > largest) {
+                refused = true;
+                break;
+            }
+            const double qi = soundQI(*t);
+            newWorst = std::min(newWorst, qi);
+            newSum += qi;
+        }
+        if (!refused && newWorst >= floor && newSum > bestSum) {
+            bestSum = newSum;
+            bestX = x;
+            bestY = y;
+        }
+    }
+    n->setPosition(bestX, bestY, n->z);
+    for (Triangle* t : ring) t->computeArea();
+    if (bestX == x0 && bestY == y0) return false;
+    n->setPosition(bestX, bestY, 100.0);
+    giveBedValues(*n);
+    return true;
+}
+
+void Refinement::improve() {
+    breaklines_ = std::make_unique<BreaklineSides>(mesh_.breaklines);
+    // The other ends of the segments at each node, and whether any is a breakline.
+    struct Ends {
+        std::vector<const Node*> others;
+        int lists = 0;
+    };
+    std::unordered_map<const Node*, Ends> ends;
+    int bit = 1;
+    for (ItemList* list : {&mesh_.boundarySegments, &mesh_.breaklines}) {
+        for (Segment* s : each<Segment>(*list))
+            for (int i = 0; i < 2; ++i) {
+                Ends& e = ends[s->nodes[i]];
+                e.others.push_back(s->nodes[1 - i]);
+                e.lists |= bit;
+            }
+        bit = 2;
+    }
+    std::unordered_map<Node*, std::vector<Triangle*>> rings;
+    constexpr int kPasses = 4;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        // Flips first: the rounds left the mesh Delaunay, which is not what
+        // the mean quality wants once nodes have moved.
+        for (int sweep = 0; sweep < 3; ++sweep) {
+            bool flipped = false;
+            for (Triangle* t : each<Triangle>(mesh_.triangles)) {
+                if (t->status != 1) continue;
+                for (int i = 0; i < 3; ++i) flipped |= flipIfBetter(t, i);
+            }
+            if (!flipped) break;
+        }
+        rings.clear();
+        for (Triangle* t : each<Triangle>(mesh_.triangles))
+            for (Node* n : t->nodes) rings[n].push_back(t);
+        std::int32_t moved = 0;
+        for (auto& [n, ring] : rings) {
+            if (ring.size() < 3) continue;
+            // A closed ring has as many neighbours as triangles: the node is
+            // not on the hull.
+            std::unordered_set<const Node*> around;
+            bool inside = true;
+            for (const Triangle* t : ring) {
+                const int k = t->indexOfNode(n);
+                around.insert({t->nodes[(k + 1) % 3], t->nodes[(k + 2) % 3]});
+                inside &= t->status == 1;
+            }
+            if (around.size() != ring.size()) continue;
+            const auto e = ends.find(n);
+            if (e == ends.end()) {
+                if (n->status == kFloating && n->onBoundary == 0 && inside)
+                    moved += smoothNode(n, ring, nullptr);
+                continue;
+            }
+            // A sliding node inside one boundary loop or one breakline moves
+            // along the line between its neighbours on it.
+            if (n->status != kSliding || e->second.others.size() != 2 ||
+                (e->second.lists != 1 && e->second.lists != 2))
+                continue;
+            moved += smoothNode(n, ring, e->second.others.data());
+        }
+        if (moved == 0) break;
+    }
+    for (Triangle* t : each<Triangle>(mesh_.triangles)) t->computeArea();
 }
 
 bool Refinement::collect() {
@@ -333,6 +522,7 @@ QualityRefinementReport Refinement::run(const ProgressCallback& progress) {
     breaklines_ = std::make_unique<BreaklineSides>(mesh_.breaklines);
     report.hitLimit = !report.triangulationFailed &&
                       (report.rounds >= settings_.maxRounds || nodeBudget_ <= 0) && collect();
+    if (!report.triangulationFailed) improve();
     mesh_.buildSides();
 
     double sum = 0;

@@ -52,8 +52,15 @@ struct QualityRefinementReport {
 // times shorter than that; a triangle whose angle between two segments alone
 // keeps it below the minimum is left alone: both bound the work at sharp input
 // corners, whose triangles are reported.
-// Every new node takes the values of `bed` where it stands (elevation 100.0
-// where the bed has no triangle). The sides are rebuilt at the end.
+// After the last round the mean quality is raised in a few passes, none of
+// which takes an inside triangle below the minimum (or below where it already
+// was): free sides are flipped when that raises the two triangles' summed
+// quality, floating nodes off the segments move toward their ring's centroid
+// or the mean of its equilateral apexes, and sliding nodes between two
+// segments of one boundary loop or breakline move along the line between their
+// neighbours there. The triangulation then need no longer be Delaunay.
+// Every new or moved node takes the values of `bed` where it stands (elevation
+// 100.0 where the bed has no triangle). The sides are rebuilt at the end.
 QualityRefinementReport refineToQuality(Tin& mesh, Tin& bed,
                                         const QualityRefinementSettings& settings,
                                         const ProgressCallback& progress = {});
