@@ -19,6 +19,7 @@
 #include "model/Predicates.h"
 #include "model/Queries.h"
 #include "model/Segment.h"
+#include "model/TinWalk.h"
 #include "model/Triangle.h"
 
 namespace vorn {
@@ -135,6 +136,24 @@ double bestQIWithAngle(double theta) {
     return 4.0 / 3.0 * std::sin(theta) * half * half;
 }
 
+// The triangles round n, crossing linked boundary segments, from its hint
+// triangle; false when the ring is open (n on the hull) or implausibly long.
+bool closedRing(Node* n, std::vector<Triangle*>& ring) {
+    ring.clear();
+    auto* start = n->hintElement;
+    if (start == nullptr) return false;
+    Triangle* t = start;
+    for (int step = 0; step < 64; ++step) {
+        const int k = t->indexOfNode(n);
+        if (k < 0) return false;
+        ring.push_back(t);
+        t = acrossFrom(t, t->neighbours[(k + 2) % 3]);
+        if (t == nullptr) return false;
+        if (t == start) return ring.size() >= 3;
+    }
+    return false;
+}
+
 // The quality index, nought for a triangle too flat for it to be computed.
 double soundQI(const Triangle& t) {
     const double q = t.qualityIndex();
@@ -219,6 +238,10 @@ private:
     std::vector<Constraint> splits_;
     std::unordered_set<Segment*> marked_;
     std::vector<std::pair<double, double>> centres_;
+    // Triangles to weigh a flip on before making it.
+    std::unique_ptr<Triangle> scratch_[2] = {
+        std::make_unique<Triangle>(0, nullptr, nullptr, nullptr),
+        std::make_unique<Triangle>(0, nullptr, nullptr, nullptr)};
 };
 
 void Refinement::findSharpNodes() {
@@ -257,11 +280,14 @@ bool Refinement::flipIfBetter(Triangle* t, int i) {
     const int j = u->indexOfNeighbour(t);
     if (j < 0) return false;
     Node* d = u->nodes[j];
-    if (orient2dExact(a->x, a->y, b->x, b->y, d->x, d->y) <= 0 ||
-        orient2dExact(a->x, a->y, d->x, d->y, c->x, c->y) <= 0)
+    if (orient2d(a->x, a->y, b->x, b->y, d->x, d->y) <= 0 ||
+        orient2d(a->x, a->y, d->x, d->y, c->x, c->y) <= 0)
         return false;
     const double t0 = soundQI(*t), u0 = soundQI(*u);
-    Triangle abd(0, a, b, d), adc(0, a, d, c);
+    Triangle& abd = *scratch_[0];
+    Triangle& adc = *scratch_[1];
+    abd.nodes[0] = a, abd.nodes[1] = b, abd.nodes[2] = d;
+    adc.nodes[0] = a, adc.nodes[1] = d, adc.nodes[2] = c;
     const double t1 = soundQI(abd), u1 = soundQI(adc);
     if (settings_.maxArea > 0 &&
         std::max(std::fabs(abd.computeArea()), std::fabs(adc.computeArea())) >
@@ -326,7 +352,7 @@ bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const N
             const int k = t->indexOfNode(n);
             const Node* p = t->nodes[(k + 1) % 3];
             const Node* q = t->nodes[(k + 2) % 3];
-            if (orient2dExact(x, y, p->x, p->y, q->x, q->y) <= 0) {
+            if (orient2d(x, y, p->x, p->y, q->x, q->y) <= 0) {
                 refused = true;
                 break;
             }
@@ -371,7 +397,7 @@ void Refinement::improve() {
             }
         bit = 2;
     }
-    std::unordered_map<Node*, std::vector<Triangle*>> rings;
+    std::vector<Triangle*> ring;
     constexpr int kPasses = 4;
     for (int pass = 0; pass < kPasses; ++pass) {
         // Flips first: the rounds left the mesh Delaunay, which is not what
@@ -384,34 +410,23 @@ void Refinement::improve() {
             }
             if (!flipped) break;
         }
-        rings.clear();
-        for (Triangle* t : each<Triangle>(mesh_.triangles))
-            for (Node* n : t->nodes) rings[n].push_back(t);
         std::int32_t moved = 0;
-        for (auto& [n, ring] : rings) {
-            if (ring.size() < 3) continue;
-            // A closed ring has as many neighbours as triangles: the node is
-            // not on the hull.
-            std::unordered_set<const Node*> around;
-            bool inside = true;
-            for (const Triangle* t : ring) {
-                const int k = t->indexOfNode(n);
-                around.insert({t->nodes[(k + 1) % 3], t->nodes[(k + 2) % 3]});
-                inside &= t->status == 1;
-            }
-            if (around.size() != ring.size()) continue;
+        // In list order, so that the walks that find bed values stay short.
+        for (Node* n : each<Node>(mesh_.nodes)) {
+            if (n->status == kDeleted || n->status == kFixed) continue;
             const auto e = ends.find(n);
-            if (e == ends.end()) {
-                if (n->status == kFloating && n->onBoundary == 0 && inside)
-                    moved += smoothNode(n, ring, nullptr);
+            const bool sliding = e != ends.end();
+            if (sliding ? n->status != kSliding || e->second.others.size() != 2 ||
+                              (e->second.lists != 1 && e->second.lists != 2)
+                        : n->onBoundary != 0)
                 continue;
-            }
+            if (!closedRing(n, ring)) continue;
+            if (!sliding && std::any_of(ring.begin(), ring.end(),
+                                        [](const Triangle* t) { return t->status != 1; }))
+                continue;
             // A sliding node inside one boundary loop or one breakline moves
             // along the line between its neighbours on it.
-            if (n->status != kSliding || e->second.others.size() != 2 ||
-                (e->second.lists != 1 && e->second.lists != 2))
-                continue;
-            moved += smoothNode(n, ring, e->second.others.data());
+            moved += smoothNode(n, ring, sliding ? e->second.others.data() : nullptr);
         }
         if (moved == 0) break;
     }
