@@ -221,7 +221,9 @@ private:
     void improve();
     bool flipIfBetter(Triangle* t, int i);
     bool smoothNode(Node* n, const std::vector<Triangle*>& ring, const Node* const* span);
-    double floorFor(double worst) const { return std::min(settings_.minimumQI, worst); }
+    // A margin over the minimum keeps a moved triangle from reading just
+    // below it when its quality is computed another way.
+    double floorFor(double worst) const { return std::min(settings_.minimumQI + 1e-6, worst); }
     // One round of marking; false when nothing is left to do.
     bool collect();
     void apply(QualityRefinementReport& report);
@@ -306,10 +308,11 @@ bool Refinement::flipIfBetter(Triangle* t, int i) {
 // node sliding between `span` ends tries their projections onto that line
 // instead, kept to its middle half. Takes the one with the best mean quality
 // whose worst inside triangle stays above the floor, when that mean beats the
-// present one. Every triangle of the ring, inside or not, must keep its sense.
+// present one, after a short compass search about it. Every triangle of the
+// ring, inside or not, must keep its sense.
 bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const Node* const* span) {
     double sx = 0, sy = 0, ix = 0, iy = 0, worst = 1, sum = 0, largest = settings_.maxArea;
-    double count = 0;
+    double count = 0, largestArea = 0;
     for (Triangle* t : ring) {
         if (t->status != 1) continue;
         const int k = t->indexOfNode(n);
@@ -323,6 +326,7 @@ bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const N
         iy += (p->y + q->y) / 2 + h * (q->x - p->x);
         const double qi = soundQI(*t);
         largest = std::max(largest, std::fabs(t->computeArea()));
+        largestArea = std::max(largestArea, std::fabs(t->area));
         worst = std::min(worst, qi);
         sum += qi;
         ++count;
@@ -332,43 +336,53 @@ bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const N
     const double cx = sx / (2 * count), cy = sy / (2 * count), ex = ix / count, ey = iy / count;
     std::pair<double, double> candidates[] = {
         {ex, ey}, {cx, cy}, {(x0 + ex) / 2, (y0 + ey) / 2}, {(x0 + cx) / 2, (y0 + cy) / 2}};
+    // Where n may go: onto its span's middle half when it slides.
+    double dx = 0, dy = 0, length2 = 0;
     if (span != nullptr) {
-        const Node& a = *span[0];
-        const Node& b = *span[1];
-        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        dx = span[1]->x - span[0]->x;
+        dy = span[1]->y - span[0]->y;
+        length2 = dx * dx + dy * dy;
         if (!(length2 > 0)) return false;
-        for (auto& [x, y] : candidates) {
-            const double k = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.25, 0.75);
-            x = a.x + k * dx;
-            y = a.y + k * dy;
-        }
     }
-    double bestSum = sum + 1e-12, bestX = x0, bestY = y0;
-    for (const auto& [x, y] : candidates) {
+    const auto admit = [&](double& x, double& y) {
+        if (span == nullptr) return;
+        const Node& a = *span[0];
+        const double k = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.25, 0.75);
+        x = a.x + k * dx;
+        y = a.y + k * dy;
+    };
+    // The summed quality of the ring with n at (x, y); -1 when refused.
+    const auto weigh = [&](double x, double y) {
         n->setPosition(x, y, n->z);
         double newWorst = 1, newSum = 0;
-        bool refused = false;
         for (Triangle* t : ring) {
             const int k = t->indexOfNode(n);
             const Node* p = t->nodes[(k + 1) % 3];
             const Node* q = t->nodes[(k + 2) % 3];
-            if (orient2d(x, y, p->x, p->y, q->x, q->y) <= 0) {
-                refused = true;
-                break;
-            }
+            if (orient2d(x, y, p->x, p->y, q->x, q->y) <= 0) return -1.0;
             if (t->status != 1) continue;
-            if (settings_.maxArea > 0 && std::fabs(t->computeArea()) > largest) {
-                refused = true;
-                break;
-            }
+            if (settings_.maxArea > 0 && std::fabs(t->computeArea()) > largest) return -1.0;
             const double qi = soundQI(*t);
             newWorst = std::min(newWorst, qi);
             newSum += qi;
         }
-        if (!refused && newWorst >= floor && newSum > bestSum) {
-            bestSum = newSum;
-            bestX = x;
-            bestY = y;
+        return newWorst >= floor ? newSum : -1.0;
+    };
+    double bestSum = sum + 1e-12, bestX = x0, bestY = y0;
+    for (auto [x, y] : candidates) {
+        admit(x, y);
+        const double w = weigh(x, y);
+        if (w > bestSum) bestSum = w, bestX = x, bestY = y;
+    }
+    // Then a few steps of a compass search about the best of them.
+    double step = 0.05 * std::sqrt(largestArea);
+    for (int i = 0; i < 6; ++i, step /= 2) {
+        const double cx0 = bestX, cy0 = bestY;
+        for (const auto& [ux, uy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}}) {
+            double x = cx0 + step * ux, y = cy0 + step * uy;
+            admit(x, y);
+            const double w = weigh(x, y);
+            if (w > bestSum) bestSum = w, bestX = x, bestY = y;
         }
     }
     n->setPosition(bestX, bestY, n->z);

@@ -56,7 +56,8 @@ struct QualityRefinementReport {
 // which takes an inside triangle below the minimum (or below where it already
 // was): free sides are flipped when that raises the two triangles' summed
 // quality, floating nodes off the segments move toward their ring's centroid
-// or the mean of its equilateral apexes, and sliding nodes between two
+// or the mean of its equilateral apexes (then a short compass search about the
+// better), and sliding nodes between two
 // segments of one boundary loop or breakline move along the line between their
 // neighbours there. The triangulation then need no longer be Delaunay.
 // Every new or moved node takes the values of `bed` where it stands (elevation
