@@ -147,6 +147,44 @@ TEST_F(QualityRefinementTest, ASharpCornerEndsTheWorkAndIsReported) {
     }
 }
 
+// Scattered nodes in an open rectangle: refinement alone leaves the mean
+// quality near 0.65, the closing flips and node moves lift it near 0.78.
+TEST_F(QualityRefinementTest, TheMeanQualityIsRaisedAndTheMinimumKept) {
+    planarBed(-1, -1, 61, 31, 100, 0.01, 0.02);
+    std::vector<Node*> outer;
+    for (double x = 0; x < 60; x += 3) outer.push_back(meshNode(x, 0, kFixed));
+    for (double y = 0; y < 30; y += 3) outer.push_back(meshNode(60, y, kFixed));
+    for (double x = 60; x > 0; x -= 3) outer.push_back(meshNode(x, 30, kFixed));
+    for (double y = 30; y > 0; y -= 3) outer.push_back(meshNode(0, y, kFixed));
+    loop(outer);
+    // A fixed scatter (a multiplicative sequence) rather than a grid.
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+    };
+    for (int i = 0; i < 150; ++i) meshNode(1 + 58 * next(), 1 + 28 * next(), kFloating);
+    for (Node* n : each<Node>(mesh.newNodes)) n->z = bedZ(n->x, n->y);
+    triangulateMesh();
+
+    const QualityRefinementReport report = refineToQuality(mesh, bed, {0.3, 0, true});
+    expectSound(mesh);
+    EXPECT_TRUE(report.unmended.empty());
+    EXPECT_GE(report.meanQI, 0.75);
+    double sum = 0;
+    int count = 0;
+    for (const Triangle* t : each<Triangle>(mesh.triangles)) {
+        if (t->status != 1) continue;
+        EXPECT_GE(t->qualityIndex(), 0.3);
+        sum += t->qualityIndex();
+        ++count;
+    }
+    ASSERT_GT(count, 0);
+    EXPECT_NEAR(report.meanQI, sum / count, 1e-12);
+    for (const Node* n : each<Node>(mesh.nodes))
+        EXPECT_NEAR(n->z, bedZ(n->x, n->y), 1e-9) << n->x << "," << n->y;
+}
+
 // A ring of water 0.1 m wide at its narrowest between an island and the outer
 // bank, drawn with segments of 5 m and longer: mending it takes segments much
 // shorter than any drawn one, and no corner there is sharp.
