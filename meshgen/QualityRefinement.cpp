@@ -219,7 +219,7 @@ private:
     // Lifts the mean quality after the last round without taking any inside
     // triangle below the minimum (or below where it already was).
     void improve();
-    bool flipIfBetter(Triangle* t, int i);
+    bool staysDelaunay(const Triangle& t) const;
     bool smoothNode(Node* n, const std::vector<Triangle*>& ring, const Node* const* span);
     // A margin over the minimum keeps a moved triangle from reading just
     // below it when its quality is computed another way.
@@ -240,10 +240,6 @@ private:
     std::vector<Constraint> splits_;
     std::unordered_set<Segment*> marked_;
     std::vector<std::pair<double, double>> centres_;
-    // Triangles to weigh a flip on before making it.
-    std::unique_ptr<Triangle> scratch_[2] = {
-        std::make_unique<Triangle>(0, nullptr, nullptr, nullptr),
-        std::make_unique<Triangle>(0, nullptr, nullptr, nullptr)};
 };
 
 void Refinement::findSharpNodes() {
@@ -267,39 +263,18 @@ void Refinement::findSharpNodes() {
             }
 }
 
-// Flips the side across corner i of t when the two triangles beside it form a
-// strictly convex quadrilateral and the two new ones have a better sum of
-// quality indices, the worse of them staying above the floor. Segments and
-// breaklines are never flipped.
-bool Refinement::flipIfBetter(Triangle* t, int i) {
-    Element* across = t->neighbours[i];
-    if (across == nullptr || !across->isTriangle() || across->status != 1) return false;
-    auto* u = static_cast<Triangle*>(across);
-    Node* a = t->nodes[i];
-    Node* b = t->nodes[(i + 1) % 3];
-    Node* c = t->nodes[(i + 2) % 3];
-    if (breaklines_->find(b, c) != nullptr) return false;
-    const int j = u->indexOfNeighbour(t);
-    if (j < 0) return false;
-    Node* d = u->nodes[j];
-    if (orient2d(a->x, a->y, b->x, b->y, d->x, d->y) <= 0 ||
-        orient2d(a->x, a->y, d->x, d->y, c->x, c->y) <= 0)
-        return false;
-    const double t0 = soundQI(*t), u0 = soundQI(*u);
-    Triangle& abd = *scratch_[0];
-    Triangle& adc = *scratch_[1];
-    abd.nodes[0] = a, abd.nodes[1] = b, abd.nodes[2] = d;
-    adc.nodes[0] = a, adc.nodes[1] = d, adc.nodes[2] = c;
-    const double t1 = soundQI(abd), u1 = soundQI(adc);
-    if (settings_.maxArea > 0 &&
-        std::max(std::fabs(abd.computeArea()), std::fabs(adc.computeArea())) >
-            std::max({settings_.maxArea, std::fabs(t->computeArea()), std::fabs(u->computeArea())}))
-        return false;
-    // A margin keeps rounding from flipping a side back and forth.
-    if (std::min(t1, u1) < floorFor(std::min(t0, u0)) || !(t1 + u1 > t0 + u0 + 1e-9)) return false;
-    mesh_.flip(t, u);
-    t->computeArea();
-    u->computeArea();
+// True when the third corner beyond each side of t lies strictly outside its
+// circumcircle, boundary segments and breaklines aside: a mesh read back from
+// its nodes and segments is triangulated again, and must come out the same.
+bool Refinement::staysDelaunay(const Triangle& t) const {
+    for (int i = 0; i < 3; ++i) {
+        Element* across = t.neighbours[i];
+        if (across == nullptr || !across->isTriangle()) continue;
+        if (breaklines_->find(t.nodes[(i + 1) % 3], t.nodes[(i + 2) % 3]) != nullptr) continue;
+        const auto* u = static_cast<const Triangle*>(across);
+        const int j = u->indexOfNeighbour(&t);
+        if (j < 0 || !(t.incircle(u->nodes[j]) < 0)) return false;
+    }
     return true;
 }
 
@@ -366,7 +341,10 @@ bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const N
             newWorst = std::min(newWorst, qi);
             newSum += qi;
         }
-        return newWorst >= floor ? newSum : -1.0;
+        if (newWorst < floor) return -1.0;
+        for (Triangle* t : ring)
+            if (!staysDelaunay(*t)) return -1.0;
+        return newSum;
     };
     double bestSum = sum + 1e-12, bestX = x0, bestY = y0;
     for (auto [x, y] : candidates) {
@@ -414,16 +392,6 @@ void Refinement::improve() {
     std::vector<Triangle*> ring;
     constexpr int kPasses = 4;
     for (int pass = 0; pass < kPasses; ++pass) {
-        // Flips first: the rounds left the mesh Delaunay, which is not what
-        // the mean quality wants once nodes have moved.
-        for (int sweep = 0; sweep < 3; ++sweep) {
-            bool flipped = false;
-            for (Triangle* t : each<Triangle>(mesh_.triangles)) {
-                if (t->status != 1) continue;
-                for (int i = 0; i < 3; ++i) flipped |= flipIfBetter(t, i);
-            }
-            if (!flipped) break;
-        }
         std::int32_t moved = 0;
         // In list order, so that the walks that find bed values stay short.
         for (Node* n : each<Node>(mesh_.nodes)) {

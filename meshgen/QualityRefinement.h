@@ -52,14 +52,14 @@ struct QualityRefinementReport {
 // times shorter than that; a triangle whose angle between two segments alone
 // keeps it below the minimum is left alone: both bound the work at sharp input
 // corners, whose triangles are reported.
-// After the last round the mean quality is raised in a few passes, none of
-// which takes an inside triangle below the minimum (or below where it already
-// was): free sides are flipped when that raises the two triangles' summed
-// quality, floating nodes off the segments move toward their ring's centroid
-// or the mean of its equilateral apexes (then a short compass search about the
-// better), and sliding nodes between two
-// segments of one boundary loop or breakline move along the line between their
-// neighbours there. The triangulation then need no longer be Delaunay.
+// After the last round the mean quality is raised in a few passes of node
+// moves, none of which takes an inside triangle below the minimum (or below
+// where it already was) or leaves a side that is not a segment or breakline
+// out of Delaunay, so triangulating the nodes again gives the same mesh:
+// floating nodes off the segments try their ring's centroid and the mean of
+// its equilateral apexes (then a short compass search about the better), and
+// sliding nodes between two segments of one boundary loop or breakline the
+// same along the line between their neighbours there.
 // Every new or moved node takes the values of `bed` where it stands (elevation
 // 100.0 where the bed has no triangle). The sides are rebuilt at the end.
 QualityRefinementReport refineToQuality(Tin& mesh, Tin& bed,

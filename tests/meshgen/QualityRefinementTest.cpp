@@ -10,6 +10,7 @@
 #include "meshgen/MeshQuality.h"
 #include "meshgen/QualityRefinement.h"
 #include "model/RivBound.h"
+#include "model/TinValidation.h"
 #include "model/TopographyFile.h"
 #include "platform/ScriptedPrompter.h"
 
@@ -148,7 +149,7 @@ TEST_F(QualityRefinementTest, ASharpCornerEndsTheWorkAndIsReported) {
 }
 
 // Scattered nodes in an open rectangle: refinement alone leaves the mean
-// quality near 0.65, the closing flips and node moves lift it near 0.78.
+// quality near 0.65, the closing node moves lift it near 0.78.
 TEST_F(QualityRefinementTest, TheMeanQualityIsRaisedAndTheMinimumKept) {
     planarBed(-1, -1, 61, 31, 100, 0.01, 0.02);
     std::vector<Node*> outer;
@@ -157,7 +158,7 @@ TEST_F(QualityRefinementTest, TheMeanQualityIsRaisedAndTheMinimumKept) {
     for (double x = 60; x > 0; x -= 3) outer.push_back(meshNode(x, 30, kFixed));
     for (double y = 30; y > 0; y -= 3) outer.push_back(meshNode(0, y, kFixed));
     loop(outer);
-    // A fixed scatter (a multiplicative sequence) rather than a grid.
+    // A fixed scatter (a linear congruential sequence) rather than a grid.
     std::uint32_t state = 12345;
     const auto next = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -171,6 +172,8 @@ TEST_F(QualityRefinementTest, TheMeanQualityIsRaisedAndTheMinimumKept) {
     expectSound(mesh);
     EXPECT_TRUE(report.unmended.empty());
     EXPECT_GE(report.meanQI, 0.75);
+    // Still Delaunay, so that the mesh read back from its nodes is the same.
+    EXPECT_TRUE(validate(mesh, true).empty());
     double sum = 0;
     int count = 0;
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
