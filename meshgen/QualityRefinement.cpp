@@ -341,33 +341,51 @@ bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const N
             newWorst = std::min(newWorst, qi);
             newSum += qi;
         }
-        if (newWorst < floor) return -1.0;
-        for (Triangle* t : ring)
-            if (!staysDelaunay(*t)) return -1.0;
-        return newSum;
+        return newWorst < floor ? -1.0 : newSum;
+    };
+    // The Delaunay test costs most, so only the best few positions take it.
+    const auto delaunayAt = [&](double x, double y) {
+        n->setPosition(x, y, n->z);
+        return std::all_of(ring.begin(), ring.end(),
+                           [this](const Triangle* t) { return staysDelaunay(*t); });
     };
     double bestSum = sum + 1e-12, bestX = x0, bestY = y0;
+    struct Tried {
+        double sum, x, y;
+    };
+    std::vector<Tried> tried;
+    // Takes the best of `tried` that beats the best so far and keeps the mesh Delaunay.
+    const auto takeBest = [&] {
+        std::sort(tried.begin(), tried.end(),
+                  [](const Tried& u, const Tried& v) { return u.sum > v.sum; });
+        for (const Tried& c : tried) {
+            if (!(c.sum > bestSum)) break;
+            if (delaunayAt(c.x, c.y)) {
+                bestSum = c.sum, bestX = c.x, bestY = c.y;
+                break;
+            }
+        }
+        tried.clear();
+    };
     for (auto [x, y] : candidates) {
         admit(x, y);
-        const double w = weigh(x, y);
-        if (w > bestSum) bestSum = w, bestX = x, bestY = y;
+        tried.push_back({weigh(x, y), x, y});
     }
+    takeBest();
     // Then a few steps of a compass search about the best of them.
     double step = 0.05 * std::sqrt(largestArea);
-    for (int i = 0; i < 6; ++i, step /= 2) {
-        const double cx0 = bestX, cy0 = bestY;
+    for (int i = 0; i < 4; ++i, step /= 2) {
         for (const auto& [ux, uy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}}) {
-            double x = cx0 + step * ux, y = cy0 + step * uy;
+            double x = bestX + step * ux, y = bestY + step * uy;
             admit(x, y);
-            const double w = weigh(x, y);
-            if (w > bestSum) bestSum = w, bestX = x, bestY = y;
+            tried.push_back({weigh(x, y), x, y});
         }
+        takeBest();
     }
     n->setPosition(bestX, bestY, n->z);
     for (Triangle* t : ring) t->computeArea();
     if (bestX == x0 && bestY == y0) return false;
     n->setPosition(bestX, bestY, 100.0);
-    giveBedValues(*n);
     return true;
 }
 
@@ -390,9 +408,15 @@ void Refinement::improve() {
         bit = 2;
     }
     std::vector<Triangle*> ring;
+    // Nodes that moved in the last pass: a node none of whose ring moved
+    // would only weigh the same positions again.
+    std::unordered_set<Node*> movedBefore;
+    std::unordered_set<Node*> movedNow;
+    std::vector<Node*> everMoved;
     constexpr int kPasses = 4;
     for (int pass = 0; pass < kPasses; ++pass) {
         std::int32_t moved = 0;
+        movedNow.clear();
         // In list order, so that the walks that find bed values stay short.
         for (Node* n : each<Node>(mesh_.nodes)) {
             if (n->status == kDeleted || n->status == kFixed) continue;
@@ -406,12 +430,31 @@ void Refinement::improve() {
             if (!sliding && std::any_of(ring.begin(), ring.end(),
                                         [](const Triangle* t) { return t->status != 1; }))
                 continue;
+            if (pass > 0 && std::none_of(ring.begin(), ring.end(), [&](const Triangle* t) {
+                    return movedBefore.count(t->nodes[0]) != 0 ||
+                           movedBefore.count(t->nodes[1]) != 0 ||
+                           movedBefore.count(t->nodes[2]) != 0;
+                }))
+                continue;
             // A sliding node inside one boundary loop or one breakline moves
             // along the line between its neighbours on it.
-            moved += smoothNode(n, ring, sliding ? e->second.others.data() : nullptr);
+            if (smoothNode(n, ring, sliding ? e->second.others.data() : nullptr)) {
+                movedNow.insert(n);
+                ++moved;
+            }
         }
+        everMoved.insert(everMoved.end(), movedNow.begin(), movedNow.end());
         if (moved == 0) break;
+        std::swap(movedBefore, movedNow);
     }
+    // Bed values once at the end, west to east, so that each walk through the
+    // bed starts near where the last one ended.
+    std::sort(everMoved.begin(), everMoved.end());
+    everMoved.erase(std::unique(everMoved.begin(), everMoved.end()), everMoved.end());
+    std::sort(everMoved.begin(), everMoved.end(), [](const Node* a, const Node* b) {
+        return a->x < b->x || (a->x == b->x && a->y < b->y);
+    });
+    for (Node* n : everMoved) giveBedValues(*n);
     for (Triangle* t : each<Triangle>(mesh_.triangles)) t->computeArea();
 }
 
