@@ -455,7 +455,6 @@ void Refinement::improve() {
         return a->x < b->x || (a->x == b->x && a->y < b->y);
     });
     for (Node* n : everMoved) giveBedValues(*n);
-    for (Triangle* t : each<Triangle>(mesh_.triangles)) t->computeArea();
 }
 
 bool Refinement::collect() {

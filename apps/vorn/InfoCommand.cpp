@@ -1,7 +1,6 @@
 #include "InfoCommand.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -71,14 +70,6 @@ void describeTin(Tin& tin) {
             std::printf("%s: %.6f .. %.6f\n", name != nullptr ? name : "parameter", low, high);
         }
     }
-}
-
-std::string lowerExtension(const std::string& path) {
-    const auto dot = path.find_last_of('.');
-    if (dot == std::string::npos) return {};
-    std::string e = path.substr(dot + 1);
-    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return e;
 }
 
 int describeMeshFile(const std::string& path) {

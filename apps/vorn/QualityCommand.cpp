@@ -1,11 +1,11 @@
 #include "QualityCommand.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "TopographyInput.h"
 #include "meshgen/MeshDoc.h"
 #include "meshgen/MeshFile.h"
 #include "meshgen/ModelInput.h"
@@ -17,12 +17,6 @@
 
 namespace vorn::cli {
 namespace {
-
-std::string lowerExtension(const std::string& path) {
-    std::string e = std::filesystem::path(path).extension().string();
-    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return e;
-}
 
 // Without a bed: the file's nodes, triangulated with its boundary loops and
 // breaklines as the mesh generator does after reading a mesh.
@@ -136,12 +130,12 @@ void printText(const QualityOptions& options, const QualityReport& r) {
 
 int runQuality(const QualityOptions& options) {
     const std::string extension = lowerExtension(options.mesh);
-    if (extension != ".msh" && extension != ".mvl") {
+    if (extension != "msh" && extension != "mvl") {
         std::fprintf(stderr, "vorn: %s is not a mesh or model input file (.msh, .mvl)\n",
                      options.mesh.c_str());
         return 2;
     }
-    const bool modelInput = extension == ".mvl";
+    const bool modelInput = extension == "mvl";
 
     // Messages of the document are printed only when the mesh could not be opened.
     ScriptedPrompter user;

@@ -8,14 +8,18 @@
 
 namespace vorn::cli {
 
-InputKind inputKindOf(const std::string& path) {
+std::string lowerExtension(const std::string& path) {
     const auto dot = path.find_last_of('.');
     const auto slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return InputKind::points;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
     std::string extension = path.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+InputKind inputKindOf(const std::string& path) {
+    const std::string extension = lowerExtension(path);
     if (extension == "bed" || extension == "chi") return InputKind::bed;
     if (extension == "ice") return InputKind::ice;
     return InputKind::points;

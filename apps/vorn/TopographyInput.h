@@ -17,6 +17,9 @@ namespace vorn::cli {
 // anything else is a point file of x y z lines.
 enum class InputKind { points, bed, ice };
 InputKind inputKindOf(const std::string& path);
+// The extension of the file's name, without the dot, in lower case; empty when
+// the name has none.
+std::string lowerExtension(const std::string& path);
 const char* kindName(InputKind kind);
 
 // A topography file read into a Tin of its own physics.
