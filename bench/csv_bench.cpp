@@ -5,12 +5,11 @@
 //   csv_bench [--size N] [--points N] [--set survey|uniform|grid] [--reps N] [--seed S]
 //             [--file PATH]
 //
-// The bed has --size nodes (1,000,000 by default), made from --seed. The grid covers the box the editor offers
-// (computeBounds(0.01)) with the spacing that gives about --points sample
-// points (1,000,000). "ours" is sampleGrid (nodes made in a Tin of their own,
-// located, interpolated) and writeCsvFile (rows formatted, written to a
-// temporary file and renamed over --file); the samples are freed outside the
-// timing. "bare" computes the same coordinates by the same repeated addition
+// The bed has --size nodes (1,000,000 by default), made from --seed. The grid covers the box the
+// editor offers (computeBounds(0.01)) with the spacing that gives about --points sample points
+// (1,000,000). "ours" is sampleGrid (nodes made in a Tin of their own, located, interpolated) and
+// writeCsvFile (rows formatted, written to a temporary file and renamed over --file); the samples
+// are freed outside the timing. "bare" computes the same coordinates by the same repeated addition
 // and calls Tin::locate on each, row by row west to east, counting the
 // triangles found; it makes, formats and writes nothing. "bare, back and forth"
 // is the same loop with every other row located east to west, the order ours

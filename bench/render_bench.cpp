@@ -149,10 +149,11 @@ int main(int argc, char** argv) {
     start = Clock::now();
     const vorn::ContourSet contours(tin, (zmax - zmin) / 20, 1);
     const double contouring = secondsSince(start);
-    std::printf("TIN: %d nodes, %d triangles, %d edges (triangulated in %.2f s); "
-                "%d contour pieces (built in %.3f s)\n",
-                tin.nodes.count(), tin.triangles.count(), tin.sides.count(), triangulating,
-                contours.contourSegments.count(), contouring);
+    std::printf(
+        "TIN: %d nodes, %d triangles, %d edges (triangulated in %.2f s); "
+        "%d contour pieces (built in %.3f s)\n",
+        tin.nodes.count(), tin.triangles.count(), tin.sides.count(), triangulating,
+        contours.contourSegments.count(), contouring);
 
     start = Clock::now();
     const vorn::CullingIndex index(tin);
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
 
     const auto extent = vorn::nodeExtent(tin);
     vorn::ViewMapping whole;
-    whole.box = vorn::WorldBox::scaleToFit(tin.nodes.count(), *extent, vorn::WorldBox::kEditorBorder);
+    whole.box =
+        vorn::WorldBox::scaleToFit(tin.nodes.count(), *extent, vorn::WorldBox::kEditorBorder);
     vorn::ViewMapping zoomed = whole;
     zoomed.box.zoomAboutCentre(0.1);  // a tenth of the width and height: 1 % of the area
     zoomed.fit = false;

@@ -6,9 +6,9 @@
 #include <unordered_map>
 
 #include "model/Node.h"
-#include "model/RandomSource.h"
 #include "model/Physics.h"
 #include "model/Queries.h"
+#include "model/RandomSource.h"
 #include "model/Segment.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"

@@ -63,8 +63,9 @@ private:
             return;
         }
         if (stops(n, box)) {
-            const auto first = std::min_element(
-                at + begin, at + end, [](const Entry& a, const Entry& b) { return a.order < b.order; });
+            const auto first =
+                std::min_element(at + begin, at + end,
+                                 [](const Entry& a, const Entry& b) { return a.order < b.order; });
             for (const Entry* e = at + begin; e != at + end; ++e)
                 if (e != first) nodes_[e->order]->status = kDeleted;
             return;
@@ -74,7 +75,7 @@ private:
     }
 
     std::vector<Entry> entries_;
-    std::vector<Node*> nodes_;    // list order
+    std::vector<Node*> nodes_;  // list order
 };
 
 }  // namespace
@@ -101,7 +102,8 @@ std::int32_t Tin::markDuplicates() {
     }
     if (entries.empty()) return triangles.count();
     bounds = extent.widened(0.01);
-    DuplicateMarker(std::move(entries), std::move(listed)).run({bounds[0], bounds[1], bounds[2], bounds[3]});
+    DuplicateMarker(std::move(entries), std::move(listed))
+        .run({bounds[0], bounds[1], bounds[2], bounds[3]});
     return triangles.count();
 }
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "model/Node.h"
 #include "model/ItemPool.h"
+#include "model/Node.h"
 #include "model/Parallel.h"
 #include "model/Predicates.h"
 #include "model/QuadrantSplit.h"
@@ -63,10 +63,10 @@ enum class Seam { WestEast, NorthSouth };
 // Storage shared by the workers of one triangulation. Each worker allocates
 // records from its own index range, so workers on disjoint cells never meet.
 struct Shared {
-    const std::vector<Node*>* nodes;  // list order
-    std::vector<Point> points;      // subdivision order
-    std::unique_ptr<Tri[]> tris;    // left uninitialised: only used records are touched
-    std::vector<int> hullOut;       // per vertex: a hull element starting there
+    const std::vector<Node*>* nodes;   // list order
+    std::vector<Point> points;         // subdivision order
+    std::unique_ptr<Tri[]> tris;       // left uninitialised: only used records are touched
+    std::vector<int> hullOut;          // per vertex: a hull element starting there
     std::atomic<std::size_t> done{0};  // nodes placed in leaves, for progress
 };
 
@@ -105,11 +105,16 @@ public:
     bool moreExtreme(int a, int b, Extreme e) const {
         const Point &pa = p(a), &pb = p(b);
         switch (e) {
-            case kEastLow: return pa.x > pb.x || (pa.x == pb.x && pa.y < pb.y);
-            case kWestLow: return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
-            case kSouthLeft: return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
-            case kNorthLeft: return pa.y > pb.y || (pa.y == pb.y && pa.x < pb.x);
-            default: return false;
+            case kEastLow:
+                return pa.x > pb.x || (pa.x == pb.x && pa.y < pb.y);
+            case kWestLow:
+                return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
+            case kSouthLeft:
+                return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
+            case kNorthLeft:
+                return pa.y > pb.y || (pa.y == pb.y && pa.x < pb.x);
+            default:
+                return false;
         }
     }
 
@@ -652,9 +657,8 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
     auto fill = [&](std::size_t from, std::size_t to, int* last) {
         for (std::size_t k = from; k < to; ++k) {
             const Tri& r = tris[recordAt[k]];
-            auto* tri = ::new (blocks[k])
-                Triangle(static_cast<std::int32_t>(k + 1), nodeAt(r.v[0]), nodeAt(r.v[1]),
-                         nodeAt(r.v[2]));
+            auto* tri = ::new (blocks[k]) Triangle(static_cast<std::int32_t>(k + 1), nodeAt(r.v[0]),
+                                                   nodeAt(r.v[1]), nodeAt(r.v[2]));
             for (int i = 0; i < 3; ++i) {
                 const int u = r.nb[i];
                 const bool open = u == kNone || tris[u].v[2] < 0;
@@ -675,7 +679,8 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
         }
     };
     if (parallel) {
-        inParallel([&] { fill(m / 2, m, lastRank[1].get()); }, [&] { fill(0, m / 2, lastRank[0].get()); });
+        inParallel([&] { fill(m / 2, m, lastRank[1].get()); },
+                   [&] { fill(0, m / 2, lastRank[0].get()); });
         inParallel([&] { hints(n / 2, n); }, [&] { hints(0, n / 2); });
     } else {
         fill(0, m / 2, lastRank[0].get());

@@ -77,8 +77,7 @@ int runContours(const ContoursOptions& options) {
         std::fprintf(stderr, "vorn: warning: %d node(s) cannot be triangulated\n",
                      tin.nodes.count() + tin.newNodes.count());
     } else {
-        const EditorTriangulation editor =
-            triangulateAsEditor(tin, kind != InputKind::ice, false);
+        const EditorTriangulation editor = triangulateAsEditor(tin, kind != InputKind::ice, false);
         if (!editor.breaklinesNotSides.empty())
             std::fprintf(stderr,
                          "vorn: warning: %zu breakline(s) could not be made triangle sides\n",

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "ContoursCommand.h"
-#include "RenderCommand.h"
 #include "CsvCommand.h"
 #include "InfoCommand.h"
 #include "MeshCommand.h"
 #include "QualityCommand.h"
+#include "RenderCommand.h"
 #include "RoughnessCommand.h"
 #include "TriangulateCommand.h"
 
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     rend->add_option("--window", render.window,
                      "window size WIDTHxHEIGHT the picture is composed for (default: --size)");
-    rend->add_option("--mesh", render.mesh, "the mesh generator's view with this .msh or .mvl file");
+    rend->add_option("--mesh", render.mesh,
+                     "the mesh generator's view with this .msh or .mvl file");
     rend->add_option("--ice", render.ice, "the mesh generator's view with this ice file");
     rend->add_option("--layers", render.layers,
                      "switch layers on by name, off by -name (comma-separated); editors: nodes, "
@@ -117,8 +118,9 @@ int main(int argc, char** argv) {
 
     vorn::cli::QualityOptions quality;
     CLI::App* qual = app.add_subcommand(
-        "quality", "The quality of a mesh: QI statistics and histogram, angles, neighbour area "
-                   "ratio, band of the node numbering and the ten worst triangles");
+        "quality",
+        "The quality of a mesh: QI statistics and histogram, angles, neighbour area "
+        "ratio, band of the node numbering and the ten worst triangles");
     qual->add_option("mesh", quality.mesh, ".msh or .mvl file")->required();
     qual->add_option("--bed", quality.bed,
                      "open the mesh over this bed as the mesh generator does (without it the "
@@ -138,24 +140,27 @@ int main(int argc, char** argv) {
 
     vorn::cli::CsvOptions csv;
     CLI::App* csvApp = app.add_subcommand(
-        "csv", "The editors' CSV files of a topography file: its nodes, or values on a grid, "
-               "along a section or at given points");
+        "csv",
+        "The editors' CSV files of a topography file: its nodes, or values on a grid, "
+        "along a section or at given points");
     csvApp->add_option("extract", csv.extract, "nodal, grid, section or points")
         ->required()
         ->check(CLI::IsMember({"nodal", "grid", "section", "points"}));
     csvApp->add_option("file", csv.input, ".bed, .ice or .chi file")->required();
     csvApp->add_option("points", csv.points, "points: CSV file of records n,x,y,z");
-    csvApp->add_option("--extent", csv.extent,
-                       "grid: the box X1,Y1,X2,Y2 (default: the nodes' box widened by 1 %); "
-                       "section: the line from X1,Y1 to X2,Y2; write --extent=-5,... when the "
-                       "first number is negative")
+    csvApp
+        ->add_option("--extent", csv.extent,
+                     "grid: the box X1,Y1,X2,Y2 (default: the nodes' box widened by 1 %); "
+                     "section: the line from X1,Y1 to X2,Y2; write --extent=-5,... when the "
+                     "first number is negative")
         ->expected(4)
         ->delimiter(',');
     csvApp->add_option("--spacing", csv.spacing, "grid and section: the point spacing")
         ->capture_default_str();
-    csvApp->add_option("--colour", csv.colour,
-                       "ice files: the colour parameter written as the fourth field: 0 Nothing "
-                       "(zeros), 1 ice thickness, 2 ice roughness height")
+    csvApp
+        ->add_option("--colour", csv.colour,
+                     "ice files: the colour parameter written as the fourth field: 0 Nothing "
+                     "(zeros), 1 ice thickness, 2 ice roughness height")
         ->check(CLI::Range(0, 2))
         ->capture_default_str();
     csvApp->add_option("-o,--output", csv.output, "the CSV file to write")->required();

@@ -59,8 +59,8 @@ void spew(const std::string& p, const std::string& content) {
     std::ofstream(p, std::ios::binary) << content;
 }
 
-// Scattered survey-like nodes with many significant digits. The node at index `duplicateOf` gets a twin 0.00001 away, which the
-// triangulation sets aside, leaving a gap in the node numbers.
+// Scattered survey-like nodes with many significant digits. The node at index `duplicateOf` gets a
+// twin 0.00001 away, which the triangulation sets aside, leaving a gap in the node numbers.
 struct SurveyTin {
     Shallow physics;
     Tin tin{physics};

@@ -1,6 +1,6 @@
 #pragma once
-// A bed Tin and the checks that the breakline, boundary and query tests share. Every check here looks at the
-// triangles themselves, never at what an operation reported.
+// A bed Tin and the checks that the breakline, boundary and query tests share. Every check here
+// looks at the triangles themselves, never at what an operation reported.
 #include <gtest/gtest.h>
 
 #include <string>

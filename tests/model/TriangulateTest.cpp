@@ -31,8 +31,9 @@ protected:
     }
     void expectValid() {
         const auto problems = validate(tin);
-        EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: "
-                                      << (problems.empty() ? "" : problems.front());
+        EXPECT_TRUE(problems.empty())
+            << problems.size()
+            << " problems, first: " << (problems.empty() ? "" : problems.front());
     }
     // Euler: a triangulation of n points with h on the hull has 2n - 2 - h triangles.
     int hullSize() {
@@ -74,15 +75,23 @@ TEST(TriangulateExactTies, EveryKindGivesAValidTriangulation) {
         for (int i = 0; i < n; ++i) {
             double x = 0, y = 0;
             switch (kind) {
-                case 0: x = draw(8), y = draw(8); break;                    // grid with copies
-                case 1: x = draw(100), y = 2 * x + 1; break;                // one line
-                case 2: {                                                   // rings of 16
+                case 0:
+                    x = draw(8), y = draw(8);
+                    break;  // grid with copies
+                case 1:
+                    x = draw(100), y = 2 * x + 1;
+                    break;  // one line
+                case 2: {   // rings of 16
                     const double a = draw(16) * M_PI / 8;
                     x = 5 * std::cos(a), y = 5 * std::sin(a);
                     break;
                 }
-                case 3: x = 500000 + draw(20) * 0.5, y = 5000000 + draw(20) * 0.5; break;
-                default: x = draw(3) * 1e-5, y = draw(1000) * 0.001; break;  // three thin columns
+                case 3:
+                    x = 500000 + draw(20) * 0.5, y = 5000000 + draw(20) * 0.5;
+                    break;
+                default:
+                    x = draw(3) * 1e-5, y = draw(1000) * 0.001;
+                    break;  // three thin columns
             }
             tin.newNode(x, y);
         }
@@ -108,8 +117,15 @@ TEST_F(TriangulateTest, NearDuplicatesKeepTheFirstNodeInListOrder) {
     const double cx = -0.1 + std::floor(7.1 / cell) * cell + 0.1 * cell;
     const double cy = -0.1 + std::floor(2.1 / cell) * cell + 0.1 * cell;
     // Two nodes 0.00005 apart; four nodes inside a 0.00005 square.
-    fill({{5, 5}, {5.00005, 5}, {0, 0}, {10, 0}, {0, 10},
-          {cx, cy}, {cx + 0.00003, cy}, {cx, cy + 0.00004}, {cx + 0.00002, cy + 0.00005}});
+    fill({{5, 5},
+          {5.00005, 5},
+          {0, 0},
+          {10, 0},
+          {0, 10},
+          {cx, cy},
+          {cx + 0.00003, cy},
+          {cx, cy + 0.00004},
+          {cx + 0.00002, cy + 0.00005}});
     tin.triangulate();
     expectValid();
     std::vector<int> aside;

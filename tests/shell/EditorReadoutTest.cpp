@@ -1,8 +1,7 @@
 // The editors' status-bar readout over one triangle with known corner values.
-#include "apps/shell/EditorReadout.h"
-
 #include <gtest/gtest.h>
 
+#include "apps/shell/EditorReadout.h"
 #include "model/Ice.h"
 #include "model/IceNode.h"
 #include "model/Shallow.h"
