@@ -23,6 +23,14 @@ TextOutput& TextOutput::integer(std::int64_t value, int width) {
     return *this;
 }
 
+TextOutput& TextOutput::nextInteger(std::int64_t value, int width) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    if (result.ptr - digits >= width) buffer_.push_back(' ');
+    padded(digits, result.ptr, width);
+    return *this;
+}
+
 TextOutput& TextOutput::real(double value, int width) {
     // The largest double written fixed-point has 309 integer digits; a precision
     // too large for this buffer is written with the most it can hold.

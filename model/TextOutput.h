@@ -37,6 +37,10 @@ public:
         return *this;
     }
     TextOutput& integer(std::int64_t value, int width = 0);
+    // As integer, for a field that follows another on its line: a number as
+    // wide as the field gets one space before it, so that it cannot run into
+    // the number before it and be read back as one with it.
+    TextOutput& nextInteger(std::int64_t value, int width);
     TextOutput& real(double value, int width = 0);
     TextOutput& endLine() { return text("\r\n"); }
 

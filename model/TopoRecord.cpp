@@ -30,9 +30,9 @@ TextOutput& writeBoundaryRecord(TextOutput& out, const Segment& segment) {
     const Node* start = segment.nodes[0];
     const Node* end = segment.nodes[1];
     out.integer(segment.number, 5);
-    out.integer(start != nullptr ? start->number : -1, 10);
-    out.integer(end != nullptr ? end->number : -1, 10);
-    out.integer(segment.boundaryCode(), 10).put(' ');
+    out.nextInteger(start != nullptr ? start->number : -1, 10);
+    out.nextInteger(end != nullptr ? end->number : -1, 10);
+    out.nextInteger(segment.boundaryCode(), 10).put(' ');
     return out.real(segment.boundaryValue(), 10).endLine();
 }
 

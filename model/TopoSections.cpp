@@ -363,7 +363,8 @@ void Tin::writeNodes(TextOutput& out) {
 void Tin::writeBreaklines(TextOutput& out) {
     for (const Segment* segment : each<Segment>(breaklines)) {
         out.integer(segment->number, 5);
-        out.integer(numberOf(segment->nodes[0]), 10).integer(numberOf(segment->nodes[1]), 10);
+        out.nextInteger(numberOf(segment->nodes[0]), 10)
+            .nextInteger(numberOf(segment->nodes[1]), 10);
         out.endLine();
     }
     out.endLine().text("no more breakline segments.").endLine().endLine();

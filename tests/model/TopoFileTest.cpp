@@ -565,6 +565,26 @@ TEST(TopoFile, BedRoundTrip) {
     EXPECT_EQ(fileText(back), text);
 }
 
+// A condition code as wide as its field keeps a space before it, so that it is
+// not read back run together with the node number before it.
+TEST(TopoFile, NumbersAsWideAsTheirFieldReadBackApart) {
+    const Shallow shallow;
+    Tin tin(shallow);
+    Node* a = addNode(tin, 0, 0, 1, 0.05);
+    Node* b = addNode(tin, 10, 0, 1, 0.05);
+    addBoundary(tin, 1, a, b, 1011250000, 2.5);
+    addBoundary(tin, 2, b, a, -123456789, 0);
+    const std::string text = fileText(tin);
+    EXPECT_NE(text.find("    1         1         2 1011250000   2.500000\r\n"), std::string::npos)
+        << text;
+    Tin back(shallow);
+    TextInput in(text);
+    const TopographyReadResult result = readTopography(in, back);
+    EXPECT_TRUE(result.skipped.empty());
+    EXPECT_EQ(describeSegments(back.boundarySegments), describeSegments(tin.boundarySegments));
+    EXPECT_EQ(fileText(back), text);
+}
+
 TEST(TopoFile, IceRoundTripWithGlobalProperties) {
     Ice ice;
     ice.specificGravity = 0.917;
