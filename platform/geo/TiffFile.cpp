@@ -54,4 +54,20 @@ int TiffFile::onError(TIFF*, void* self, const char* module, const char* format,
     return 1;  // handled: libtiff's global handler stays silent
 }
 
+bool tiffDataLiesWithinFile(TIFF* tiff, std::uint64_t fileSize) {
+    const std::uint32_t pieces =
+        TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    if (pieces == 0 || pieces > fileSize) return false;
+    for (std::uint32_t i = 0; i < pieces; ++i) {
+        int failed = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &failed);
+        if (failed != 0) return false;
+        const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff, i, &failed);
+        if (failed != 0 || bytes == 0 || offset > fileSize || bytes > fileSize - offset) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace vorn

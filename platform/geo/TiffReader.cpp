@@ -38,24 +38,6 @@ std::vector<double> doublesOf(TIFF* tiff, std::uint32_t tag) {
     return std::vector<double>(values, values + count);
 }
 
-// Every strip or tile lies inside the file: a file cut short is refused before
-// its pixels are allocated.
-bool dataLiesWithinFile(TIFF* tiff, std::uint64_t fileSize) {
-    const std::uint32_t pieces =
-        TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-    if (pieces == 0 || pieces > fileSize) return false;
-    for (std::uint32_t i = 0; i < pieces; ++i) {
-        int failed = 0;
-        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &failed);
-        if (failed != 0) return false;
-        const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff, i, &failed);
-        if (failed != 0 || bytes == 0 || offset > fileSize || bytes > fileSize - offset) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<GeoReference> readGeoTiffReference(const std::string& path) {
@@ -97,7 +79,7 @@ std::optional<RasterImage> readTiffImage(const std::string& path) {
         return std::nullopt;
     }
     char reason[1024];
-    if (TIFFRGBAImageOK(tiff, reason) != 1 || !dataLiesWithinFile(tiff, fileSize)) {
+    if (TIFFRGBAImageOK(tiff, reason) != 1 || !tiffDataLiesWithinFile(tiff, fileSize)) {
         return std::nullopt;
     }
 

@@ -23,48 +23,6 @@ namespace vorn {
 
 namespace {
 
-// A fresh file beside the target, removed again unless kept. Created exclusively,
-// so a leftover or a concurrent writer's temporary file is never reused.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& target) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = target + ".tmp" + std::to_string(attempt);
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
-                path_ = std::move(candidate);
-                return;
-            }
-            if (errno != EEXIST) {
-                error_ = std::strerror(errno);
-                return;
-            }
-        }
-        error_ = "too many stale temporary files";
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-
-    const std::string& path() const { return path_; }
-    const std::string& error() const { return error_; }
-    // Renames the file over `target`; empty on success, else why not.
-    std::string moveTo(const std::string& target) {
-        std::error_code ec;
-        std::filesystem::rename(path_, target, ec);
-        if (ec) return ec.message();
-        path_.clear();
-        return {};
-    }
-
-private:
-    std::string path_;
-    std::string error_;
-};
-
 void onGeoTiffError(GTIF* gtif, int, const char* format, ...) {
     char text[512];
     va_list arguments;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../UniqueTempFolder.h"
 #include "platform/WorldFile.h"
@@ -111,6 +112,72 @@ TEST_F(WorldFileTest, NonsenseReadsAsNothing) {
     }
     EXPECT_FALSE(readWorldFile(path("absent.tfw")).has_value());
     EXPECT_FALSE(readWorldFile(folder_.string()).has_value());
+}
+
+TEST_F(WorldFileTest, ThePhotoDialogReadsLineByLineAsAtofDoes) {
+    const struct {
+        const char* bytes;
+        WorldFileLines lines;
+    } cases[] = {
+        // CR LF, tabs and blanks around; the last line without its line break.
+        {"\t0.5\r\n 0\r\n0\r\n-0.5\t\r\n480000.25\r\n4300000.75",
+         {0.5, 0, 0, -0.5, 480000.25, 4300000.75}},
+        // Trailing text after a number; a line that is no number is 0; a missing line is 0.
+        {"2 m\nabc\n+1e-3\n-2\n\n7", {2, 0, 0.001, -2, 0, 7}},
+        {"1\n2\n3", {1, 2, 3, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        writeBytes(path("w.tfw"), c.bytes);
+        EXPECT_EQ(readWorldFileLines(path("w.tfw")), c.lines);
+    }
+    // Only the first 499 bytes count: a sixth line starting after them reads as 0.
+    writeBytes(path("long.tfw"), "1\n2\n3\n4\n5\n" + std::string(500, ' ') + "6\n");
+    EXPECT_EQ((*readWorldFileLines(path("long.tfw")))[5], 0.0);
+    EXPECT_FALSE(readWorldFileLines(path("missing.tfw")));
+
+    EXPECT_EQ(worldFileLinesText({0.5, 0, 0, -0.5, 480000.25, 4300000.75}),
+              "\t0.500000\r\n\t0.000000\r\n\t0.000000\r\n\t-0.500000\r\n\t480000.250000\r\n"
+              "\t4300000.750000\r\n");
+}
+
+TEST_F(WorldFileTest, EachImageKindFindsItsOwnWorldFileNames) {
+    EXPECT_EQ(worldFileCandidates("/d/a.tif"), (std::vector<std::string>{"/d/a.tfw", "/d/a.tifw"}));
+    EXPECT_EQ(worldFileCandidates("/d/a.tiff"),
+              (std::vector<std::string>{"/d/a.tfw", "/d/a.tiffw", "/d/a.ttfw"}));
+    EXPECT_EQ(worldFileCandidates("/d/a.jpg"),
+              (std::vector<std::string>{"/d/a.jgw", "/d/a.jpgw", "/d/a.tfw"}));
+    EXPECT_EQ(worldFileCandidates("/d/a.jpeg").front(), "/d/a.jgw");
+    EXPECT_EQ(worldFileCandidates("/d/a.png").front(), "/d/a.pgw");
+    EXPECT_EQ(worldFileCandidates("/d/a.bmp")[1], "/d/a.bmpw");
+    EXPECT_EQ(
+        worldFileCandidates("/d/A.JPG"),
+        (std::vector<std::string>{"/d/A.JGW", "/d/A.JPGW", "/d/A.jgw", "/d/A.jpgw", "/d/A.tfw"}));
+    // The first that exists is found, and written over; otherwise the short form is made.
+    EXPECT_EQ(findWorldFile(path("p.jpg")), "");
+    EXPECT_EQ(worldFileForWriting(path("p.jpg")), path("p.jgw"));
+    writeBytes(path("p.jpgw"), "1\n0\n0\n-1\n0\n0\n");
+    EXPECT_EQ(findWorldFile(path("p.jpg")), path("p.jpgw"));
+    EXPECT_EQ(worldFileForWriting(path("p.jpg")), path("p.jpgw"));
+}
+
+TEST(WorldFileLinesPlacement, ZeroSizesAndRotationAreRefusedTheRestPlacedByCorner) {
+    EXPECT_FALSE(worldFileRefusal({0.5, 0, 0, -0.5, 10, 20}));
+    EXPECT_NE(worldFileRefusal({0, 0, 0, -0.5, 10, 20})->find("pixel size of 0"),
+              std::string::npos);
+    EXPECT_NE(worldFileRefusal({0.5, 0, 0, 0, 10, 20})->find("pixel size of 0"), std::string::npos);
+    EXPECT_NE(worldFileRefusal({0.5, 0.01, 0, -0.5, 10, 20})->find("rotated"), std::string::npos);
+    EXPECT_NE(worldFileRefusal({0.5, 0, -0.01, -0.5, 10, 20})->find("rotated"), std::string::npos);
+    // Lines 5 and 6 are the centre of the upper-left pixel; the origin is its corner,
+    // with the y size taken without its sign.
+    const GeoReference north = georeferenceOf({0.5, 0, 0, -0.25, 100.25, 200.125});
+    const GeoReference south = georeferenceOf({0.5, 0, 0, 0.25, 100.25, 200.125});
+    for (const GeoReference& g : {north, south}) {
+        EXPECT_EQ(g.pixelSizeX, 0.5);
+        EXPECT_EQ(g.pixelSizeY, 0.25);
+        EXPECT_EQ(g.originX, 100.0);
+        EXPECT_EQ(g.originY, 200.25);
+    }
 }
 
 }  // namespace
