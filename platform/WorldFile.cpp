@@ -168,6 +168,8 @@ std::vector<std::string> worldFileCandidates(const std::string& imagePath) {
             add(stem + e.front() + e.back() + w);
             add(stem + e + w);
         }
+        // The generic name some writers use for every image kind.
+        add(stem + "wld");
     }
     add(worldFilePath(imagePath));
     return candidates;

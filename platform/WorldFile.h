@@ -57,10 +57,10 @@ std::string worldFileLinesText(const WorldFileLines& lines);
 // for: the short form (first and last letter of the extension and "w":
 // photo.tif -> photo.tfw, photo.jpg -> photo.jgw, photo.png -> photo.pgw,
 // photo.bmp -> photo.bpw, photo.jpeg -> photo.jgw, photo.tiff -> photo.tfw),
-// the long form (the extension and "w": photo.tiffw, photo.jpgw), then the
-// path with its last three characters replaced by "tfw" (photo.jpg ->
-// photo.tfw); the forms from the extension each as it is written and in lower
-// case.
+// the long form (the extension and "w": photo.tiffw, photo.jpgw), the forms
+// from the extension each as it is written and in lower case, the generic
+// photo.wld, then the path with its last three characters replaced by "tfw"
+// (photo.jpg -> photo.tfw).
 std::vector<std::string> worldFileCandidates(const std::string& imagePath);
 // The first candidate that exists, else empty.
 std::string findWorldFile(const std::string& imagePath);

@@ -28,6 +28,7 @@ packages=(
     libtiff-dev
     libgeotiff-dev
     geotiff-bin
+    gdal-bin
     librsvg2-bin
     fonts-liberation
 )

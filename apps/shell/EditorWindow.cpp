@@ -3,11 +3,12 @@
 #include <QAction>
 
 #include "apps/shell/AnnotationDialog.h"
+#include "apps/shell/BackgroundCommands.h"
 #include "apps/shell/ContourColourDialog.h"
 #include "apps/shell/EditorCsvCommands.h"
+#include "apps/shell/EditorReadout.h"
 #include "apps/shell/EditorValueCommands.h"
 #include "apps/shell/ExportCommands.h"
-#include "apps/shell/EditorReadout.h"
 #include "editors/BedDoc.h"
 #include "editors/IceDoc.h"
 #include "platform/Prompter.h"
@@ -58,8 +59,7 @@ const CommandTable& editorCommands(EditorKind kind) {
     return kind == EditorKind::Bed ? bedCommands() : iceCommands();
 }
 
-EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& user,
-                           QWidget* parent)
+EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& user, QWidget* parent)
     : MainFrame(editorProgramInfo(kind), editorCommands(kind), settings, user, parent) {
     scene_.kind = kind;
     if (kind == EditorKind::Bed)
@@ -83,6 +83,7 @@ EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& use
     bindValueCommands(*this);
     bindCsvCommands(*this);
     bindExportCommands(*this);
+    enableBackground();
 }
 
 EditorWindow::~EditorWindow() {
@@ -134,6 +135,14 @@ void EditorWindow::bindEditorCommands() {
         if (QAction* entry = action(number); entry != nullptr)
             connect(entry, &QAction::triggered, entry, [entry] { entry->setChecked(false); });
     }
+    const int backgroundSwitch = scene_.kind == EditorKind::Bed ? kBedBackground : kIceBackground;
+    bind(scene_.kind == EditorKind::Bed ? kBedChooseBackground : kIceChooseBackground,
+         [this, backgroundSwitch] {
+             chooseBackground(*this, [this, backgroundSwitch] {
+                 scene_.showBackground = true;
+                 if (QAction* entry = action(backgroundSwitch)) entry->setChecked(true);
+             });
+         });
     bind(kContoursColour, [this] { editContoursColour(); });
     bind(kAnnotation, [this] { editAnnotation(); });
     showModeChecks(view().navigation().mode());
@@ -166,13 +175,16 @@ void EditorWindow::editAnnotation() {
 }
 
 bool EditorWindow::openPath(const std::string& path) {
-    if (!document_->onOpenDocument(path)) return false;
+    const bool opened = document_->onOpenDocument(path);
+    enableBackground();
+    if (!opened) return false;
     fitDocument();
     return true;
 }
 
 void EditorWindow::makeNewDocument() {
     document_->onNewDocument();
+    enableBackground();
     fitDocument();
 }
 
@@ -195,6 +207,7 @@ void EditorWindow::importTopography() {
     const std::string pathBefore = document_->path;
     document_->importTopography();
     endProgress();
+    enableBackground();
     // Only a completed import refits the view; a cancelled one keeps the zoom.
     const std::size_t nodesAfter = document_->tin ? document_->tin->nodes.count() : 0;
     if (nodesAfter != nodesBefore) fitDocument();
@@ -211,8 +224,16 @@ void EditorWindow::triangulate() {
     view().redraw();
 }
 
+void EditorWindow::enableBackground() {
+    // A photograph is laid under a file's data: there is none before one is opened.
+    if (QAction* entry =
+            action(scene_.kind == EditorKind::Bed ? kBedChooseBackground : kIceChooseBackground))
+        entry->setEnabled(document_->fileOpened);
+}
+
 void EditorWindow::documentUpdated() {
     ++updates_;
+    enableBackground();
     document_->takeRetriangulated();
     index_.reset();
     rebuildContours();
@@ -254,6 +275,7 @@ PassResult EditorWindow::drawScene(Canvas& canvas, const PassSurface& surface,
     scene_.tin = tin;
     scene_.currentNode = document_->currentNode;
     scene_.regionPolygon = document_->region.get();
+    scene_.background = &background();
     // Choosing no contour parameter keeps the old lines but stops drawing them.
     const bool contoured = scene_.contourColour.contourParameter != 0 && contours_ != nullptr;
     scene_.contours = contoured ? contours_.get() : nullptr;

@@ -31,6 +31,8 @@ inline constexpr int kAnnotation = 32781;
 inline constexpr int kBoundary = 32780;
 inline constexpr int kBedBackground = 32825;
 inline constexpr int kIceBackground = 32832;
+inline constexpr int kBedChooseBackground = 32824;
+inline constexpr int kIceChooseBackground = 32831;
 }  // namespace editor_command
 
 ProgramInfo editorProgramInfo(EditorKind kind);
@@ -40,8 +42,7 @@ class EditorWindow : public MainFrame {
     Q_OBJECT
 
 public:
-    EditorWindow(EditorKind kind, AppSettings& settings, Prompter& user,
-                 QWidget* parent = nullptr);
+    EditorWindow(EditorKind kind, AppSettings& settings, Prompter& user, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
     EditorKind kind() const { return scene_.kind; }
@@ -59,8 +60,7 @@ protected:
     bool openPath(const std::string& path) override;
     void makeNewDocument() override;
     bool saveModified() override;
-    PassResult drawScene(Canvas& canvas, const PassSurface& surface,
-                         ViewMapping& mapping) override;
+    PassResult drawScene(Canvas& canvas, const PassSurface& surface, ViewMapping& mapping) override;
     std::string documentTitle() const override;
 
 private:
@@ -70,6 +70,7 @@ private:
     void importTopography();
     void triangulate();
     void documentUpdated();
+    void enableBackground();
     // The document's box shown whole, as after an open or an import.
     void fitDocument();
     WorldBox fittedBox() const;

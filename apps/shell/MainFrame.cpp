@@ -41,9 +41,7 @@ QStringList toQStrings(const std::vector<std::string>& paths) {
 
 std::string appIconResource(const std::string& name) { return ":/app/" + name + ".svg"; }
 
-std::string ProgramInfo::fileFilter() const {
-    return filterName + "|*" + filterExtension + "||";
-}
+std::string ProgramInfo::fileFilter() const { return filterName + "|*" + filterExtension + "||"; }
 
 MainFrame::MainFrame(ProgramInfo info, const CommandTable& table, AppSettings& settings,
                      Prompter& user, QWidget* parent)
@@ -57,6 +55,7 @@ MainFrame::MainFrame(ProgramInfo info, const CommandTable& table, AppSettings& s
     if (!info_.icon.empty()) setWindowIcon(QIcon(QString::fromStdString(info_.icon)));
     commands_ = buildCommands(table, *this);
     view_ = new DrawingView(mapping_, info_.modeNumbers, this);
+    view_->setBackground(&background_);
     setCentralWidget(view_);
     view_->setScenePass([this](Canvas& canvas, const PassSurface& surface, ViewMapping& mapping) {
         return drawScene(canvas, surface, mapping);
@@ -241,23 +240,19 @@ void MainFrame::drawPage(Canvas& canvas, int logicalWidth, int logicalHeight) {
 }
 
 void MainFrame::print() {
-    const std::string error =
-        printJob_.print(this, [this](Canvas& canvas, int width, int height) {
-            drawPage(canvas, width, height);
-        });
+    const std::string error = printJob_.print(
+        this, [this](Canvas& canvas, int width, int height) { drawPage(canvas, width, height); });
     if (!error.empty()) user_.message(error, Buttons::ok, MessageIcon::error);
 }
 
 void MainFrame::preview() {
-    printJob_.preview(this, [this](Canvas& canvas, int width, int height) {
-        drawPage(canvas, width, height);
-    });
+    printJob_.preview(
+        this, [this](Canvas& canvas, int width, int height) { drawPage(canvas, width, height); });
 }
 
 std::string MainFrame::printToPdf(const std::string& path) {
-    return printJob_.printToPdf(path, [this](Canvas& canvas, int width, int height) {
-        drawPage(canvas, width, height);
-    });
+    return printJob_.printToPdf(
+        path, [this](Canvas& canvas, int width, int height) { drawPage(canvas, width, height); });
 }
 
 ProgressCallback MainFrame::progressCallback() {

@@ -16,6 +16,7 @@
 #include "apps/shell/DrawingView.h"
 #include "model/Tin.h"
 #include "platform/qt/PrintJob.h"
+#include "render/BackgroundImage.h"
 
 class QDialog;
 class QElapsedTimer;
@@ -72,6 +73,8 @@ public:
     AppSettings& settings() { return settings_; }
     Prompter& user() { return user_; }
     PrintJob& printJob() { return printJob_; }
+    // The program's one background photograph, which its view draws and nudges.
+    BackgroundImage& background() { return background_; }
 
     // Start-up after the window is made: no argument makes a new document, a
     // path opens that file. False when the file could not be opened (the
@@ -150,6 +153,7 @@ private:
     // Lock keys as the last key events reported them: Qt has no portable query.
     std::array<bool, 3> locks_{};
     PrintJob printJob_;
+    BackgroundImage background_;
     QPointer<QProgressDialog> progress_;
     std::unique_ptr<QElapsedTimer> progressClock_;
 };

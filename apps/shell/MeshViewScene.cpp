@@ -32,6 +32,7 @@ void MeshViewScene::refresh(CVornMeshDoc& doc) {
 
 const MeshScene& MeshViewScene::scene() {
     scene_.options = options;
+    scene_.background = background;
     return scene_;
 }
 
@@ -47,6 +48,8 @@ bool* MeshViewScene::menuSwitch(int command) {
             return &options.meshContours;
         case displayCommand::kLargeDifferences:
             return &options.largeDifferences;
+        case displayCommand::kBackground:
+            return &options.showBackground;
         default:
             return nullptr;
     }

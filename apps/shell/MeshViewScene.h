@@ -18,6 +18,8 @@ namespace vorn::shell {
 class MeshViewScene {
 public:
     MeshDisplayOptions options;
+    // The program's background photograph, drawn while its switch is on.
+    const BackgroundImage* background = nullptr;
 
     // Takes the document's Tins, contour sets, flags and thresholds.
     void refresh(CVornMeshDoc& doc);
@@ -25,7 +27,7 @@ public:
     const MeshScene& scene();
 
     // The switch a Display-menu toggle flips ("Nodes", "&Breaklines", "&Mesh",
-    // "&Generated Contours", "&Large Elevation Difference Triangles"), or null.
+    // "&Generated Contours", "&Large Elevation Difference Triangles", "Backgroun&d"), or null.
     bool* menuSwitch(int command);
 
 private:
@@ -43,6 +45,7 @@ inline constexpr int kBreaklines = 32781;
 inline constexpr int kMesh = 32780;
 inline constexpr int kGeneratedContours = 32779;
 inline constexpr int kLargeDifferences = 32782;
+inline constexpr int kBackground = 32842;
 }  // namespace displayCommand
 
 }  // namespace vorn::shell

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "apps/shell/BackgroundCommands.h"
 #include "apps/shell/ExportCommands.h"
 #include "apps/shell/MeshDisplayOptionsDialog.h"
 #include "apps/shell/MeshStatusLine.h"
@@ -47,17 +48,16 @@ constexpr int kSetSmoothingBias = 32774;
 constexpr int kSetElevationThreshold = 32775;
 constexpr int kSetBadTriangleThreshold = 32837;
 constexpr int kDisplayOptions = 32825;
+constexpr int kChooseBackground = 32841;
 }  // namespace meshCommand
 
 // Entries whose mouse modes or dialogs are not wired yet: present in the
 // menus and on the toolbar, but disabled so that they promise nothing.
 constexpr int kNotYetWired[] = {
-    32841,                                                          // Background...
     32796, 32797,                                                   // boundary drawing
     32798, 32799, 32800, 32828, 32829, 32830,                       // boundary conditions
     32834, 32784, 32785, 32813, 32814, 32787, 32789, 32790, 32826,  // generation modes
     32793, 32817, 32815, 32831,                                     // deleting modes
-    32842,                                                          // Background display
 };
 
 // Marks a document command under way; see MeshWindow::commandDepth_.
@@ -96,6 +96,7 @@ MeshWindow::MeshWindow(AppSettings& settings, Prompter& user, QWidget* parent)
         // A command's own changes are taken when it is done.
         if (commandDepth_ == 0) documentChanged();
     };
+    scene_.background = &background();
     view().setFittedBox([this] {
         return doc_.bed
                    ? WorldBox::scaleToFit(doc_.bed->nodes.count(), doc_.bed->computeBounds(0.0),
@@ -199,10 +200,16 @@ void MeshWindow::bindCommands() {
         view().redraw();
     });
 
-    for (const int command :
-         {displayCommand::kNodes, displayCommand::kBreaklines, displayCommand::kMesh,
-          displayCommand::kGeneratedContours, displayCommand::kLargeDifferences})
+    for (const int command : {displayCommand::kNodes, displayCommand::kBreaklines,
+                              displayCommand::kMesh, displayCommand::kGeneratedContours,
+                              displayCommand::kLargeDifferences, displayCommand::kBackground})
         bindDisplaySwitch(command);
+    bind(kChooseBackground, [this] {
+        chooseBackground(*this, [this] {
+            scene_.options.showBackground = true;
+            updateMenuState();
+        });
+    });
 
     bind(kDisplayOptions, [this] { showDisplayOptions(); });
     // Whatever the mouse mode, releasing the right button opens the dialog too.
@@ -280,10 +287,12 @@ void MeshWindow::updateMenuState() {
     const auto check = [this](int command, bool on) {
         if (QAction* entry = action(command)) entry->setChecked(on);
     };
-    for (const int command :
-         {displayCommand::kNodes, displayCommand::kBreaklines, displayCommand::kMesh,
-          displayCommand::kGeneratedContours, displayCommand::kLargeDifferences})
+    for (const int command : {displayCommand::kNodes, displayCommand::kBreaklines,
+                              displayCommand::kMesh, displayCommand::kGeneratedContours,
+                              displayCommand::kLargeDifferences, displayCommand::kBackground})
         check(command, *scene_.menuSwitch(command));
+    // A photograph is laid under a bed: there is none before a bed is opened.
+    if (QAction* entry = action(kChooseBackground)) entry->setEnabled(doc_.bed != nullptr);
     check(kSnapToMeshBreaklineNode, doc_.snapToMeshBreaklineNode);
     check(kSnapToBedBreaklineNode, doc_.snapToBedBreaklineNode);
     const int mode = view().navigation().mode();

@@ -10,11 +10,13 @@
 #include "ConsolePrompter.h"
 #include "TopographyInput.h"
 #include "apps/export/SceneExport.h"
+#include "apps/photo/PhotoFiles.h"
 #include "editors/BedDoc.h"
 #include "editors/IceDoc.h"
 #include "meshgen/MeshDoc.h"
 #include "meshgen/MeshDocScene.h"
 #include "model/ContourSet.h"
+#include "render/BackgroundImage.h"
 #include "render/EditorScene.h"
 #include "render/ExportLayout.h"
 #include "render/MeshScene.h"
@@ -116,6 +118,25 @@ int writePicture(const RenderOptions& options, const Geometry& g, const ScenePai
     return 0;
 }
 
+// The photo of --background with its georeference; false (after the message)
+// when it cannot be read or placed. Nothing to do without the option.
+bool loadBackground(const RenderOptions& options, BackgroundImage& background) {
+    if (options.background.empty()) return true;
+    const PhotoGeoReference place = findPhotoGeoReference(options.background);
+    if (!place.error.empty()) {
+        std::fprintf(stderr, "vorn: %s\n", place.error.c_str());
+        return false;
+    }
+    PhotoOpening opening = openPhoto(options.background);
+    if (!opening.photo) {
+        std::fprintf(stderr, "vorn: %s\n", opening.error.c_str());
+        return false;
+    }
+    background.place(std::move(opening.photo), place.geo.pixelSizeX, place.geo.pixelSizeY,
+                     place.geo.originX, place.geo.originY);
+    return true;
+}
+
 int renderEditor(const RenderOptions& options, const Geometry& geometry, bool ice) {
     ConsolePrompter user;
     std::unique_ptr<CTopoDoc> doc;
@@ -152,6 +173,10 @@ int renderEditor(const RenderOptions& options, const Geometry& geometry, bool ic
         cc.contourInterval = c->second;
     }
     if (!options.title.empty()) scene.annotation.titleText = options.title;
+    BackgroundImage background;
+    if (!loadBackground(options, background)) return 1;
+    scene.background = &background;
+    scene.showBackground = background.loaded();
 
     // Shading, contours and the triangulation need the editor's Triangulate first.
     if (scene.triangulation || cc.colourParameter != 0 || cc.contourParameter != 0)
@@ -229,6 +254,10 @@ int renderMeshGenerator(const RenderOptions& options, const Geometry& geometry) 
     }
 
     takeDocument(scene, doc);
+    BackgroundImage background;
+    if (!loadBackground(options, background)) return 1;
+    scene.background = &background;
+    o.showBackground = background.loaded();
 
     ViewMapping mapping;
     mapping.box = doc.worldBox;

@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
     rend->add_option("--contours", render.contours,
                      "editors: PARAM,INTERVAL; mesh generator: INTERVAL of its contours");
     rend->add_option("--title", render.title, "title text (with --layers title)");
+    rend->add_option("--background", render.background,
+                     "draw this photo under the scene, placed by its GeoTIFF tags or world file");
     rend->add_flag("--world-file", render.worldFile, "write a world file beside a raster picture");
     rend->add_flag("--geotiff", render.geoTiff, "write GeoTIFF tags into a TIFF picture");
     rend->add_flag("-q,--quiet", render.quiet, "print only errors");

@@ -142,17 +142,18 @@ TEST_F(WorldFileTest, ThePhotoDialogReadsLineByLineAsAtofDoes) {
 }
 
 TEST_F(WorldFileTest, EachImageKindFindsItsOwnWorldFileNames) {
-    EXPECT_EQ(worldFileCandidates("/d/a.tif"), (std::vector<std::string>{"/d/a.tfw", "/d/a.tifw"}));
+    EXPECT_EQ(worldFileCandidates("/d/a.tif"),
+              (std::vector<std::string>{"/d/a.tfw", "/d/a.tifw", "/d/a.wld"}));
     EXPECT_EQ(worldFileCandidates("/d/a.tiff"),
-              (std::vector<std::string>{"/d/a.tfw", "/d/a.tiffw", "/d/a.ttfw"}));
+              (std::vector<std::string>{"/d/a.tfw", "/d/a.tiffw", "/d/a.wld", "/d/a.ttfw"}));
     EXPECT_EQ(worldFileCandidates("/d/a.jpg"),
-              (std::vector<std::string>{"/d/a.jgw", "/d/a.jpgw", "/d/a.tfw"}));
+              (std::vector<std::string>{"/d/a.jgw", "/d/a.jpgw", "/d/a.wld", "/d/a.tfw"}));
     EXPECT_EQ(worldFileCandidates("/d/a.jpeg").front(), "/d/a.jgw");
     EXPECT_EQ(worldFileCandidates("/d/a.png").front(), "/d/a.pgw");
     EXPECT_EQ(worldFileCandidates("/d/a.bmp")[1], "/d/a.bmpw");
-    EXPECT_EQ(
-        worldFileCandidates("/d/A.JPG"),
-        (std::vector<std::string>{"/d/A.JGW", "/d/A.JPGW", "/d/A.jgw", "/d/A.jpgw", "/d/A.tfw"}));
+    EXPECT_EQ(worldFileCandidates("/d/A.JPG"),
+              (std::vector<std::string>{"/d/A.JGW", "/d/A.JPGW", "/d/A.jgw", "/d/A.jpgw",
+                                        "/d/A.wld", "/d/A.tfw"}));
     // The first that exists is found, and written over; otherwise the short form is made.
     EXPECT_EQ(findWorldFile(path("p.jpg")), "");
     EXPECT_EQ(worldFileForWriting(path("p.jpg")), path("p.jgw"));
