@@ -197,7 +197,9 @@ TiffPhotoOpening openTiffPhoto(const std::string& path) {
     std::error_code ec;
     const std::uint64_t fileSize = std::filesystem::file_size(path, ec);
     if (ec) return {nullptr, failure + ec.message()};
-    auto file = std::make_unique<TiffFile>(path, "r");
+    // Read, not mapped: the file stays open while the photograph is shown, and a
+    // mapping of all of it would count against the program's memory.
+    auto file = std::make_unique<TiffFile>(path, "rm");
     if (!*file) return {nullptr, failure + file->error()};
     TIFF* tiff = file->get();
 
