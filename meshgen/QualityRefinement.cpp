@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "meshgen/MeshQuality.h"
+#include "model/ConstrainedFlips.h"
 #include "model/ItemList.h"
 #include "model/Node.h"
 #include "model/Physics.h"
@@ -50,6 +51,7 @@ public:
             sides_[key(s->nodes[0], s->nodes[1])] = s;
         }
     }
+    bool empty() const { return sides_.empty(); }
     Segment* find(const Node* a, const Node* b) const {
         const auto it = sides_.find(key(a, b));
         return it == sides_.end() ? nullptr : it->second;
@@ -129,6 +131,9 @@ private:
     std::vector<std::vector<std::size_t>> cells_;
 };
 
+// Halvings of the step in the compass search about a node's best position.
+constexpr int kCompassSteps = 4;
+
 // The best quality index any triangle with an angle `theta` can have: that of
 // the isosceles one.
 double bestQIWithAngle(double theta) {
@@ -180,6 +185,7 @@ private:
         Element* across = t.neighbours[i];
         if (across != nullptr && !across->isTriangle())
             return {static_cast<Segment*>(across), &mesh_.boundarySegments};
+        if (breaklines_->empty()) return {nullptr, &mesh_.breaklines};
         Segment* s = breaklines_->find(t.nodes[(i + 1) % 3], t.nodes[(i + 2) % 3]);
         return {s, &mesh_.breaklines};
     }
@@ -216,17 +222,20 @@ private:
         if (const Triangle* t = bed_.locate(node.x, node.y)) takeValuesAt(*t, node.x, node.y, node);
     }
     void findSharpNodes();
+    // Rounds of new nodes until nothing needs work or a limit is reached.
+    void refine(QualityRefinementReport& report, const ProgressCallback& progress);
     // Lifts the mean quality after the last round without taking any inside
     // triangle below the minimum (or below where it already was).
     void improve();
-    bool staysDelaunay(const Triangle& t) const;
     bool smoothNode(Node* n, const std::vector<Triangle*>& ring, const Node* const* span);
     // A margin over the minimum keeps a moved triangle from reading just
     // below it when its quality is computed another way.
     double floorFor(double worst) const { return std::min(settings_.minimumQI + 1e-6, worst); }
     // One round of marking; false when nothing is left to do.
     bool collect();
-    void apply(QualityRefinementReport& report);
+    // Adds the round's nodes, into the triangulation where it can; true when
+    // the mesh must be triangulated again instead.
+    bool apply(QualityRefinementReport& report);
 
     Tin& mesh_;
     Tin& bed_;
@@ -239,7 +248,21 @@ private:
     std::unique_ptr<BreaklineSides> breaklines_;
     std::vector<Constraint> splits_;
     std::unordered_set<Segment*> marked_;
-    std::vector<std::pair<double, double>> centres_;
+    // A new node's place, with a triangle that held it when it was chosen.
+    struct Centre {
+        double x, y;
+        Triangle* near;
+    };
+    std::vector<Centre> centres_;
+    // The far corners of the triangles round the node being moved.
+    struct Spoke {
+        double px, py, qx, qy, pq2;
+        bool inside;
+    };
+    std::vector<Spoke> spokes_;
+    // Values from the bed for nodes added or moved, west to east, so that each
+    // walk through the bed starts near where the last one ended.
+    void giveBedValues(std::vector<Node*>& nodes);
 };
 
 void Refinement::findSharpNodes() {
@@ -263,21 +286,6 @@ void Refinement::findSharpNodes() {
             }
 }
 
-// True when the third corner beyond each side of t lies strictly outside its
-// circumcircle, boundary segments and breaklines aside: a mesh read back from
-// its nodes and segments is triangulated again, and must come out the same.
-bool Refinement::staysDelaunay(const Triangle& t) const {
-    for (int i = 0; i < 3; ++i) {
-        Element* across = t.neighbours[i];
-        if (across == nullptr || !across->isTriangle()) continue;
-        if (breaklines_->find(t.nodes[(i + 1) % 3], t.nodes[(i + 2) % 3]) != nullptr) continue;
-        const auto* u = static_cast<const Triangle*>(across);
-        const int j = u->indexOfNeighbour(&t);
-        if (j < 0 || !(t.incircle(u->nodes[j]) < 0)) return false;
-    }
-    return true;
-}
-
 // Tries a node at the centroid of its ring, at the mean of the points that
 // would make each of its inside triangles equilateral, and halfway to each; a
 // node sliding between `span` ends tries their projections onto that line
@@ -286,19 +294,24 @@ bool Refinement::staysDelaunay(const Triangle& t) const {
 // present one, after a short compass search about it. Every triangle of the
 // ring, inside or not, must keep its sense.
 bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const Node* const* span) {
+    // The far side of each triangle of the ring, copied so that weighing a
+    // position touches neither the nodes nor the triangles.
+    spokes_.clear();
     double sx = 0, sy = 0, ix = 0, iy = 0, worst = 1, sum = 0, largest = settings_.maxArea;
     double count = 0, largestArea = 0;
     for (Triangle* t : ring) {
-        if (t->status != 1) continue;
         const int k = t->indexOfNode(n);
         const Node* p = t->nodes[(k + 1) % 3];
         const Node* q = t->nodes[(k + 2) % 3];
+        const double pqx = q->x - p->x, pqy = q->y - p->y;
+        spokes_.push_back({p->x, p->y, q->x, q->y, pqx * pqx + pqy * pqy, t->status == 1});
+        if (t->status != 1) continue;
         sx += p->x + q->x;
         sy += p->y + q->y;
         // The apex of the equilateral triangle on p-q, on n's side.
         const double h = std::sqrt(3.0) / 2;
-        ix += (p->x + q->x) / 2 - h * (q->y - p->y);
-        iy += (p->y + q->y) / 2 + h * (q->x - p->x);
+        ix += (p->x + q->x) / 2 - h * pqy;
+        iy += (p->y + q->y) / 2 + h * pqx;
         const double qi = soundQI(*t);
         largest = std::max(largest, std::fabs(t->computeArea()));
         largestArea = std::max(largestArea, std::fabs(t->area));
@@ -326,66 +339,41 @@ bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const N
         x = a.x + k * dx;
         y = a.y + k * dy;
     };
-    // The summed quality of the ring with n at (x, y); -1 when refused.
+    // The summed quality of the ring with n at (x, y); -1 when refused. The
+    // quality index is 4/3 sin A sin B sin C = 4/3 (2 area)^3 / (a b c)^2.
+    const bool areaBound = settings_.maxArea > 0;
     const auto weigh = [&](double x, double y) {
-        n->setPosition(x, y, n->z);
         double newWorst = 1, newSum = 0;
-        for (Triangle* t : ring) {
-            const int k = t->indexOfNode(n);
-            const Node* p = t->nodes[(k + 1) % 3];
-            const Node* q = t->nodes[(k + 2) % 3];
-            if (orient2d(x, y, p->x, p->y, q->x, q->y) <= 0) return -1.0;
-            if (t->status != 1) continue;
-            if (settings_.maxArea > 0 && std::fabs(t->computeArea()) > largest) return -1.0;
-            const double qi = soundQI(*t);
+        for (const Spoke& s : spokes_) {
+            const double twiceArea = orient2d(x, y, s.px, s.py, s.qx, s.qy);
+            if (twiceArea <= 0) return -1.0;
+            if (!s.inside) continue;
+            if (areaBound && twiceArea / 2 > largest) return -1.0;
+            const double np2 = (s.px - x) * (s.px - x) + (s.py - y) * (s.py - y);
+            const double nq2 = (s.qx - x) * (s.qx - x) + (s.qy - y) * (s.qy - y);
+            const double qi = 4.0 / 3.0 * twiceArea * twiceArea * twiceArea / (s.pq2 * np2 * nq2);
             newWorst = std::min(newWorst, qi);
             newSum += qi;
         }
         return newWorst < floor ? -1.0 : newSum;
     };
-    // The Delaunay test costs most, so only the best few positions take it.
-    const auto delaunayAt = [&](double x, double y) {
-        n->setPosition(x, y, n->z);
-        return std::all_of(ring.begin(), ring.end(),
-                           [this](const Triangle* t) { return staysDelaunay(*t); });
-    };
     double bestSum = sum + 1e-12, bestX = x0, bestY = y0;
-    struct Tried {
-        double sum, x, y;
-    };
-    std::vector<Tried> tried;
-    // Takes the best of `tried` that beats the best so far and keeps the mesh Delaunay.
-    const auto takeBest = [&] {
-        std::sort(tried.begin(), tried.end(),
-                  [](const Tried& u, const Tried& v) { return u.sum > v.sum; });
-        for (const Tried& c : tried) {
-            if (!(c.sum > bestSum)) break;
-            if (delaunayAt(c.x, c.y)) {
-                bestSum = c.sum, bestX = c.x, bestY = c.y;
-                break;
-            }
-        }
-        tried.clear();
-    };
-    for (auto [x, y] : candidates) {
+    const auto tryAt = [&](double x, double y) {
         admit(x, y);
-        tried.push_back({weigh(x, y), x, y});
-    }
-    takeBest();
+        const double weighed = weigh(x, y);
+        if (weighed > bestSum) bestSum = weighed, bestX = x, bestY = y;
+    };
+    for (auto [x, y] : candidates) tryAt(x, y);
     // Then a few steps of a compass search about the best of them.
     double step = 0.05 * std::sqrt(largestArea);
-    for (int i = 0; i < 4; ++i, step /= 2) {
-        for (const auto& [ux, uy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}}) {
-            double x = bestX + step * ux, y = bestY + step * uy;
-            admit(x, y);
-            tried.push_back({weigh(x, y), x, y});
-        }
-        takeBest();
+    for (int i = 0; i < kCompassSteps; ++i, step /= 2) {
+        const double x = bestX, y = bestY;
+        for (const auto& [ux, uy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
+            tryAt(x + step * ux, y + step * uy);
     }
-    n->setPosition(bestX, bestY, n->z);
-    for (Triangle* t : ring) t->computeArea();
     if (bestX == x0 && bestY == y0) return false;
     n->setPosition(bestX, bestY, 100.0);
+    for (Triangle* t : ring) t->computeArea();
     return true;
 }
 
@@ -407,7 +395,10 @@ void Refinement::improve() {
             }
         bit = 2;
     }
-    std::vector<Triangle*> ring;
+    std::vector<Triangle*> ring, scratch;
+    std::vector<SideRef> pending;
+    KeptSides kept;
+    for (Segment* s : each<Segment>(mesh_.breaklines)) kept.insert(s->nodes[0], s->nodes[1]);
     // Nodes that moved in the last pass: a node none of whose ring moved
     // would only weigh the same positions again.
     std::unordered_set<Node*> movedBefore;
@@ -441,20 +432,27 @@ void Refinement::improve() {
             if (smoothNode(n, ring, sliding ? e->second.others.data() : nullptr)) {
                 movedNow.insert(n);
                 ++moved;
+                // The sides round the node may have left the Delaunay property.
+                for (Triangle* t : ring)
+                    for (int i = 0; i < 3; ++i)
+                        pending.push_back({t->nodes[(i + 1) % 3], t->nodes[(i + 2) % 3], t});
+                restoreDelaunay(mesh_, pending, kept, scratch);
             }
         }
         everMoved.insert(everMoved.end(), movedNow.begin(), movedNow.end());
         if (moved == 0) break;
         std::swap(movedBefore, movedNow);
     }
-    // Bed values once at the end, west to east, so that each walk through the
-    // bed starts near where the last one ended.
     std::sort(everMoved.begin(), everMoved.end());
     everMoved.erase(std::unique(everMoved.begin(), everMoved.end()), everMoved.end());
-    std::sort(everMoved.begin(), everMoved.end(), [](const Node* a, const Node* b) {
+    giveBedValues(everMoved);
+}
+
+void Refinement::giveBedValues(std::vector<Node*>& nodes) {
+    std::sort(nodes.begin(), nodes.end(), [](const Node* a, const Node* b) {
         return a->x < b->x || (a->x == b->x && a->y < b->y);
     });
-    for (Node* n : everMoved) giveBedValues(*n);
+    for (Node* n : nodes) giveBedValues(*n);
 }
 
 bool Refinement::collect() {
@@ -481,7 +479,11 @@ bool Refinement::collect() {
             if (inDiametralCircle(*c.segment->nodes[0], *c.segment->nodes[1], apex.x, apex.y))
                 markSplit(c);
         }
-        if (needsWork(*t) && !atSharpCorner(*t)) poor.emplace_back(t->qualityIndex(), t);
+        const double qi = t->qualityIndex();
+        if ((qi < settings_.minimumQI ||
+             (settings_.maxArea > 0 && std::fabs(t->area) > settings_.maxArea)) &&
+            !atSharpCorner(*t))
+            poor.emplace_back(qi, t);
     }
     std::sort(poor.begin(), poor.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -513,25 +515,60 @@ bool Refinement::collect() {
             if (e != nullptr && e->isTriangle()) claimed.insert(static_cast<const Triangle*>(e));
         for (const Element* e : at->neighbours)
             if (e != nullptr && e->isTriangle()) claimed.insert(static_cast<const Triangle*>(e));
-        centres_.emplace_back(x, y);
+        centres_.push_back({x, y, const_cast<Triangle*>(at)});
     }
     return !centres_.empty() || !splits_.empty();
 }
 
-void Refinement::apply(QualityRefinementReport& report) {
-    for (const auto& [x, y] : centres_) {
-        Node* node = mesh_.physics->makeNode(mesh_.nextNodeNumber(), x, y, 100.0);
-        giveBedValues(*node);
-        mesh_.nodes.append(node);
-    }
+bool Refinement::apply(QualityRefinementReport& report) {
+    KeptSides kept;
+    for (Segment* s : each<Segment>(mesh_.breaklines)) kept.insert(s->nodes[0], s->nodes[1]);
+    std::vector<Node*> added;
+    // Segments first: a midpoint changes no circumcentre that is still to come.
+    bool whole = false;
     for (const Constraint& c : splits_) {
-        Node* node = mesh_.splitSegment(c.segment, *c.list, 0.5);
-        giveBedValues(*node);
+        Node* node = mesh_.splitSegmentInPlace(c.segment, *c.list, 0.5, kept);
+        if (node == nullptr) {
+            // Not a side any more: the round ends with a new triangulation instead.
+            node = mesh_.splitSegment(c.segment, *c.list, 0.5);
+            whole = true;
+        }
+        added.push_back(node);
     }
-    const auto added = static_cast<std::int32_t>(centres_.size() + splits_.size());
-    report.nodesAdded += added;
+    for (const Centre& c : centres_) {
+        Node* node = mesh_.physics->makeNode(mesh_.nextNodeNumber(), c.x, c.y, 100.0);
+        if (!whole && mesh_.placeNode(node, c.near, kept).kind != NodePlacement::placed) {
+            // On a node or a segment already: nothing to add here.
+            delete node;
+            --mesh_.lastNodeNumber;
+            continue;
+        }
+        mesh_.nodes.append(node);
+        added.push_back(node);
+    }
+    report.nodesAdded += static_cast<std::int32_t>(added.size());
     report.segmentsSplit += static_cast<std::int32_t>(splits_.size());
-    nodeBudget_ -= added;
+    nodeBudget_ -= static_cast<std::int32_t>(added.size());
+    giveBedValues(added);
+    return whole;
+}
+
+void Refinement::refine(QualityRefinementReport& report, const ProgressCallback& progress) {
+    while (report.rounds < settings_.maxRounds && nodeBudget_ > 0 && collect()) {
+        const bool whole = apply(report);
+        ++report.rounds;
+        if (progress)
+            progress("Refining to quality",
+                     static_cast<double>(report.rounds) / settings_.maxRounds);
+        if (!whole) continue;
+        ++report.triangulations;
+        mesh_.enforceBoundary();
+        const bool boundaryKept = mesh_.nonConformingBoundary.empty();
+        if (mesh_.enforceBreaklines() != 1 || !boundaryKept) {
+            report.triangulationFailed = true;
+            return;
+        }
+    }
 }
 
 QualityRefinementReport Refinement::run(const ProgressCallback& progress) {
@@ -545,23 +582,16 @@ QualityRefinementReport Refinement::run(const ProgressCallback& progress) {
     nodeBudget_ =
         settings_.maxNewNodes > 0 ? settings_.maxNewNodes : 20 * mesh_.nodes.count() + 10000;
 
-    while (report.rounds < settings_.maxRounds && nodeBudget_ > 0 && collect()) {
-        apply(report);
-        ++report.rounds;
-        if (progress)
-            progress("Refining to quality",
-                     static_cast<double>(report.rounds) / settings_.maxRounds);
-        mesh_.enforceBoundary();
-        const bool boundaryKept = mesh_.nonConformingBoundary.empty();
-        if (mesh_.enforceBreaklines() != 1 || !boundaryKept) {
-            report.triangulationFailed = true;
-            break;
-        }
+    refine(report, progress);
+    if (!report.triangulationFailed) {
+        // Moving nodes and flipping may leave a few triangles below the
+        // minimum again; the refinement mends them.
+        improve();
+        refine(report, progress);
     }
     breaklines_ = std::make_unique<BreaklineSides>(mesh_.breaklines);
     report.hitLimit = !report.triangulationFailed &&
                       (report.rounds >= settings_.maxRounds || nodeBudget_ <= 0) && collect();
-    if (!report.triangulationFailed) improve();
     mesh_.buildSides();
 
     double sum = 0;

@@ -20,10 +20,11 @@ struct QualityRefinementSettings {
 
 // What refineToQuality did and where it stopped.
 struct QualityRefinementReport {
-    std::int32_t nodesAdded = 0;     // interior nodes and segment midpoints together
-    std::int32_t segmentsSplit = 0;  // boundary segments and breaklines bisected
-    std::int32_t rounds = 0;         // triangulations made
-    double minimumQI = 1.0;          // over the inside triangles at the end
+    std::int32_t nodesAdded = 0;      // interior nodes and segment midpoints together
+    std::int32_t segmentsSplit = 0;   // boundary segments and breaklines bisected
+    std::int32_t rounds = 0;          // rounds of new nodes
+    std::int32_t triangulations = 0;  // rounds that ended triangulating the whole again
+    double minimumQI = 1.0;           // over the inside triangles at the end
     double meanQI = 1.0;
     // Inside triangles still below the minimum quality index or above the
     // largest area, in list order; valid until the mesh changes again.
@@ -36,11 +37,13 @@ struct QualityRefinementReport {
 };
 
 // Delaunay refinement of a mesh that is triangulated with its boundary loops
-// and breaklines enforced. In rounds, each followed by a new triangulation
-// (enforceBoundary, enforceBreaklines) of the stored positions:
+// and breaklines enforced. In rounds, whose nodes go into the triangulation in
+// place (Tin::splitSegmentInPlace, Tin::placeNode); a round where that cannot
+// be done ends with a new triangulation (enforceBoundary, enforceBreaklines)
+// of the stored positions instead:
 //  - a boundary segment or breakline whose diametral circle strictly holds the
-//    third corner of a triangle beside it is bisected (Tin::splitSegment, so the
-//    new node slides and the boundary condition carries over);
+//    third corner of a triangle beside it is bisected (so the new node slides
+//    and the boundary condition carries over);
 //  - every inside triangle below the minimum quality index, or larger than the
 //    largest area, worst first, gets a node at its circumcentre, unless the
 //    circumcentre lies in the diametral circle of a segment (the segment is
@@ -54,12 +57,14 @@ struct QualityRefinementReport {
 // corners, whose triangles are reported.
 // After the last round the mean quality is raised in a few passes of node
 // moves, none of which takes an inside triangle below the minimum (or below
-// where it already was) or leaves a side that is not a segment or breakline
-// out of Delaunay, so triangulating the nodes again gives the same mesh:
-// floating nodes off the segments try their ring's centroid and the mean of
-// its equilateral apexes (then a short compass search about the better), and
-// sliding nodes between two segments of one boundary loop or breakline the
-// same along the line between their neighbours there.
+// where it already was) or turns a triangle over; flips after each move keep
+// the mesh Delaunay (boundary segments and breaklines aside), so triangulating
+// the nodes again gives the same mesh. Floating nodes off the segments try
+// their ring's centroid and the mean of its equilateral apexes (then a short
+// compass search about the better), and sliding nodes between two segments of
+// one boundary loop or breakline the same along the line between their
+// neighbours there. A flip may take a triangle below the minimum again, so the
+// refinement then runs once more.
 // Every new or moved node takes the values of `bed` where it stands (elevation
 // 100.0 where the bed has no triangle). The sides are rebuilt at the end.
 QualityRefinementReport refineToQuality(Tin& mesh, Tin& bed,

@@ -99,20 +99,21 @@ void Tin::dropInvalidBreaklines() {
     if (ownBatch) endSegmentBatch();
 }
 
-Node* Tin::splitSegment(Segment* segment, ItemList& list, double t) {
+Node* Tin::makeSplitNode(const Segment* segment, double t) {
     t = std::clamp(t, 0.01, 0.99);
-    Node* start = segment->nodes[0];
-    Node* end = segment->nodes[1];
+    const Node* start = segment->nodes[0];
+    const Node* end = segment->nodes[1];
     Node* node = physics->makeNode(nextNodeNumber(), 100, 100, 100);
     node->onBoundary = start->onBoundary == 1 && end->onBoundary == 1 ? 1 : 0;
     if (start->status == kFixed || start->status == kSliding) node->status = kSliding;
-    nodes.append(node);
     segment->interpolateAlong(t, node);
-    // With the split segment as template a boundary condition carries over.
-    Segment* second = physics->makeBoundarySegment(list.count() + 1, node, end, segment);
-    segment->nodes[1] = node;
-    list.setCurrent(segment);
-    list.insertAfterCurrent(second);
+    return node;
+}
+
+Node* Tin::splitSegment(Segment* segment, ItemList& list, double t) {
+    Node* node = makeSplitNode(segment, t);
+    nodes.append(node);
+    splitAtNode(segment, list, node);
     return node;
 }
 

@@ -29,6 +29,7 @@ struct SideRef {
 class KeptSides {
 public:
     void insert(const Node* a, const Node* b) { sides_.insert(key(a, b)); }
+    void erase(const Node* a, const Node* b) { sides_.erase(key(a, b)); }
     bool contains(const Node* a, const Node* b) const { return sides_.count(key(a, b)) != 0; }
     std::size_t size() const { return sides_.size(); }
 

@@ -9,9 +9,11 @@
 
 namespace vorn {
 
+class KeptSides;
 class Node;
 class Physics;
 class Segment;
+struct SideRef;
 class SegmentIndex;
 class TextInput;
 class TextOutput;
@@ -39,6 +41,19 @@ struct TopoReadReport {
                 breaklineSectionsCutShort - before.breaklineSectionsCutShort,
                 skippedBoundaryRecords - before.skippedBoundaryRecords};
     }
+};
+
+// Where Tin::placeNode put a node.
+struct NodePlacement {
+    enum Kind {
+        outside,    // beyond the triangles; nothing changed
+        placed,     // the node is a corner of the triangulation now
+        atNode,     // another node stands there (`node`); nothing changed
+        onSegment,  // on a linked boundary segment or a kept side; nothing changed
+    };
+    Kind kind = outside;
+    Node* node = nullptr;
+    Triangle* triangle = nullptr;  // a triangle at that place
 };
 
 // Reports progress of long operations: a stage name and the fraction done (0..1).
@@ -82,6 +97,23 @@ public:
     // triangle count; 0, with no triangle, when every node lies on one line.
     std::int32_t triangulate();
     void insertNode(Node* node, Triangle* containing);
+
+    // --- Adding to a made triangulation in place (Insertion.cpp) ---
+    // Puts `node` into the triangulation at its stored position, found by an
+    // exact walk from `start` (the list's cursor when null): a triangle it lies
+    // in is split in three, a free side it lies on (between two triangles or on
+    // the hull) splits the triangles beside it in two. Flips then restore the
+    // constrained Delaunay property, leaving the sides in `kept` and linked
+    // boundary segments in place. New triangles take the status of the one they
+    // were cut from. The caller appends a placed node to `nodes`.
+    NodePlacement placeNode(Node* node, Triangle* start, const KeptSides& kept);
+    // splitSegment for a segment that is a side of the triangulation (a linked
+    // boundary segment, or a breakline in `kept`): the triangles on both sides
+    // are split at the new node, the halves of a boundary segment linked again,
+    // those of a breakline put in `kept`, and the Delaunay property restored.
+    // Null, with nothing changed, when the segment is not a side or a piece
+    // would not be counter-clockwise at the rounded position of the new node.
+    Node* splitSegmentInPlace(Segment* segment, ItemList& list, double t, KeptSides& kept);
     void flip(Triangle* t, Triangle* u);
     std::int32_t buildSides();
     int markDeleted(Node* node);
@@ -166,6 +198,15 @@ private:
     // `segment` of `list` ends at `node`, which lay on it; a segment from
     // `node` to its old end follows it in `list`.
     void splitAtNode(Segment* segment, ItemList& list, Node* node);
+    // The node that splitSegment puts at t along `segment`, not yet in any list.
+    Node* makeSplitNode(const Segment* segment, double t);
+    // Splits the side opposite corner i of t, and the triangle beyond it when
+    // there is one, at m; the sides opposite m go to `pending`. False, with
+    // nothing changed, when a boundary segment is linked there or a piece would
+    // not be counter-clockwise.
+    bool splitSideAt(Triangle* t, int i, Node* m, std::vector<SideRef>& pending);
+    // Splits t in three at m, strictly inside it; the sides opposite m go to `pending`.
+    void splitTriangleAt(Triangle* t, Node* m, std::vector<SideRef>& pending);
     bool inTriangulation(const Node* node) const;
     std::size_t walkLimit() const;
     bool linkBoundarySegment(Segment* segment, Triangle* start, std::vector<Triangle*>& scratch);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "TinFixture.h"
+#include "model/ConstrainedFlips.h"
 
 namespace vorn {
 namespace {
@@ -200,6 +201,96 @@ TEST_F(BoundaryLoopTest, VertexInsideARegionTakesTheRegionsValues) {
     ASSERT_NE(s, nullptr);
     // The plane through the corners gives z = 10 + x/10 + y/5.
     EXPECT_NEAR(s->nodes[1]->z, 10 + 2.5 + 10, 1e-3);
+}
+
+// Splitting loop segments and a breakline in the made triangulation keeps the
+// halves as sides and every triangle on its side of them.
+TEST_F(BoundaryLoopTest, SegmentsSplitInPlaceKeepTheirHalvesAndTheInside) {
+    addNodes(scatter(1200, 0, 0, 100, 100, 24));
+    const std::vector<Xy> outer = star(50, 50, 45, 25, 7);
+    const std::vector<Xy> island = {{45, 45}, {45, 55}, {55, 55}, {55, 45}};
+    addLoop(outer);
+    addLoop(island);
+    Node* from = addNode(30.3, 41.7);
+    Node* to = addNode(38.9, 60.2);
+    commit();
+    Segment* breakline =
+        tin.addBreakline(shallow.makeBoundarySegment(1, from, to, nullptr), tin.breaklines);
+    ASSERT_NE(breakline, nullptr);
+    tin.enforceBoundary();
+    ASSERT_EQ(tin.enforceBreaklines(), 1);
+    KeptSides kept;
+    kept.insert(from, to);
+
+    // Every segment twice over, so halves of halves are split too.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Segment*> loops;
+        for (Segment* s : each<Segment>(tin.boundarySegments)) loops.push_back(s);
+        for (Segment* s : loops)
+            ASSERT_NE(tin.splitSegmentInPlace(s, tin.boundarySegments, 0.5, kept), nullptr);
+    }
+    Node* middle = tin.splitSegmentInPlace(breakline, tin.breaklines, 0.5, kept);
+    ASSERT_NE(middle, nullptr);
+
+    expectValid(false);
+    expectLinked();
+    const auto inRegion = [&](double x, double y) {
+        return insidePolygon(outer, x, y) && !insidePolygon(island, x, y);
+    };
+    expectActiveExactly(inRegion);
+    EXPECT_TRUE(isSide(from, middle));
+    EXPECT_TRUE(isSide(middle, to));
+
+    // The inside triangles tile the star less the island: no gap, no overlap.
+    const auto shoelace = [](const std::vector<Xy>& polygon) {
+        double twice = 0;
+        for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+            twice += polygon[j].x * polygon[i].y - polygon[i].x * polygon[j].y;
+        return std::fabs(twice) / 2;
+    };
+    double covered = 0;
+    for (Triangle* t : each<Triangle>(tin.triangles))
+        if (t->status == 1) covered += t->computeArea();
+    EXPECT_NEAR(covered, shoelace(outer) - shoelace(island), 1e-9 * covered);
+}
+
+// Exact placement on a grid, where points fall on sides and nodes exactly.
+TEST_F(BoundaryLoopTest, PlaceNodeSplitsWhatHoldsThePointExactly) {
+    std::vector<std::vector<Node*>> grid(11);
+    for (int i = 0; i <= 10; ++i)
+        for (int j = 0; j <= 10; ++j) grid[i].push_back(addNode(i, j));
+    commit();
+    tin.triangulate();
+    KeptSides kept;
+    kept.insert(grid[7][7], grid[7][8]);
+    ASSERT_TRUE(isSide(grid[7][7], grid[7][8]));
+
+    struct Case {
+        double x, y;
+        NodePlacement::Kind kind;
+        int newTriangles;
+    };
+    const Case cases[] = {
+        {2.25, 3.6, NodePlacement::placed, 2},  // inside a triangle
+        {5, 5.5, NodePlacement::placed, 2},     // on a side between two triangles
+        {0, 4.5, NodePlacement::placed, 1},     // on the hull
+        {3, 3, NodePlacement::atNode, 0},       // on a node
+        {7, 7.5, NodePlacement::onSegment, 0},  // on a kept side
+        {-1, 5, NodePlacement::outside, 0},     // beyond the hull
+    };
+    for (const Case& c : cases) {
+        const std::int32_t before = tin.triangles.count();
+        Node* node = shallow.makeNode(tin.nextNodeNumber(), c.x, c.y, 0);
+        const NodePlacement placed = tin.placeNode(node, nullptr, kept);
+        EXPECT_EQ(placed.kind, c.kind) << c.x << ", " << c.y;
+        EXPECT_EQ(tin.triangles.count() - before, c.newTriangles) << c.x << ", " << c.y;
+        if (placed.kind == NodePlacement::placed)
+            tin.nodes.append(node);
+        else
+            delete node;
+        expectValid();
+    }
+    EXPECT_TRUE(isSide(grid[7][7], grid[7][8]));
 }
 
 }  // namespace
