@@ -133,6 +133,9 @@ private:
 
 // Halvings of the step in the compass search about a node's best position.
 constexpr int kCompassSteps = 4;
+// A node moves only when its ring's summed quality gains at least this much:
+// smaller gains hardly lift the mean, yet keep every pass moving every node.
+constexpr double kLeastGain = 1e-3;
 
 // The best quality index any triangle with an angle `theta` can have: that of
 // the isosceles one.
@@ -357,7 +360,7 @@ bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const N
         }
         return newWorst < floor ? -1.0 : newSum;
     };
-    double bestSum = sum + 1e-12, bestX = x0, bestY = y0;
+    double bestSum = sum + kLeastGain, bestX = x0, bestY = y0;
     const auto tryAt = [&](double x, double y) {
         admit(x, y);
         const double weighed = weigh(x, y);
