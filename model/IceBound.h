@@ -11,6 +11,9 @@ public:
     std::int32_t code = 0;
     double value = 0;
 
+    Segment* clone() const override {
+        return copyInto(new IceBound(number, nodes[0], nodes[1], code, value));
+    }
     int boundaryCode() const override { return code; }
     double boundaryValue() const override { return value; }
 };

@@ -12,6 +12,7 @@ public:
     double thickness = 0;
     double iceRoughness = 0;
 
+    Node* clone() const override { return new IceNode(*this); }
     int parameterCount() const override;
     int variableCount() const override;
     double parameter(int i) const override;

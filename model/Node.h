@@ -22,6 +22,8 @@ public:
     Node(const Node& other);  // deep-copies the comment
     Node& operator=(const Node&) = delete;
     virtual ~Node();
+    // A copy of the node with all its values, of its own kind, in no list.
+    virtual Node* clone() const { return new Node(*this); }
 
     double x = 0, y = 0;
     double workX = 0, workY = 0;

@@ -14,6 +14,12 @@ public:
     double secondValue = 0;
     void* record = nullptr;  // boundary segment record of the model input file
 
+    Segment* clone() const override {
+        auto* copy = new RivBound(number, nodes[0], nodes[1], code, value);
+        copy->secondValue = secondValue;
+        copy->record = record;
+        return copyInto(copy);
+    }
     int boundaryCode() const override { return code; }
     double boundaryValue() const override { return value; }
 };

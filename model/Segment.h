@@ -9,6 +9,9 @@ namespace vorn {
 class Segment : public Element {
 public:
     Segment(std::int32_t number, Node* start, Node* end);
+    // A copy with its condition, of its own kind, in no list; its nodes and
+    // neighbours still those of this one.
+    virtual Segment* clone() const { return copyInto(new Segment(number, nodes[0], nodes[1])); }
 
     Node* nodes[2];
     Element* neighbours[2] = {nullptr, nullptr};
@@ -27,12 +30,22 @@ public:
     virtual int boundaryCode() const { return 0; }
     virtual double boundaryValue() const { return 0.0; }
 
-    double length() const;                           // -1 when a node is missing
-    double sideOf(const Node* point) const;          // > 0 left, < 0 right; -1 for null
+    double length() const;                             // -1 when a node is missing
+    double sideOf(const Node* point) const;            // > 0 left, < 0 right; -1 for null
     double distanceFromMidpoint(const Node* n) const;  // -1 for null
-    void interpolateAlong(double t, Node* n) const;  // t clamped to [0, 1]; 0 is the start
+    void interpolateAlong(double t, Node* n) const;    // t clamped to [0, 1]; 0 is the start
     int crossTest(const Segment* other) const;
     double crossParameter(const Segment* other) const;
+
+protected:
+    // Gives `copy` this segment's status, index and neighbours; returns it.
+    Segment* copyInto(Segment* copy) const {
+        copy->status = status;
+        copy->index = index;
+        copy->neighbours[0] = neighbours[0];
+        copy->neighbours[1] = neighbours[1];
+        return copy;
+    }
 };
 
 }  // namespace vorn

@@ -14,6 +14,7 @@ public:
     double qx = 0;
     double qy = 0;
 
+    Node* clone() const override { return new ShallowNode(*this); }
     int parameterCount() const override;
     int variableCount() const override;
     double parameter(int i) const override;

@@ -84,6 +84,11 @@ public:
 
     ProgressCallback progress;  // optional
 
+    // A copy of everything the Tin holds, down to the list cursors, the
+    // triangles' neighbours and the nodes' hints, so that what is done to the
+    // copy comes out as it would on this one. Not while a segment batch is open.
+    std::unique_ptr<Tin> clone() const;
+
     std::int32_t nextNodeNumber() { return ++lastNodeNumber; }
     Node* newNode(double x, double y);  // physics node with z 100.0, appended to newNodes
     void commitNewNodes();              // newNodes to the end of nodes; renumbers 1..N
