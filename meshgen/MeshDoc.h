@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/UndoStack.h"
 #include "meshgen/NodeGeneration.h"
 #include "meshgen/QualityRefinement.h"
 #include "model/ContourSet.h"
@@ -48,7 +49,8 @@ public:
     Triangle* worstTriangle = nullptr;
     std::vector<MapPoint> polygon;  // vertices clicked while a boundary is drawn
     std::unique_ptr<ContourSet> bedContours;
-    std::unique_ptr<ContourSet> meshContours;
+    // Shared with the undo steps, which keep the contours of the mesh they keep.
+    std::shared_ptr<ContourSet> meshContours;
     double smoothingBias = 0.5;
     double contourInterval = 0.5;
     double elevationThreshold = 0.5;
@@ -156,11 +158,26 @@ public:
     void setConditionAt(double x, double y, std::int32_t code);
     void setConditionInArea(double x1, double y1, double x2, double y2, std::int32_t code);
 
+    // --- Undo ---
+    // Off until a window turns it on: the command line keeps no steps. With
+    // it on, every edit works on copies of the boundary and the mesh while its
+    // step keeps the ones it replaced, so undo puts back the very same objects.
+    void setUndoEnabled(bool on) { undoEnabled_ = on; }
+    UndoStack& undoStack() { return undo_; }
+    // Differs from what was last opened or saved (always false with undo off).
+    bool isModified() const { return !undo_.isClean(); }
+
     // Makes the mesh when it does not exist yet.
     Tin& meshOrNew();
     std::unique_ptr<Tin> makeTin();
 
 private:
+    class EditRecord;
+    class EditCommand;
+    struct EditableState;
+    // Exchanges the document's editable state with `state`.
+    void swapEditableState(EditableState& state);
+
     // One of the number dialogs: the entered text as a number (text that is
     // not a number gives 0), or nothing on Cancel.
     std::optional<double> askNumber(const std::string& title, const std::string& prompt,
@@ -171,6 +188,10 @@ private:
     std::optional<double> conditionValue(std::int32_t code);
 
     Prompter& user_;
+    UndoStack undo_;
+    bool undoEnabled_ = false;
+    int recordDepth_ = 0;      // EditRecords open; only the outermost records
+    std::uint64_t edits_ = 0;  // counts changes, so a record knows whether one happened
     // The fills' jitter. Each document starts it afresh, so the same commands
     // on a new document (a window or `vorn mesh`) make the same nodes.
     MinstdRandom fillRandom_{1};

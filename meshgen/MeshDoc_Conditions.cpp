@@ -1,6 +1,7 @@
 // Boundary conditions: inflow, outflow and no flow on the boundary segments,
 // by click or for every segment inside a rectangle.
 #include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocUndo.h"
 #include "model/Node.h"
 #include "model/RivBound.h"
 #include "platform/Prompter.h"
@@ -49,6 +50,7 @@ std::optional<double> CVornMeshDoc::conditionValue(std::int32_t code) {
 }
 
 void CVornMeshDoc::setConditionAt(double x, double y, std::int32_t code) {
+    const EditRecord record(*this, "Set Boundary Condition");
     ItemList* list = conditionSegments();
     if (list == nullptr) return;
     const Node probe(0, x, y, 0.0);
@@ -77,6 +79,7 @@ void CVornMeshDoc::setConditionAt(double x, double y, std::int32_t code) {
 
 void CVornMeshDoc::setConditionInArea(double x1, double y1, double x2, double y2,
                                       std::int32_t code) {
+    const EditRecord record(*this, "Set Boundary Condition");
     ItemList* list = conditionSegments();
     if (list == nullptr) return;
     auto inside = [&](const Node* n) {

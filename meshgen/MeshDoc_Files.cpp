@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocUndo.h"
 #include "meshgen/MeshFile.h"
 #include "meshgen/MeshQuality.h"
 #include "model/Node.h"
@@ -40,6 +41,7 @@ CVornMeshDoc::CVornMeshDoc(Prompter& user) : user_(user) {
 CVornMeshDoc::~CVornMeshDoc() = default;
 
 void CVornMeshDoc::changed() {
+    ++edits_;
     if (updateAllViews) updateAllViews();
 }
 
@@ -115,6 +117,7 @@ bool CVornMeshDoc::openBed(const std::string& path) {
     if (bed->boundarySegments.count() > 0) rebuildBoundary(1);
     worldBox = WorldBox::scaleToFit(bed->nodes.count(), bed->computeBounds(0.0),
                                     WorldBox::kMeshGeneratorBorder);
+    undo_.clear();  // the steps were edits of another bed's mesh
     changed();
     bedOpened = true;
     return true;
@@ -173,6 +176,7 @@ void CVornMeshDoc::openMesh() {
     const std::string outcome = acceptLoadedMesh();
     windowTitle = std::filesystem::path(*path).filename().string() + " - VornMesh";
     user_.tell(outcome);
+    undo_.clear();
     changed();
 }
 
@@ -209,7 +213,11 @@ void CVornMeshDoc::saveMesh() {
         return;
     }
     const std::string error = writeMeshFile(meshPath, *mesh);
-    if (!error.empty()) user_.message(error, Buttons::ok, MessageIcon::error);
+    if (!error.empty()) {
+        user_.message(error, Buttons::ok, MessageIcon::error);
+        return;
+    }
+    undo_.setClean();
 }
 
 void CVornMeshDoc::saveMeshAs() {
@@ -226,10 +234,12 @@ void CVornMeshDoc::saveMeshAs() {
         return;
     }
     meshPath = *path;
+    undo_.setClean();
 }
 
 bool CVornMeshDoc::saveModified() {
-    if (!mesh) return true;
+    // With undo on, a mesh as it was opened or last saved needs no question.
+    if (!mesh || (undoEnabled_ && !isModified())) return true;
     switch (user_.askYesNoCancel("Save Mesh?")) {
         case Answer::yes:
             saveMesh();
@@ -252,16 +262,20 @@ void CVornMeshDoc::newDocument() {
     meshContours.reset();
     triangulated = 0;
     boundaryNodesGenerated = 0;
+    undo_.clear();
     changed();
 }
 
 void CVornMeshDoc::clearBoundary() {
+    const EditRecord record(*this, "Clear Boundary");
     boundary.reset();
     boundaryNodesGenerated = 0;
     boundaryChanged = true;
+    ++edits_;  // the views redraw on the window's own account
 }
 
 void CVornMeshDoc::clearMesh() {
+    const EditRecord record(*this, "Clear Mesh");
     if (!user_.askYesNo("Do you want to clear the generated mesh?")) return;
     mesh.reset();
     currentNode = nullptr;
@@ -273,6 +287,7 @@ void CVornMeshDoc::clearMesh() {
 }
 
 void CVornMeshDoc::clearUntriangulatedNodes() {
+    const EditRecord record(*this, "Clear Untriangulated Nodes");
     if (!user_.askYesNo("Do you want to clear untriangulated nodes?")) return;
     if (mesh) {
         if (triangulated)

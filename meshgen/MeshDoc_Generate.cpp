@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocUndo.h"
 #include "model/Node.h"
 #include "model/RandomSource.h"
 #include "model/Segment.h"
@@ -20,6 +21,7 @@ constexpr const char* kInvalidSpacing = "Invalid spacing parameter.";
 }  // namespace
 
 void CVornMeshDoc::closePolygon(int kind) {
+    const EditRecord record(*this, "Define Boundary");
     if (!bed) return;
     const bool external = kind == 1;
     if (external || !boundary) boundary = makeTin();
@@ -29,6 +31,7 @@ void CVornMeshDoc::closePolygon(int kind) {
 }
 
 void CVornMeshDoc::generateBoundaryNodesCommand() {
+    const EditRecord record(*this, "Boundary Nodes");
     if (!bed) {
         user_.tell("Bed mesh must be defined first.");
         return;
@@ -64,6 +67,7 @@ bool CVornMeshDoc::fillAllowed() {
 }
 
 void CVornMeshDoc::uniformFill() {
+    const EditRecord record(*this, "Uniform Fill");
     if (!fillAllowed()) return;
     const char* title = "Generate Uniformly Distributed Nodes";
     const std::optional<double> spacing = askNumber(title, "Input desired spacing", "10.0");
@@ -86,6 +90,7 @@ void CVornMeshDoc::uniformFill() {
 }
 
 void CVornMeshDoc::areaFill(double x1, double y1, double x2, double y2) {
+    const EditRecord record(*this, "Area Fill");
     if (!fillAllowed()) return;
     const std::optional<double> spacing =
         askNumber("Generate Area Fill Nodes", "Input desired spacing", "10.0");
@@ -100,6 +105,7 @@ void CVornMeshDoc::areaFill(double x1, double y1, double x2, double y2) {
 }
 
 void CVornMeshDoc::bisectAt(double x, double y) {
+    const EditRecord record(*this, "Bisect Boundary Segment");
     Segment* segment = mesh ? boundarySegmentNear(*mesh, x, y) : nullptr;
     if (segment == nullptr) {
         user_.tell("No boundary segment found!\nIs your mesh triangulated?");
@@ -110,6 +116,7 @@ void CVornMeshDoc::bisectAt(double x, double y) {
 }
 
 void CVornMeshDoc::radialFill() {
+    const EditRecord record(*this, "Radial Fill");
     if (!fillAllowed()) return;
     const char* title = "Generate Radially Distributed Nodes";
     const std::optional<double> xc = askNumber(title, "Input x coordinate of center", "1.0");
@@ -161,6 +168,9 @@ Tin& CVornMeshDoc::makeRegion() {
 }
 
 void CVornMeshDoc::runRegionOperation(RegionOperation operation) {
+    static const char* const kTexts[] = {"Region Fill", "Delete Floating Nodes in Region",
+                                         "Region Refine", "Region Refine (Yellow Triangles)"};
+    const EditRecord record(*this, kTexts[static_cast<int>(operation)]);
     if (!region) return;
     region->commitNewNodes();
     region->enforceBoundary();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocUndo.h"
 #include "meshgen/MeshQuality.h"
 #include "meshgen/MeshSettings.h"
 #include "meshgen/MeshSmoothing.h"
@@ -22,6 +23,7 @@ std::string asDefault(double value) {
 }  // namespace
 
 bool CVornMeshDoc::triangulateMesh() {
+    const EditRecord record(*this, "Triangulate");
     if (!boundaryNodesGenerated || !mesh) {
         user_.tell("Boundary nodes must be generated first!");
         return false;
@@ -69,6 +71,7 @@ bool CVornMeshDoc::triangulateMesh() {
 }
 
 bool CVornMeshDoc::smooth() {
+    const EditRecord record(*this, "Smooth");
     if (!triangulated || !mesh || !bed) {
         user_.tell("Mesh must be triangulated first.");
         return false;
@@ -88,6 +91,7 @@ bool CVornMeshDoc::smooth() {
 }
 
 void CVornMeshDoc::setSmoothingBiasCommand() {
+    const EditRecord record(*this, "Set Topo Smoothing Parameter");
     const std::optional<double> value =
         askNumber("Biased Smoothing", "Bias Parameter Value (0.0 - 1.0)", asDefault(smoothingBias));
     if (!value) return;
@@ -96,6 +100,7 @@ void CVornMeshDoc::setSmoothingBiasCommand() {
         return;
     }
     smoothingBias = *value;
+    ++edits_;  // nothing to redraw, but the next Smooth differs
 }
 
 void CVornMeshDoc::setElevationThresholdCommand() {

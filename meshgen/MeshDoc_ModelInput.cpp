@@ -48,6 +48,7 @@ void CVornMeshDoc::openModelInput() {
     const std::string outcome = acceptLoadedMesh();
     windowTitle = std::filesystem::path(*path).filename().string() + " - VornMesh";
     user_.tell(outcome);
+    undo_.clear();
     changed();
 }
 

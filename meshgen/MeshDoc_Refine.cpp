@@ -4,6 +4,7 @@
 #include <string>
 
 #include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocUndo.h"
 #include "meshgen/MeshQuality.h"
 #include "meshgen/QualityRefinement.h"
 #include "platform/Prompter.h"
@@ -19,6 +20,7 @@ constexpr double kBestQI = 0.8660254037844386;
 std::optional<QualityRefinementReport> CVornMeshDoc::refineToQuality(double minimumQIWanted,
                                                                      double maxArea,
                                                                      bool splitSegments) {
+    const EditRecord record(*this, "Refine to Quality");
     if (!triangulated || !mesh || !bed) {
         user_.tell("Mesh must be triangulated first.");
         return std::nullopt;

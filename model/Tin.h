@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,6 +89,8 @@ public:
     // triangles' neighbours and the nodes' hints, so that what is done to the
     // copy comes out as it would on this one. Not while a segment batch is open.
     std::unique_ptr<Tin> clone() const;
+    // The memory its items take, roughly: what keeping a copy costs.
+    std::size_t footprint() const;
 
     std::int32_t nextNodeNumber() { return ++lastNodeNumber; }
     Node* newNode(double x, double y);  // physics node with z 100.0, appended to newNodes

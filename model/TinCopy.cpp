@@ -111,4 +111,15 @@ std::unique_ptr<Tin> Tin::clone() const {
     return copy;
 }
 
+std::size_t Tin::footprint() const {
+    // Nodes carry their physics' values and a list link beyond the base.
+    const std::size_t nodeBytes = sizeof(Node) + 4 * sizeof(double);
+    const auto count = [](const ItemList& list) { return static_cast<std::size_t>(list.count()); };
+    return sizeof(Tin) + (count(nodes) + count(newNodes) + count(setAsideNodes)) * nodeBytes +
+           count(triangles) * sizeof(Triangle) +
+           (count(sides) + count(boundarySegments) + count(breaklines) +
+            count(newBoundarySegments) + count(newBreaklines)) *
+               (sizeof(Segment) + 2 * sizeof(double));
+}
+
 }  // namespace vorn

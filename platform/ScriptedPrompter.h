@@ -48,6 +48,8 @@ public:
     // The texts of the messages shown, in order.
     std::vector<std::string> messages() const;
     int unanswered() const { return unanswered_; }
+    // Drops the answers no prompt took.
+    void discardPending() { queue_.clear(); }
     std::size_t pending() const { return queue_.size(); }
 
 private:

@@ -1,0 +1,98 @@
+// Undo in the mesh generator: each edit of the boundary, the mesh or the
+// settings that shape them is one step that keeps what it replaced.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocUndo.h"
+#include "meshgen/MeshQuality.h"
+
+namespace vorn {
+
+// What an edit may change. The views' settings and the bed are not here: they
+// are not edited by the commands that keep steps.
+struct CVornMeshDoc::EditableState {
+    std::unique_ptr<Tin> boundary;
+    std::unique_ptr<Tin> mesh;
+    std::shared_ptr<ContourSet> meshContours;
+    std::int32_t triangulated = 0;
+    std::int32_t boundaryNodesGenerated = 0;
+    bool boundaryChanged = false;
+    double smoothingBias = 0.5;
+    double minimumQI = 0.0;
+    MinstdRandom fillRandom{1};
+};
+
+void CVornMeshDoc::swapEditableState(EditableState& state) {
+    std::swap(boundary, state.boundary);
+    std::swap(mesh, state.mesh);
+    std::swap(meshContours, state.meshContours);
+    std::swap(triangulated, state.triangulated);
+    std::swap(boundaryNodesGenerated, state.boundaryNodesGenerated);
+    std::swap(boundaryChanged, state.boundaryChanged);
+    std::swap(smoothingBias, state.smoothingBias);
+    std::swap(minimumQI, state.minimumQI);
+    std::swap(fillRandom_, state.fillRandom);
+    // Pointers into the mesh follow it: the selection goes, the worst
+    // triangle is found again in the mesh now shown.
+    currentNode = nullptr;
+    worstTriangle = mesh && triangulated ? vorn::minimumQI(*mesh).worstTriangle : nullptr;
+}
+
+class CVornMeshDoc::EditCommand : public UndoCommand {
+public:
+    EditCommand(CVornMeshDoc& doc, std::string text, std::unique_ptr<EditableState> state)
+        : UndoCommand(std::move(text)), doc_(doc), state_(std::move(state)) {}
+    void undo() override { swap(); }
+    void redo() override { swap(); }
+    std::size_t bytes() const override {
+        std::size_t total = UndoCommand::bytes() + sizeof(EditableState);
+        for (const Tin* tin : {state_->boundary.get(), state_->mesh.get()})
+            if (tin != nullptr) total += tin->footprint();
+        return total;
+    }
+
+private:
+    void swap() {
+        doc_.swapEditableState(*state_);
+        doc_.changed();
+    }
+    CVornMeshDoc& doc_;
+    // The state on the other side of this step: before it while it is done,
+    // after it while it is undone.
+    std::unique_ptr<EditableState> state_;
+};
+
+CVornMeshDoc::EditRecord::EditRecord(CVornMeshDoc& doc, std::string text)
+    : doc_(doc), text_(std::move(text)), editsBefore_(doc.edits_) {
+    if (!doc_.undoEnabled_ || doc_.recordDepth_++ > 0) return;
+    // The edit goes on copies; the originals stay with the step.
+    kept_ = std::make_unique<EditableState>();
+    kept_->boundary = doc_.boundary ? doc_.boundary->clone() : nullptr;
+    kept_->mesh = doc_.mesh ? doc_.mesh->clone() : nullptr;
+    kept_->meshContours = doc_.meshContours;
+    kept_->triangulated = doc_.triangulated;
+    kept_->boundaryNodesGenerated = doc_.boundaryNodesGenerated;
+    kept_->boundaryChanged = doc_.boundaryChanged;
+    kept_->smoothingBias = doc_.smoothingBias;
+    kept_->minimumQI = doc_.minimumQI;
+    kept_->fillRandom = doc_.fillRandom_;
+    doc_.swapEditableState(*kept_);
+}
+
+CVornMeshDoc::EditRecord::~EditRecord() {
+    if (kept_ == nullptr) {
+        if (doc_.undoEnabled_ && doc_.recordDepth_ > 0) --doc_.recordDepth_;
+        return;
+    }
+    --doc_.recordDepth_;
+    if (doc_.edits_ == editsBefore_) {
+        // Nothing changed (a refusal, a Cancel): the originals come back.
+        doc_.swapEditableState(*kept_);
+        return;
+    }
+    doc_.undo_.push(std::make_unique<EditCommand>(doc_, text_, std::move(kept_)));
+}
+
+}  // namespace vorn

@@ -1,0 +1,213 @@
+// Undo in the mesh generator: every step taken back leaves what each save
+// command writes exactly as it was, and redone, exactly as after the step.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MeshDocFixture.h"
+#include "meshgen/MeshFile.h"
+#include "meshgen/ModelInputWriter.h"
+#include "model/Tin.h"
+
+namespace vorn {
+namespace {
+
+using testing::MeshDocFixture;
+namespace fs = std::filesystem;
+
+class MeshUndoTest : public MeshDocFixture {
+protected:
+    MeshUndoTest() { doc.setUndoEnabled(true); }
+
+    std::string fileBytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // What Save Mesh and Save As Vornflow Input File write, with the boundary
+    // and the settings and pending nodes that later commands read. A model input save renumbers
+    // the mesh it writes, so both files are written from a copy: looking must
+    // not change what is looked at.
+    std::string saved() {
+        std::string out = "triangulated " + std::to_string(doc.triangulated) + " generated " +
+                          std::to_string(doc.boundaryNodesGenerated) + " bias " +
+                          std::to_string(doc.smoothingBias) + "\n";
+        user.discardPending();
+        if (doc.boundary) out += topographyText(*doc.boundary);
+        if (!doc.mesh) return out + "no mesh";
+        const fs::path mesh = folder / "saved.msh";
+        const fs::path model = folder / "saved.mvl";
+        EXPECT_EQ(writeMeshFile(mesh.string(), *doc.mesh->clone()), "");
+        EXPECT_TRUE(saveModelInputFile(model.string(), doc.mesh->clone().get(), 1.0,
+                                       NarrowBandStart::firstNode)
+                        .ok());
+        std::ostringstream pending;
+        pending.precision(17);
+        for (const Node* n : each<Node>(doc.mesh->newNodes))
+            pending << n->x << " " << n->y << " " << n->z << "\n";
+        return out + fileBytes(mesh) + "\n--\n" + fileBytes(model) + "\n--\n" + pending.str();
+    }
+
+    struct Edit {
+        const char* text;
+        std::function<void()> run;
+    };
+    // Every edit the window keeps a step of, each with its answers.
+    std::vector<Edit> edits() {
+        return {
+            {"Boundary Nodes",
+             [this] {
+                 user.answer("25");
+                 doc.generateBoundaryNodesCommand();
+             }},
+            {"Uniform Fill",
+             [this] {
+                 user.answer("15").answer("30");
+                 doc.uniformFill();
+             }},
+            {"Area Fill",
+             [this] {
+                 user.answer("7");
+                 doc.areaFill(40, 40, 90, 90);
+             }},
+            {"Radial Fill",
+             [this] {
+                 user.answer("100").answer("100").answer("10").answer("8").answer("0");
+                 doc.radialFill();
+             }},
+            {"Triangulate", [this] { doc.triangulateMesh(); }},
+            {"Smooth", [this] { doc.smooth(); }},
+            {"Refine to Quality", [this] { doc.refineToQuality(0.4, 50, true); }},
+            {"Bisect Boundary Segment", [this] { doc.bisectAt(100, 20); }},
+            {"Set Boundary Condition",
+             [this] {
+                 user.answer("250");
+                 doc.setConditionInArea(10, 10, 190, 30, 1);  // inflow
+             }},
+            {"Set Topo Smoothing Parameter",
+             [this] {
+                 user.answer("0.8");
+                 doc.setSmoothingBiasCommand();
+             }},
+            {"Clear Untriangulated Nodes",
+             [this] {
+                 user.answer(Answer::yes);
+                 doc.clearUntriangulatedNodes();
+             }},
+            {"Clear Mesh",
+             [this] {
+                 user.answer(Answer::yes);
+                 doc.clearMesh();
+             }},
+            {"Clear Boundary", [this] { doc.clearBoundary(); }},
+        };
+    }
+};
+
+TEST_F(MeshUndoTest, EachEditUndoesAndRedoesToTheSameBytes) {
+    buildMesh();
+    // Pending nodes too, so that Clear Untriangulated Nodes has work.
+    user.answer("30").answer("0");
+    doc.uniformFill();
+    for (const Edit& edit : edits()) {
+        SCOPED_TRACE(edit.text);
+        const std::string before = saved();
+        const std::size_t steps = doc.undoStack().position();
+        edit.run();
+        ASSERT_EQ(doc.undoStack().position(), steps + 1);
+        EXPECT_EQ(doc.undoStack().undoText(), edit.text);
+        EXPECT_TRUE(doc.isModified());
+        const std::string after = saved();
+        EXPECT_NE(after, before);
+
+        doc.undoStack().undo();
+        EXPECT_EQ(saved(), before);
+        doc.undoStack().redo();
+        EXPECT_EQ(saved(), after);
+        // Leave the document as it was for the next edit.
+        doc.undoStack().undo();
+    }
+    EXPECT_EQ(user.unanswered(), 0);
+}
+
+TEST_F(MeshUndoTest, RefusedOrCancelledEditsLeaveNoStep) {
+    buildMesh();
+    const std::size_t steps = doc.undoStack().position();
+    user.answer(Answer::no);
+    doc.clearMesh();
+    doc.uniformFill();  // nothing typed: the dialog is cancelled
+    user.answer("-3");
+    doc.generateBoundaryNodesCommand();
+    EXPECT_EQ(doc.undoStack().position(), steps);
+    EXPECT_TRUE(doc.mesh);
+}
+
+TEST_F(MeshUndoTest, SavingMarksTheCleanStateAndCloseAsksOnlyWhenModified) {
+    buildMesh();
+    EXPECT_TRUE(doc.isModified());
+    user.answer((folder / "clean.msh").string());
+    doc.saveMeshAs();
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_TRUE(doc.saveModified());  // no question
+    ASSERT_TRUE(doc.smooth());
+    EXPECT_TRUE(doc.isModified());
+    doc.undoStack().undo();
+    EXPECT_FALSE(doc.isModified());
+    const std::size_t shown = user.shown().size();
+    EXPECT_TRUE(doc.saveModified());
+    EXPECT_EQ(user.shown().size(), shown);
+    doc.undoStack().redo();
+    user.answer(Answer::no);
+    EXPECT_TRUE(doc.saveModified());
+    EXPECT_EQ(user.messages().back(), "Save Mesh?");
+    // Opening a bed starts a document with nothing to undo.
+    ASSERT_TRUE(doc.openBed(writeBed("other.bed")));
+    EXPECT_FALSE(doc.undoStack().canUndo());
+}
+
+// Fifty edits, undos and redos in a seeded order: every state reached again
+// saves as it did when first reached.
+TEST_F(MeshUndoTest, ARandomRunOfEditsUndosAndRedosRevisitsExactStates) {
+    buildMesh();
+    std::vector<std::string> states{saved()};  // states[i]: after i steps done
+    std::size_t position = doc.undoStack().count();
+    const std::size_t base = position;
+    const std::vector<Edit> all = edits();
+    std::mt19937 random(2026);
+    for (int turn = 0; turn < 50; ++turn) {
+        const unsigned pick = random() % 4;
+        if (pick == 0 && doc.undoStack().canUndo() && position > base) {
+            doc.undoStack().undo();
+            --position;
+            EXPECT_EQ(saved(), states[position - base]) << "undo at turn " << turn;
+        } else if (pick == 1 && doc.undoStack().canRedo()) {
+            doc.undoStack().redo();
+            ++position;
+            EXPECT_EQ(saved(), states[position - base]) << "redo at turn " << turn;
+        } else {
+            const Edit& edit = all[random() % all.size()];
+            edit.run();
+            user.discardPending();  // answers an edit refused before its prompts
+            if (doc.undoStack().position() == position + 1) {
+                ++position;
+                states.resize(position - base);
+                states.push_back(saved());
+            }
+        }
+    }
+    while (position > base) {
+        doc.undoStack().undo();
+        --position;
+        EXPECT_EQ(saved(), states[position - base]);
+    }
+}
+
+}  // namespace
+}  // namespace vorn
