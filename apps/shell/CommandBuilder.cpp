@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <stdexcept>
 
 // The icons are compiled into this static library; their registration must be
 // called explicitly or the linker drops it.
@@ -19,7 +20,7 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
-QList<QKeySequence> keySequences(const CommandTable& table, int command) {
+QList<QKeySequence> keySequences(const CommandTable& table, CommandId command) {
     QList<QKeySequence> sequences;
     for (const std::string& keys : table.keysOf(command)) {
         sequences.append(QKeySequence::fromString(qText(keys), QKeySequence::PortableText));
@@ -29,8 +30,8 @@ QList<QKeySequence> keySequences(const CommandTable& table, int command) {
 
 QAction* makeAction(const CommandTable& table, const MenuEntry& entry, QMainWindow& window) {
     auto* action = new QAction(qText(entry.text), &window);
-    action->setObjectName(QStringLiteral("command%1").arg(entry.command));
-    action->setData(entry.command);
+    action->setObjectName(QStringLiteral("command%1").arg(entry.command.number()));
+    action->setData(entry.command.number());
     // A key shown in the entry's text but not in the key table stays unbound;
     // a bound key not shown in the text is bound all the same.
     action->setShortcuts(keySequences(table, entry.command));
@@ -44,8 +45,9 @@ QAction* makeAction(const CommandTable& table, const MenuEntry& entry, QMainWind
 
 }  // namespace
 
-QAction* BuiltCommands::action(int command) const {
-    auto found = actions.find(command);
+QAction* BuiltCommands::action(CommandId command) const {
+    if (!command.belongsTo(numbering)) return nullptr;
+    auto found = actions.find(command.number());
     return found == actions.end() ? nullptr : found->second;
 }
 
@@ -60,8 +62,13 @@ void loadShellResources() {
 BuiltCommands buildCommands(const CommandTable& table, QMainWindow& window) {
     loadShellResources();
     BuiltCommands built;
+    built.numbering = table.numbering;
     auto actionFor = [&](const MenuEntry& entry) {
-        QAction*& action = built.actions[entry.command];
+        // Actions are kept by number, which is one command only within one numbering.
+        if (!entry.command.belongsTo(table.numbering))
+            throw std::logic_error(table.program + "'s table holds " + describe(entry.command) +
+                                   ", which is not in its numbering");
+        QAction*& action = built.actions[entry.command.number()];
         if (!action) action = makeAction(table, entry, window);
         return action;
     };

@@ -4,7 +4,8 @@
 
 namespace vorn::shell {
 
-const MenuEntry* CommandTable::find(int command) const {
+const MenuEntry* CommandTable::find(CommandId command) const {
+    if (!command.belongsTo(numbering)) return nullptr;
     for (const Menu& menu : menus) {
         for (const MenuEntry& entry : menu.entries) {
             if (!entry.isSeparator() && entry.command == command) return &entry;
@@ -16,7 +17,7 @@ const MenuEntry* CommandTable::find(int command) const {
     return nullptr;
 }
 
-std::vector<std::string> CommandTable::keysOf(int command) const {
+std::vector<std::string> CommandTable::keysOf(CommandId command) const {
     std::vector<std::string> found;
     for (const KeyBinding& binding : keys) {
         if (binding.command == command) found.push_back(binding.keys);
@@ -24,7 +25,7 @@ std::vector<std::string> CommandTable::keysOf(int command) const {
     return found;
 }
 
-MenuEntry commandEntry(std::string text, int command, std::string prompt, std::string tip) {
+MenuEntry commandEntry(std::string text, CommandId command, std::string prompt, std::string tip) {
     MenuEntry entry;
     entry.text = std::move(text);
     entry.command = command;
@@ -33,13 +34,13 @@ MenuEntry commandEntry(std::string text, int command, std::string prompt, std::s
     return entry;
 }
 
-MenuEntry checkEntry(std::string text, int command, std::string prompt, std::string tip) {
+MenuEntry checkEntry(std::string text, CommandId command, std::string prompt, std::string tip) {
     MenuEntry entry = commandEntry(std::move(text), command, std::move(prompt), std::move(tip));
     entry.checkable = true;
     return entry;
 }
 
-MenuEntry inertEntry(std::string text, int command, std::string prompt, std::string tip) {
+MenuEntry inertEntry(std::string text, CommandId command, std::string prompt, std::string tip) {
     MenuEntry entry = commandEntry(std::move(text), command, std::move(prompt), std::move(tip));
     entry.inert = true;
     return entry;
@@ -52,7 +53,7 @@ MenuEntry separator() {
 }
 
 MenuEntry recentFilesEntry() {
-    MenuEntry entry = commandEntry("Recent File", command::kRecentFile, "Open this document");
+    MenuEntry entry = commandEntry("Recent File", FrameCommand::RecentFile, "Open this document");
     entry.kind = MenuEntry::Kind::RecentFiles;
     return entry;
 }

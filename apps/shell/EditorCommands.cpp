@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "apps/shell/CommandTable.h"
@@ -10,100 +11,111 @@ namespace {
 
 // The bed and the ice editor share one design. The ice editor's table differs
 // in a few command numbers and texts, in its "&Ice" and "Options" menus, and
-// in having no metafile entry, no boundary loops and no help keys.
-CommandTable makeEditorCommands(bool ice) {
+// in having no metafile entry, no boundary loops and no help keys. `Id` is
+// the editor's enum: the commands both editors run have one name in both.
+template <class Id>
+CommandTable makeEditorCommands() {
+    constexpr bool ice = std::is_same_v<Id, IceCommand>;
     CommandTable table;
     table.program = ice ? "Vorn_Ice" : "Vorn_Bed";
+    table.numbering = ice ? CommandSet::Ice : CommandSet::Bed;
     table.menus = {
         {"&File",
          {
-             commandEntry("&New\tCtrl+N", command::kNew, "Create a new document", "New"),
-             commandEntry("&Open...\tCtrl+O", command::kOpen, "Open an existing document", "Open"),
-             commandEntry("&Background...\tCtrl+B", ice ? 32831 : 32824,
+             commandEntry("&New\tCtrl+N", FrameCommand::New, "Create a new document", "New"),
+             commandEntry("&Open...\tCtrl+O", FrameCommand::Open, "Open an existing document",
+                          "Open"),
+             commandEntry("&Background...\tCtrl+B", Id::ChooseBackground,
                           "Load photos as background"),
-             commandEntry("&Import ...", 32799,
+             commandEntry("&Import ...", Id::Import,
                           "Import additional node, breakline or boundary data files", "Import"),
-             commandEntry("&Export ...", ice ? 32834 : 32839),
-             commandEntry("&Save\tCtrl+S", command::kSave, "Save the active document", "Save"),
-             commandEntry("Save &As...", command::kSaveAs,
+             commandEntry("&Export ...", Id::Export),
+             commandEntry("&Save\tCtrl+S", FrameCommand::Save, "Save the active document", "Save"),
+             commandEntry("Save &As...", FrameCommand::SaveAs,
                           "Save the active document with a new name", "Save As"),
              separator(),
-             commandEntry("&Print...\tCtrl+P", command::kPrint, "Print the active document",
+             commandEntry("&Print...\tCtrl+P", FrameCommand::Print, "Print the active document",
                           "Print"),
-             commandEntry("Print Pre&view", command::kPrintPreview, "Display full pages",
+             commandEntry("Print Pre&view", FrameCommand::PrintPreview, "Display full pages",
                           "Print Preview"),
-             commandEntry("P&rint Setup...", command::kPrintSetup,
+             commandEntry("P&rint Setup...", FrameCommand::PrintSetup,
                           "Change the printer and printing options", "Print Setup"),
              separator(),
              recentFilesEntry(),
              separator(),
-             commandEntry("E&xit", command::kExit,
+             commandEntry("E&xit", FrameCommand::Exit,
                           "Quit the application; prompts to save documents", "Exit"),
          }},
         {"&Edit",
          {
-             inertEntry("&Undo\tCtrl+Z", command::kUndo, "Undo the last action", "Undo"),
+             inertEntry("&Undo\tCtrl+Z", FrameCommand::Undo, "Undo the last action", "Undo"),
              separator(),
-             inertEntry("Cu&t\tCtrl+X", command::kCut,
+             inertEntry("Cu&t\tCtrl+X", FrameCommand::Cut,
                         "Cut the selection and put it on the Clipboard", "Cut"),
-             inertEntry("&Copy\tCtrl+C", command::kCopy,
+             inertEntry("&Copy\tCtrl+C", FrameCommand::Copy,
                         "Copy the selection and put it on the Clipboard", "Copy"),
-             inertEntry("&Paste\tCtrl+V", command::kPaste, "Insert Clipboard contents", "Paste"),
+             inertEntry("&Paste\tCtrl+V", FrameCommand::Paste, "Insert Clipboard contents",
+                        "Paste"),
          }},
         {"&View",
          {
-             checkEntry("&Toolbar", command::kToggleToolBar, "Show or hide the toolbar",
+             checkEntry("&Toolbar", FrameCommand::ToggleToolBar, "Show or hide the toolbar",
                         "Toggle ToolBar"),
-             checkEntry("&Status Bar", command::kToggleStatusBar, "Show or hide the status bar",
+             checkEntry("&Status Bar", FrameCommand::ToggleStatusBar, "Show or hide the status bar",
                         "Toggle StatusBar"),
          }},
         {"&Display",
          {
-             commandEntry("&Redraw", 32812, "Refresh drawing with most current data", "Redraw"),
+             commandEntry("&Redraw", Id::Redraw, "Refresh drawing with most current data",
+                          "Redraw"),
              separator(),
-             commandEntry("&Scale to Fit", 32771, "Fit entire area into window", "Scale to Fit"),
-             checkEntry("Zoom In On &Rectangle\tF2", 32773,
+             commandEntry("&Scale to Fit", Id::ScaleToFit, "Fit entire area into window",
+                          "Scale to Fit"),
+             checkEntry("Zoom In On &Rectangle\tF2", Id::ZoomOnRectangle,
                         "Expand selected rectangle to fill window", "Zoom on Rectangle"),
-             checkEntry("Zoom In On &Point", 32772, "Zoom in on selected point", "Zoom on Point"),
-             commandEntry("&Zoom Out\tF3", 32779, "Zoom out to twice as large an area", "Zoom out"),
-             commandEntry("Move &Center to Point", 32774,
+             checkEntry("Zoom In On &Point", Id::ZoomOnPoint, "Zoom in on selected point",
+                        "Zoom on Point"),
+             commandEntry("&Zoom Out\tF3", Id::ZoomOut, "Zoom out to twice as large an area",
+                          "Zoom out"),
+             commandEntry("Move &Center to Point", Id::CentreOnPoint,
                           "Shift display to center on selected point", "Center on Point"),
              separator(),
-             checkEntry("&Nodes", 32775, "Display all nodes", "Nodes"),
-             checkEntry("&Breaklines", 32776, "Display breaklines", "Breaklines"),
-             checkEntry("&Triangulation", 32777, "Display triangulation of nodes and breaklines",
-                        "Triangulation"),
-             checkEntry(ice ? "&Contours/Colour ..." : "&Contours/Color ...", 32778,
+             checkEntry("&Nodes", Id::Nodes, "Display all nodes", "Nodes"),
+             checkEntry("&Breaklines", Id::Breaklines, "Display breaklines", "Breaklines"),
+             checkEntry("&Triangulation", Id::Triangulation,
+                        "Display triangulation of nodes and breaklines", "Triangulation"),
+             checkEntry(ice ? "&Contours/Colour ..." : "&Contours/Color ...", Id::ContoursColour,
                         "Display contour or color fill of selected parameter", "Contour/Color"),
-             checkEntry("Boundar&y", 32780, "Display Default Boundary for Model Mesh"),
-             checkEntry("Backgroun&d", ice ? 32832 : 32825, "Display photo as background"),
+             checkEntry("Boundar&y", Id::Boundary, "Display Default Boundary for Model Mesh"),
+             checkEntry("Backgroun&d", Id::Background, "Display photo as background"),
              separator(),
-             commandEntry("&Annotation ...", 32781, "Display Annotation Options Dialog",
+             commandEntry("&Annotation ...", Id::Annotation, "Display Annotation Options Dialog",
                           "Annotation Options"),
              separator(),
-             commandEntry("&Dump nodal csv file...", 32818,
+             commandEntry("&Dump nodal csv file...", Id::DumpNodalCsv,
                           "Dumps mesh values at nodes to a .csv file"),
-             commandEntry("Dump &grid csv file...", 32820,
+             commandEntry("Dump &grid csv file...", Id::DumpGridCsv,
                           "Dumps mesh values to points in a user defined grid to a .csv file"),
-             commandEntry("Extract points to csv file...", 32822,
+             commandEntry("Extract points to csv file...", Id::ExtractPointsCsv,
                           "Dump mesh values at points specified in .csv file to .csv file"),
-             commandEntry("Extract section to csv file...", 32816,
+             commandEntry("Extract section to csv file...", Id::ExtractSectionCsv,
                           "Extract mesh values along a section line to a .csv file",
                           "Extract section to csv file"),
          }},
         {ice ? "&Ice" : "&Bed",
          {
-             commandEntry("&Triangulate", 32800, "Triangulate all nodes and thread breaklines",
-                          "Triangulate"),
+             commandEntry("&Triangulate", Id::Triangulate,
+                          "Triangulate all nodes and thread breaklines", "Triangulate"),
              separator(),
-             checkEntry("&Add Nodes ...", 32785, "Add Nodes at Selected Points", "Add Nodes"),
-             checkEntry("&Edit Nodes ...", 32782, "View and change properties of selected node",
-                        "Edit Node"),
+             checkEntry("&Add Nodes ...", Id::AddNodes, "Add Nodes at Selected Points",
+                        "Add Nodes"),
+             checkEntry("&Edit Nodes ...", Id::EditNodes,
+                        "View and change properties of selected node", "Edit Node"),
              separator(),
-             checkEntry("&Define New Breakline", 32795,
+             checkEntry("&Define New Breakline", Id::DefineBreakline,
                         "Join selected nodes with new breakline segments", "Define New Breakline"),
-             checkEntry("Delete Breakline Segments", 32796, "Delete selected breakline segments",
-                        "Delete Breakline Segments"),
+             checkEntry("Delete Breakline Segments", Id::DeleteBreaklineSegments,
+                        "Delete selected breakline segments", "Delete Breakline Segments"),
              separator(),
          }},
     };
@@ -111,100 +123,99 @@ CommandTable makeEditorCommands(bool ice) {
     std::vector<MenuEntry>& model = table.menus[4].entries;
     const std::string converterTip =
         "Calculate effective roughness height, ks, or Manning's n for a given depth, D";
-    if (!ice) {
+    if constexpr (!ice) {
         const auto saveAs = std::find_if(file.begin(), file.end(), [](const MenuEntry& e) {
-            return e.command == command::kSaveAs;
+            return e.command == FrameCommand::SaveAs;
         });
-        file.insert(saveAs + 1, commandEntry("Save As &EMF...", 32815));
+        file.insert(saveAs + 1, commandEntry("Save As &EMF...", BedCommand::SaveAsMetafile));
         model.insert(
             model.end(),
-            {checkEntry("Set &Roughness by Region", 32802),
-             commandEntry("&Set Roughness Everywhere ...", 32804),
-             commandEntry("Roughness &Converter...", 32823, converterTip), separator(),
-             commandEntry("Define Exterior &Boundary Loop (ccw)", 32806,
+            {checkEntry("Set &Roughness by Region", BedCommand::SetRoughnessByRegion),
+             commandEntry("&Set Roughness Everywhere ...", BedCommand::SetRoughnessEverywhere),
+             commandEntry("Roughness &Converter...", BedCommand::RoughnessConverter, converterTip),
+             separator(),
+             commandEntry("Define Exterior &Boundary Loop (ccw)",
+                          BedCommand::DefineExteriorBoundary,
                           "Define Outside Boundary of Flow Model", "Define Exterior Boundary"),
-             commandEntry("Define &Interior Boundary Loop (cw)", 32810,
+             commandEntry("Define &Interior Boundary Loop (cw)", BedCommand::DefineInteriorBoundary,
                           "Define Inside Boundary Loop for flow model", "Define Interior Boundary"),
-             commandEntry("&Clear All Boundaries", 32809, "Clear all boundaries",
-                          "Clear Boundaries")});
+             commandEntry("&Clear All Boundaries", BedCommand::ClearAllBoundaries,
+                          "Clear all boundaries", "Clear Boundaries")});
         table.menus.push_back({"&Help",
-                               {commandEntry("&About Vorn_Bed...", command::kAbout,
+                               {commandEntry("&About Vorn_Bed...", FrameCommand::About,
                                              "Display program information, version number and "
                                              "copyright",
                                              "About")}});
     } else {
-        model.insert(model.end(),
-                     {checkEntry("Set Ice &Roughness by Region", 32802,
-                                 "Set the ice roughness height in a user defined region"),
-                      commandEntry("&Set Ice Roughness Everywhere ...", 32804,
-                                   "Set the ice roughness height throughout the entire domain"),
-                      commandEntry("Roughness &Converter ...", 32829, converterTip), separator(),
-                      checkEntry("Set &Ice Thickness by Region", 32827),
-                      commandEntry("Set Ice &Thickness Everywhere ...", 32825)});
-        table.menus.push_back({"Options", {commandEntry("&Set Global Ice Properties...", 32828)}});
+        model.insert(
+            model.end(),
+            {checkEntry("Set Ice &Roughness by Region", IceCommand::SetRoughnessByRegion,
+                        "Set the ice roughness height in a user defined region"),
+             commandEntry("&Set Ice Roughness Everywhere ...", IceCommand::SetRoughnessEverywhere,
+                          "Set the ice roughness height throughout the entire domain"),
+             commandEntry("Roughness &Converter ...", IceCommand::RoughnessConverter, converterTip),
+             separator(),
+             checkEntry("Set &Ice Thickness by Region", IceCommand::SetThicknessByRegion),
+             commandEntry("Set Ice &Thickness Everywhere ...",
+                          IceCommand::SetThicknessEverywhere)});
+        table.menus.push_back(
+            {"Options",
+             {commandEntry("&Set Global Ice Properties...", IceCommand::SetGlobalIceProperties)}});
         table.menus.push_back(
             {"&Help",
-             {separator(), commandEntry("&About Vorn_Ice...", command::kAbout,
+             {separator(), commandEntry("&About Vorn_Ice...", FrameCommand::About,
                                         "Display program information, version number and "
                                         "copyright",
                                         "About")}});
     }
     table.hiddenCommands = {
-        inertEntry("Next Pane", command::kNextPane),
-        inertEntry("Previous Pane", command::kPreviousPane),
+        inertEntry("Next Pane", FrameCommand::NextPane),
+        inertEntry("Previous Pane", FrameCommand::PreviousPane),
     };
     if (!ice) {
         table.hiddenCommands.insert(table.hiddenCommands.begin(),
-                                    {commandEntry("Help", command::kHelp),
-                                     commandEntry("Context Help", command::kContextHelp)});
+                                    {commandEntry("Help", FrameCommand::Help),
+                                     commandEntry("Context Help", FrameCommand::ContextHelp)});
     }
     table.keys = {
-        {"Ctrl+N", command::kNew},
-        {"Ctrl+O", command::kOpen},
-        {"Ctrl+S", command::kSave},
-        {"Ctrl+P", command::kPrint},
-        {"Ctrl+Z", command::kUndo},
-        {"Alt+Backspace", command::kUndo},
-        {"Ctrl+X", command::kCut},
-        {"Shift+Del", command::kCut},
-        {"Ctrl+C", command::kCopy},
-        {"Ctrl+Ins", command::kCopy},
-        {"Ctrl+V", command::kPaste},
-        {"Shift+Ins", command::kPaste},
-        {"F6", command::kNextPane},
-        {"Shift+F6", command::kPreviousPane},
-        {"F2", 32773},
-        {"F3", 32779},
+        {"Ctrl+N", FrameCommand::New},   {"Ctrl+O", FrameCommand::Open},
+        {"Ctrl+S", FrameCommand::Save},  {"Ctrl+P", FrameCommand::Print},
+        {"Ctrl+Z", FrameCommand::Undo},  {"Alt+Backspace", FrameCommand::Undo},
+        {"Ctrl+X", FrameCommand::Cut},   {"Shift+Del", FrameCommand::Cut},
+        {"Ctrl+C", FrameCommand::Copy},  {"Ctrl+Ins", FrameCommand::Copy},
+        {"Ctrl+V", FrameCommand::Paste}, {"Shift+Ins", FrameCommand::Paste},
+        {"F6", FrameCommand::NextPane},  {"Shift+F6", FrameCommand::PreviousPane},
+        {"F2", Id::ZoomOnRectangle},     {"F3", Id::ZoomOut},
     };
     if (!ice)
         table.keys.insert(table.keys.end(),
-                          {{"F1", command::kHelp}, {"Shift+F1", command::kContextHelp}});
+                          {{"F1", FrameCommand::Help}, {"Shift+F1", FrameCommand::ContextHelp}});
     table.toolbar = {
-        {command::kNew, "file_new"},
-        {command::kOpen, "file_open"},
-        {command::kSave, "file_save"},
+        {FrameCommand::New, "file_new"},
+        {FrameCommand::Open, "file_open"},
+        {FrameCommand::Save, "file_save"},
         {},
-        {command::kCut, "cut"},
-        {command::kCopy, "copy"},
-        {command::kPaste, "paste"},
+        {FrameCommand::Cut, "cut"},
+        {FrameCommand::Copy, "copy"},
+        {FrameCommand::Paste, "paste"},
         {},
-        {command::kPrint, "print"},
-        {command::kAbout, "help"},
+        {FrameCommand::Print, "print"},
+        {FrameCommand::About, "help"},
         {},
-        {32812, "redraw"},
+        {Id::Redraw, "redraw"},
         {},
-        {32771, "scale_to_fit"},
-        {32773, "zoom_rectangle"},
-        {32772, "zoom_point"},
-        {32779, "zoom_out"},
-        {32774, "centre"},
+        {Id::ScaleToFit, "scale_to_fit"},
+        {Id::ZoomOnRectangle, "zoom_rectangle"},
+        {Id::ZoomOnPoint, "zoom_point"},
+        {Id::ZoomOut, "zoom_out"},
+        {Id::CentreOnPoint, "centre"},
         {},
-        {32800, "triangulate"},
+        {Id::Triangulate, "triangulate"},
         {},
-        {32785, "add_node"},
-        {32782, "edit_node"},
-        {32795, "add_breakline"},
-        {32796, "delete_breakline"},
+        {Id::AddNodes, "add_node"},
+        {Id::EditNodes, "edit_node"},
+        {Id::DefineBreakline, "add_breakline"},
+        {Id::DeleteBreaklineSegments, "delete_breakline"},
     };
     return table;
 }
@@ -212,12 +223,12 @@ CommandTable makeEditorCommands(bool ice) {
 }  // namespace
 
 const CommandTable& bedCommands() {
-    static const CommandTable table = makeEditorCommands(false);
+    static const CommandTable table = makeEditorCommands<BedCommand>();
     return table;
 }
 
 const CommandTable& iceCommands() {
-    static const CommandTable table = makeEditorCommands(true);
+    static const CommandTable table = makeEditorCommands<IceCommand>();
     return table;
 }
 

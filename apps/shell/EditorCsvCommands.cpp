@@ -9,11 +9,6 @@ namespace vorn::shell {
 
 namespace {
 
-constexpr int kDumpNodal = 32818;
-constexpr int kDumpGrid = 32820;
-constexpr int kExtractSection = 32816;
-constexpr int kExtractPoints = 32822;
-
 CsvCommandContext contextOf(EditorWindow& window) {
     const bool ice = window.kind() == EditorKind::Ice;
     return CsvCommandContext{
@@ -39,10 +34,12 @@ CsvCommandContext contextOf(EditorWindow& window) {
 }  // namespace
 
 void bindCsvCommands(EditorWindow& window) {
-    window.bind(kDumpNodal, [&window] { dumpNodalCsv(contextOf(window)); });
-    window.bind(kDumpGrid, [&window] { dumpGridCsv(contextOf(window)); });
-    window.bind(kExtractSection, [&window] { extractSectionCsv(contextOf(window)); });
-    window.bind(kExtractPoints, [&window] { extractPointsCsv(contextOf(window)); });
+    withEditorCommands(window.kind(), [&window]<class Id> {
+        window.bind(Id::DumpNodalCsv, [&window] { dumpNodalCsv(contextOf(window)); });
+        window.bind(Id::DumpGridCsv, [&window] { dumpGridCsv(contextOf(window)); });
+        window.bind(Id::ExtractSectionCsv, [&window] { extractSectionCsv(contextOf(window)); });
+        window.bind(Id::ExtractPointsCsv, [&window] { extractPointsCsv(contextOf(window)); });
+    });
 }
 
 }  // namespace vorn::shell

@@ -12,8 +12,6 @@ namespace vorn::shell {
 
 namespace {
 
-using namespace value_command;
-
 void openRoughnessConverter(EditorWindow& window, TopoEditor editor) {
     RoughnessConverterDialog dialog(editor, window.user(), &window);
     dialog.exec();
@@ -21,7 +19,7 @@ void openRoughnessConverter(EditorWindow& window, TopoEditor editor) {
 
 // The document applies the value and updates its views, which rebuilds the
 // contours; the view is redrawn even when nothing was set.
-void bindValueSetter(EditorWindow& window, int command, std::function<void()> set) {
+void bindValueSetter(EditorWindow& window, CommandId command, std::function<void()> set) {
     window.bind(command, [&window, set = std::move(set)] {
         set();
         window.view().redraw();
@@ -29,17 +27,17 @@ void bindValueSetter(EditorWindow& window, int command, std::function<void()> se
 }
 
 void bindBedCommands(EditorWindow& window, CVorn_BedDoc& bed) {
-    bindValueSetter(window, kSetRoughnessEverywhere, [&bed] { bed.setRoughness(); });
-    window.bind(kBedRoughnessConverter,
+    bindValueSetter(window, BedCommand::SetRoughnessEverywhere, [&bed] { bed.setRoughness(); });
+    window.bind(BedCommand::RoughnessConverter,
                 [&window] { openRoughnessConverter(window, TopoEditor::bed); });
 }
 
 void bindIceCommands(EditorWindow& window, CVorn_IceDoc& ice) {
-    bindValueSetter(window, kSetRoughnessEverywhere, [&ice] { ice.setIceRoughness(); });
-    bindValueSetter(window, kSetIceThicknessEverywhere, [&ice] { ice.setIceThickness(); });
+    bindValueSetter(window, IceCommand::SetRoughnessEverywhere, [&ice] { ice.setIceRoughness(); });
+    bindValueSetter(window, IceCommand::SetThicknessEverywhere, [&ice] { ice.setIceThickness(); });
     // The specific gravity is no drawn value: nothing to redraw.
-    window.bind(kSetGlobalIceProperties, [&ice] { ice.setGlobalIceProperties(); });
-    window.bind(kIceRoughnessConverter,
+    window.bind(IceCommand::SetGlobalIceProperties, [&ice] { ice.setGlobalIceProperties(); });
+    window.bind(IceCommand::RoughnessConverter,
                 [&window] { openRoughnessConverter(window, TopoEditor::ice); });
 }
 

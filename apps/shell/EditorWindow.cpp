@@ -1,6 +1,8 @@
 #include "apps/shell/EditorWindow.h"
 
 #include <QAction>
+#include <type_traits>
+#include <vector>
 
 #include "apps/shell/AnnotationDialog.h"
 #include "apps/shell/BackgroundCommands.h"
@@ -17,15 +19,20 @@ namespace vorn::shell {
 
 namespace {
 
-using namespace editor_command;
-
 // Below this many triangles a pass walks the lists faster than it could
 // build an index; above it, a zoomed view looks only at what is near.
 constexpr std::int32_t kIndexedTriangles = 20000;
 
 // Commands whose mouse gestures are handled by the view's editing modes;
 // until then they change nothing, and carry no check mark.
-constexpr int kMouseModeCommands[] = {32785, 32782, 32795, 32796, 32802, 32827};
+template <class Id>
+std::vector<CommandId> mouseModeCommands() {
+    std::vector<CommandId> commands = {Id::AddNodes, Id::EditNodes, Id::DefineBreakline,
+                                       Id::DeleteBreaklineSegments, Id::SetRoughnessByRegion};
+    if constexpr (std::is_same_v<Id, IceCommand>)
+        commands.push_back(IceCommand::SetThicknessByRegion);
+    return commands;
+}
 
 }  // namespace
 
@@ -79,7 +86,7 @@ EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& use
                                                     scene_.contourColour.contourParameter));
     });
     connect(&view(), &DrawingView::mouseModeChanged, this, &EditorWindow::showModeChecks);
-    bindEditorCommands();
+    withEditorCommands(kind, [this]<class Id> { bindEditorCommands<Id>(); });
     bindValueCommands(*this);
     bindCsvCommands(*this);
     bindExportCommands(*this);
@@ -93,26 +100,31 @@ EditorWindow::~EditorWindow() {
     document_->progress = nullptr;
 }
 
-void EditorWindow::bindSwitch(int command, bool EditorScene::*flag) {
-    QAction* toggle = action(command);
-    if (toggle == nullptr) return;
-    toggle->setChecked(scene_.*flag);
-    connect(toggle, &QAction::toggled, this, [this, flag](bool on) {
+void EditorWindow::bindSwitch(CommandId command, bool EditorScene::*flag) {
+    QAction& toggle = requireAction(command);
+    toggle.setChecked(scene_.*flag);
+    connect(&toggle, &QAction::toggled, this, [this, flag](bool on) {
         scene_.*flag = on;
         view().redraw();
     });
 }
 
+template <class Id>
 void EditorWindow::bindEditorCommands() {
-    bind(command::kSave, [this] { save(false); });
-    bind(command::kSaveAs, [this] { save(true); });
-    bind(kImport, [this] { importTopography(); });
-    bind(kTriangulate, [this] { triangulate(); });
-    bind(kClearBoundaries, [this] {
-        document_->clearBoundaries();
-        view().redraw();
-    });
-    bind(kRedraw, [this] { redisplay(); });
+    entries_ = {Id::ZoomOnPoint, Id::ZoomOnRectangle, Id::ContoursColour, Id::ChooseBackground,
+                Id::Background};
+    bind(FrameCommand::Save, [this] { save(false); });
+    bind(FrameCommand::SaveAs, [this] { save(true); });
+    bind(Id::Import, [this] { importTopography(); });
+    bind(Id::Triangulate, [this] { triangulate(); });
+    // Only the bed has boundary loops to clear.
+    if constexpr (std::is_same_v<Id, BedCommand>) {
+        bind(BedCommand::ClearAllBoundaries, [this] {
+            document_->clearBoundaries();
+            view().redraw();
+        });
+    }
+    bind(Id::Redraw, [this] { redisplay(); });
     // A checkable entry flips its mark when chosen; the view's mode decides it.
     auto navigate = [this](void (DrawingView::*step)()) {
         return [this, step] {
@@ -120,39 +132,35 @@ void EditorWindow::bindEditorCommands() {
             showModeChecks(view().navigation().mode());
         };
     };
-    bind(kScaleToFit, navigate(&DrawingView::scaleToFit));
-    bind(kZoomOnRectangle, navigate(&DrawingView::zoomInOnRectangle));
-    bind(kZoomOnPoint, navigate(&DrawingView::zoomInOnPoint));
-    bind(kZoomOut, navigate(&DrawingView::zoomOut));
-    bind(kMoveCentre, navigate(&DrawingView::moveCentre));
-    bindSwitch(kNodes, &EditorScene::nodes);
-    bindSwitch(kBreaklines, &EditorScene::breaklines);
-    bindSwitch(kTriangulation, &EditorScene::triangulation);
-    bindSwitch(kBoundary, &EditorScene::boundary);
-    bindSwitch(scene_.kind == EditorKind::Bed ? kBedBackground : kIceBackground,
-               &EditorScene::showBackground);
-    for (int number : kMouseModeCommands) {
-        if (QAction* entry = action(number); entry != nullptr)
-            connect(entry, &QAction::triggered, entry, [entry] { entry->setChecked(false); });
+    bind(Id::ScaleToFit, navigate(&DrawingView::scaleToFit));
+    bind(Id::ZoomOnRectangle, navigate(&DrawingView::zoomInOnRectangle));
+    bind(Id::ZoomOnPoint, navigate(&DrawingView::zoomInOnPoint));
+    bind(Id::ZoomOut, navigate(&DrawingView::zoomOut));
+    bind(Id::CentreOnPoint, navigate(&DrawingView::moveCentre));
+    bindSwitch(Id::Nodes, &EditorScene::nodes);
+    bindSwitch(Id::Breaklines, &EditorScene::breaklines);
+    bindSwitch(Id::Triangulation, &EditorScene::triangulation);
+    bindSwitch(Id::Boundary, &EditorScene::boundary);
+    bindSwitch(Id::Background, &EditorScene::showBackground);
+    for (const CommandId command : mouseModeCommands<Id>()) {
+        QAction* entry = &requireAction(command);
+        connect(entry, &QAction::triggered, entry, [entry] { entry->setChecked(false); });
     }
-    const int backgroundSwitch = scene_.kind == EditorKind::Bed ? kBedBackground : kIceBackground;
-    bind(scene_.kind == EditorKind::Bed ? kBedChooseBackground : kIceChooseBackground,
-         [this, backgroundSwitch] {
-             chooseBackground(*this, [this, backgroundSwitch] {
-                 scene_.showBackground = true;
-                 if (QAction* entry = action(backgroundSwitch)) entry->setChecked(true);
-             });
-         });
-    bind(kContoursColour, [this] { editContoursColour(); });
-    bind(kAnnotation, [this] { editAnnotation(); });
+    bind(Id::ChooseBackground, [this] {
+        chooseBackground(*this, [this] {
+            scene_.showBackground = true;
+            requireAction(entries_.background).setChecked(true);
+        });
+    });
+    bind(Id::ContoursColour, [this] { editContoursColour(); });
+    bind(Id::Annotation, [this] { editAnnotation(); });
     showModeChecks(view().navigation().mode());
 }
 
 void EditorWindow::showModeChecks(int mode) {
     const NavigationModeNumbers& numbers = view().navigation().numbers();
-    if (QAction* entry = action(kZoomOnPoint)) entry->setChecked(mode == numbers.zoomOnPoint);
-    if (QAction* entry = action(kZoomOnRectangle))
-        entry->setChecked(mode == numbers.zoomOnRectangle);
+    requireAction(entries_.zoomOnPoint).setChecked(mode == numbers.zoomOnPoint);
+    requireAction(entries_.zoomOnRectangle).setChecked(mode == numbers.zoomOnRectangle);
 }
 
 void EditorWindow::editContoursColour() {
@@ -163,8 +171,8 @@ void EditorWindow::editContoursColour() {
         redisplay();
     }
     // Choosing the entry flipped its mark; it shows whether contours or colours are on.
-    if (QAction* entry = action(kContoursColour))
-        entry->setChecked(settings.contourParameter != 0 || settings.colourParameter != 0);
+    requireAction(entries_.contoursColour)
+        .setChecked(settings.contourParameter != 0 || settings.colourParameter != 0);
 }
 
 void EditorWindow::editAnnotation() {
@@ -226,9 +234,7 @@ void EditorWindow::triangulate() {
 
 void EditorWindow::enableBackground() {
     // A photograph is laid under a file's data: there is none before one is opened.
-    if (QAction* entry =
-            action(scene_.kind == EditorKind::Bed ? kBedChooseBackground : kIceChooseBackground))
-        entry->setEnabled(document_->fileOpened);
+    requireAction(entries_.chooseBackground).setEnabled(document_->fileOpened);
 }
 
 void EditorWindow::documentUpdated() {

@@ -12,28 +12,15 @@
 
 namespace vorn::shell {
 
-// Command numbers of the editors' own commands that this window handles.
-namespace editor_command {
-inline constexpr int kImport = 32799;
-inline constexpr int kTriangulate = 32800;
-inline constexpr int kClearBoundaries = 32809;
-inline constexpr int kRedraw = 32812;
-inline constexpr int kScaleToFit = 32771;
-inline constexpr int kZoomOnPoint = 32772;
-inline constexpr int kZoomOnRectangle = 32773;
-inline constexpr int kMoveCentre = 32774;
-inline constexpr int kZoomOut = 32779;
-inline constexpr int kNodes = 32775;
-inline constexpr int kBreaklines = 32776;
-inline constexpr int kTriangulation = 32777;
-inline constexpr int kContoursColour = 32778;
-inline constexpr int kAnnotation = 32781;
-inline constexpr int kBoundary = 32780;
-inline constexpr int kBedBackground = 32825;
-inline constexpr int kIceBackground = 32832;
-inline constexpr int kBedChooseBackground = 32824;
-inline constexpr int kIceChooseBackground = 32831;
-}  // namespace editor_command
+// Calls `body.template operator()<Id>()` with the command enum of `kind`'s
+// editor, BedCommand or IceCommand: code both editors share names a command
+// once (`Id::Triangulate`) and gets each editor's number for it, and a command
+// only one editor has does not compile there.
+template <class Body>
+decltype(auto) withEditorCommands(EditorKind kind, Body&& body) {
+    if (kind == EditorKind::Bed) return body.template operator()<BedCommand>();
+    return body.template operator()<IceCommand>();
+}
 
 ProgramInfo editorProgramInfo(EditorKind kind);
 const CommandTable& editorCommands(EditorKind kind);
@@ -64,8 +51,18 @@ protected:
     std::string documentTitle() const override;
 
 private:
+    // The entries the window checks or enables after binding, in its editor's numbering.
+    struct Entries {
+        CommandId zoomOnPoint;
+        CommandId zoomOnRectangle;
+        CommandId contoursColour;
+        CommandId chooseBackground;
+        CommandId background;
+    };
+
+    template <class Id>
     void bindEditorCommands();
-    void bindSwitch(int command, bool EditorScene::*flag);
+    void bindSwitch(CommandId command, bool EditorScene::*flag);
     void save(bool asNewFile);
     void importTopography();
     void triangulate();
@@ -79,6 +76,7 @@ private:
     void editAnnotation();
 
     EditorScene scene_;
+    Entries entries_;
     std::unique_ptr<CTopoDoc> document_;
     std::unique_ptr<ContourSet> contours_;
     // Built when a large Tin is drawn zoomed in; dropped at each document change.

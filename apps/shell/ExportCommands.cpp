@@ -16,10 +16,6 @@ namespace vorn::shell {
 
 namespace {
 
-constexpr int kBedExport = 32839;
-constexpr int kBedSaveAsMetafile = 32815;
-constexpr int kIceExport = 32834;
-constexpr int kMeshExport = 32843;
 constexpr double kTwipsPerInch = 1440.0;
 
 // The export's errors are phrases; a message box shows a sentence.
@@ -127,28 +123,27 @@ void saveAsMetafile(MainFrame& window) {
 
 void bindExportCommands(EditorWindow& window) {
     const bool bed = window.kind() == EditorKind::Bed;
-    const int exportCommand = bed ? kBedExport : kIceExport;
+    const CommandId exportCommand =
+        withEditorCommands(window.kind(), []<class Id> { return CommandId(Id::Export); });
     window.bind(exportCommand, [&window, bed] {
         // The bed editor exports only once a file was opened.
         if (bed && !window.document().fileOpened) return;
         exportPicture(window, editorCrop(window));
     });
     if (!bed) return;
-    window.bind(kBedSaveAsMetafile, [&window] { saveAsMetafile(window); });
+    window.bind(BedCommand::SaveAsMetafile, [&window] { saveAsMetafile(window); });
     // The entry is greyed until then, checked as its menu opens.
-    if (QAction* entry = window.action(exportCommand)) {
-        for (QObject* owner : entry->associatedObjects())
-            if (auto* menu = qobject_cast<QMenu*>(owner))
-                QObject::connect(menu, &QMenu::aboutToShow, entry, [&window, entry] {
-                    entry->setEnabled(window.document().fileOpened);
-                });
-    }
+    QAction* entry = &window.requireAction(BedCommand::Export);
+    for (QObject* owner : entry->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            QObject::connect(menu, &QMenu::aboutToShow, entry,
+                             [&window, entry] { entry->setEnabled(window.document().fileOpened); });
 }
 
 void bindExportCommands(MeshWindow& window) {
     CropAnnotation crop;
     crop.meshGenerator = true;
-    window.bind(kMeshExport, [&window, crop] { exportPicture(window, crop); });
+    window.bind(MeshCommand::Export, [&window, crop] { exportPicture(window, crop); });
 }
 
 }  // namespace vorn::shell

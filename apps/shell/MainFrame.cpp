@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/Prompter.h"
 #include "platform/qt/AppSettings.h"
@@ -109,27 +110,34 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainFrame::bind(int command, std::function<void()> handler) {
-    QAction* target = action(command);
-    if (target == nullptr) return;
-    target->setEnabled(true);
-    connect(target, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+QAction& MainFrame::requireAction(CommandId command) const {
+    QAction* found = action(command);
+    if (found == nullptr)
+        throw std::logic_error(info_.title + " has no command " + describe(command) +
+                               " in its table");
+    return *found;
+}
+
+void MainFrame::bind(CommandId command, std::function<void()> handler) {
+    QAction& target = requireAction(command);
+    target.setEnabled(true);
+    connect(&target, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
 }
 
 void MainFrame::bindShellCommands() {
-    bind(command::kNew, [this] { newDocument(); });
-    bind(command::kOpen, [this] { onOpenCommand(); });
-    bind(command::kPrint, [this] { print(); });
-    bind(command::kPrintPreview, [this] { preview(); });
-    bind(command::kPrintSetup, [this] { printJob_.setup(this); });
-    bind(command::kExit, [this] { close(); });
-    bind(command::kAbout, [this] { makeAboutBox()->exec(); });
-    if (QAction* toggle = action(command::kToggleToolBar); toggle != nullptr && toolBar()) {
+    bind(FrameCommand::New, [this] { newDocument(); });
+    bind(FrameCommand::Open, [this] { onOpenCommand(); });
+    bind(FrameCommand::Print, [this] { print(); });
+    bind(FrameCommand::PrintPreview, [this] { preview(); });
+    bind(FrameCommand::PrintSetup, [this] { printJob_.setup(this); });
+    bind(FrameCommand::Exit, [this] { close(); });
+    bind(FrameCommand::About, [this] { makeAboutBox()->exec(); });
+    if (QAction* toggle = action(FrameCommand::ToggleToolBar); toggle != nullptr && toolBar()) {
         toggle->setCheckable(true);
         toggle->setChecked(true);
         connect(toggle, &QAction::toggled, toolBar(), &QToolBar::setVisible);
     }
-    if (QAction* toggle = action(command::kToggleStatusBar); toggle != nullptr) {
+    if (QAction* toggle = action(FrameCommand::ToggleStatusBar); toggle != nullptr) {
         toggle->setCheckable(true);
         toggle->setChecked(true);
         connect(toggle, &QAction::toggled, statusBar(), &QStatusBar::setVisible);

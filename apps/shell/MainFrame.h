@@ -67,7 +67,8 @@ public:
     const ProgramInfo& info() const { return info_; }
     DrawingView& view() { return *view_; }
     ViewMapping& mapping() { return mapping_; }
-    QAction* action(int command) const { return commands_.action(command); }
+    // The command's action, or null when the program's table lacks it.
+    QAction* action(CommandId command) const { return commands_.action(command); }
     QToolBar* toolBar() const { return commands_.toolBar; }
     RecentFileMenu* recentFileMenu() const { return commands_.recentFiles.get(); }
     AppSettings& settings() { return settings_; }
@@ -110,8 +111,15 @@ public:
     ProgressCallback progressCallback();
     void endProgress();
 
-    // Runs `handler` when the command's action is triggered.
-    void bind(int command, std::function<void()> handler);
+    // Runs `handler` when the command's action is triggered, and enables the
+    // action. Binding is a promise that the command does something, so an id
+    // the program's table lacks (another program's id, even one whose number
+    // the table uses, or a frame id the program does not offer) is a fault of
+    // the program, not a choice: it throws std::logic_error naming the id.
+    void bind(CommandId command, std::function<void()> handler);
+    // The action of a command the program's table must have; throws
+    // std::logic_error like bind() when it lacks it.
+    QAction& requireAction(CommandId command) const;
     // The program's draw pass, as exports and prints run it.
     PassResult paintScene(Canvas& canvas, const PassSurface& surface, ViewMapping& mapping) {
         return drawScene(canvas, surface, mapping);

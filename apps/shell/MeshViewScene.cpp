@@ -36,19 +36,19 @@ const MeshScene& MeshViewScene::scene() {
     return scene_;
 }
 
-bool* MeshViewScene::menuSwitch(int command) {
+bool* MeshViewScene::menuSwitch(MeshCommand command) {
     switch (command) {
-        case displayCommand::kNodes:
+        case MeshCommand::Nodes:
             return &options.meshNodes;
-        case displayCommand::kBreaklines:
+        case MeshCommand::Breaklines:
             return &options.meshBreaklines;
-        case displayCommand::kMesh:
+        case MeshCommand::Mesh:
             return &options.mesh;
-        case displayCommand::kGeneratedContours:
+        case MeshCommand::GeneratedContours:
             return &options.meshContours;
-        case displayCommand::kLargeDifferences:
+        case MeshCommand::LargeDifferences:
             return &options.largeDifferences;
-        case displayCommand::kBackground:
+        case MeshCommand::Background:
             return &options.showBackground;
         default:
             return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "apps/shell/CommandIds.h"
 #include "render/CullingIndex.h"
 #include "render/MeshScene.h"
 
@@ -28,7 +29,7 @@ public:
 
     // The switch a Display-menu toggle flips ("Nodes", "&Breaklines", "&Mesh",
     // "&Generated Contours", "&Large Elevation Difference Triangles", "Backgroun&d"), or null.
-    bool* menuSwitch(int command);
+    bool* menuSwitch(MeshCommand command);
 
 private:
     MeshScene scene_;
@@ -38,14 +39,12 @@ private:
     std::unique_ptr<CullingIndex> meshContourIndex_;
 };
 
-// The Display menu's switches by command number.
-namespace displayCommand {
-inline constexpr int kNodes = 32810;
-inline constexpr int kBreaklines = 32781;
-inline constexpr int kMesh = 32780;
-inline constexpr int kGeneratedContours = 32779;
-inline constexpr int kLargeDifferences = 32782;
-inline constexpr int kBackground = 32842;
-}  // namespace displayCommand
+// The Display menu's switches: MeshViewScene::menuSwitch gives each its flag.
+inline constexpr MeshCommand kMeshDisplaySwitches[] = {MeshCommand::Nodes,
+                                                       MeshCommand::Breaklines,
+                                                       MeshCommand::Mesh,
+                                                       MeshCommand::GeneratedContours,
+                                                       MeshCommand::LargeDifferences,
+                                                       MeshCommand::Background};
 
 }  // namespace vorn::shell

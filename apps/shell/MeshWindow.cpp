@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "apps/shell/BackgroundCommands.h"
 #include "apps/shell/ExportCommands.h"
@@ -17,47 +18,34 @@ namespace vorn::shell {
 
 namespace {
 
-// Command numbers of the mesh generator's own entries.
-namespace meshCommand {
-constexpr int kOpenIce = 32839;
-constexpr int kOpenMesh = 32803;
-constexpr int kOpenModelInput = 32827;
-constexpr int kSaveMeshAs = 32805;
-constexpr int kSaveModelInput = 32804;
-constexpr int kClearBoundary = 32801;
-constexpr int kBoundaryNodes = 32783;
-constexpr int kUniformFill = 32786;
-constexpr int kRadialFill = 32788;
-constexpr int kTriangulate = 32791;
-constexpr int kSmooth = 32792;
-constexpr int kRefineToQuality = 32870;
-constexpr int kClearUntriangulatedNodes = 32794;
-constexpr int kClearMesh = 32795;
-constexpr int kRedraw = 32807;
-constexpr int kScaleToFit = 32776;
-constexpr int kZoomInOnRectangle = 32777;
-constexpr int kZoomOnPoint = 32808;
-constexpr int kZoomOut = 32809;
-constexpr int kCentreOnPoint = 32778;
-constexpr int kFindWorstTriangle = 32822;
-constexpr int kMeshQuality = 32891;
-constexpr int kSnapToMeshBreaklineNode = 32771;
-constexpr int kSnapToBedBreaklineNode = 32772;
-constexpr int kSetContourInterval = 32773;
-constexpr int kSetSmoothingBias = 32774;
-constexpr int kSetElevationThreshold = 32775;
-constexpr int kSetBadTriangleThreshold = 32837;
-constexpr int kDisplayOptions = 32825;
-constexpr int kChooseBackground = 32841;
-}  // namespace meshCommand
-
 // Entries whose mouse modes or dialogs are not wired yet: present in the
 // menus and on the toolbar, but disabled so that they promise nothing.
-constexpr int kNotYetWired[] = {
-    32796, 32797,                                                   // boundary drawing
-    32798, 32799, 32800, 32828, 32829, 32830,                       // boundary conditions
-    32834, 32784, 32785, 32813, 32814, 32787, 32789, 32790, 32826,  // generation modes
-    32793, 32817, 32815, 32831,                                     // deleting modes
+constexpr MeshCommand kNotYetWired[] = {
+    // boundary drawing
+    MeshCommand::DefineExternalBoundary,
+    MeshCommand::DefineInternalBoundary,
+    // boundary conditions
+    MeshCommand::SetInflow,
+    MeshCommand::SetOutflow,
+    MeshCommand::SetNoflow,
+    MeshCommand::SetInflowByArea,
+    MeshCommand::SetOutflowByArea,
+    MeshCommand::SetNoflowByArea,
+    // generation modes
+    MeshCommand::BisectBoundarySegment,
+    MeshCommand::AddFloatingNode,
+    MeshCommand::AddFixedNode,
+    MeshCommand::MoveNode,
+    MeshCommand::AreaFill,
+    MeshCommand::RegionFill,
+    MeshCommand::AddBreakline,
+    MeshCommand::RegionRefine,
+    MeshCommand::RegionRefineYellowTriangles,
+    // deleting modes
+    MeshCommand::DeleteFloatingNode,
+    MeshCommand::DeleteFixedNode,
+    MeshCommand::DeleteBreaklineSegment,
+    MeshCommand::DeleteFloatingNodesInRegion,
 };
 
 // Marks a document command under way; see MeshWindow::commandDepth_.
@@ -110,8 +98,7 @@ MeshWindow::MeshWindow(AppSettings& settings, Prompter& user, QWidget* parent)
     connect(&view(), &DrawingView::mouseModeChanged, this, [this] { updateMenuState(); });
     bindCommands();
     bindExportCommands(*this);
-    for (const int command : kNotYetWired)
-        if (QAction* entry = action(command)) entry->setEnabled(false);
+    for (const MeshCommand command : kNotYetWired) requireAction(command).setEnabled(false);
     documentChanged();
 }
 
@@ -120,7 +107,7 @@ MeshWindow::~MeshWindow() {
     doc_.progress = nullptr;
 }
 
-void MeshWindow::bindDocumentCommand(int command, std::function<void()> handler) {
+void MeshWindow::bindDocumentCommand(CommandId command, std::function<void()> handler) {
     bind(command, [this, handler = std::move(handler)] {
         {
             const CommandScope scope(commandDepth_);
@@ -131,10 +118,10 @@ void MeshWindow::bindDocumentCommand(int command, std::function<void()> handler)
     });
 }
 
-void MeshWindow::bindDisplaySwitch(int command) {
-    QAction* entry = action(command);
+void MeshWindow::bindDisplaySwitch(MeshCommand command) {
     bool* shown = scene_.menuSwitch(command);
-    if (entry == nullptr || shown == nullptr) return;
+    if (shown == nullptr)
+        throw std::logic_error(describe(command) + " is not a switch of the mesh view");
     bind(command, [this, shown] {
         *shown = !*shown;
         updateMenuState();
@@ -143,86 +130,84 @@ void MeshWindow::bindDisplaySwitch(int command) {
 }
 
 void MeshWindow::bindCommands() {
-    using namespace meshCommand;
-    bindDocumentCommand(kOpenIce, [this] { doc_.openIce(); });
-    bindDocumentCommand(kOpenMesh, [this] {
+    bindDocumentCommand(MeshCommand::OpenIce, [this] { doc_.openIce(); });
+    bindDocumentCommand(MeshCommand::OpenMesh, [this] {
         doc_.openMesh();
         takeDocumentTitle();
     });
-    bindDocumentCommand(kOpenModelInput, [this] {
+    bindDocumentCommand(MeshCommand::OpenModelInput, [this] {
         doc_.openModelInput();
         takeDocumentTitle();
     });
-    bindDocumentCommand(command::kSave, [this] { doc_.saveMesh(); });
-    bindDocumentCommand(kSaveMeshAs, [this] { doc_.saveMeshAs(); });
-    bindDocumentCommand(kSaveModelInput, [this] { doc_.saveModelInput(); });
+    bindDocumentCommand(FrameCommand::Save, [this] { doc_.saveMesh(); });
+    bindDocumentCommand(MeshCommand::SaveMeshAs, [this] { doc_.saveMeshAs(); });
+    bindDocumentCommand(MeshCommand::SaveModelInput, [this] { doc_.saveModelInput(); });
 
-    bindDocumentCommand(kClearBoundary, [this] {
+    bindDocumentCommand(MeshCommand::ClearBoundary, [this] {
         doc_.clearBoundary();
         triangulationCurrent_ = false;
     });
-    bindDocumentCommand(kBoundaryNodes, [this] {
+    bindDocumentCommand(MeshCommand::BoundaryNodes, [this] {
         doc_.generateBoundaryNodesCommand();
         triangulationCurrent_ = false;
     });
-    bindDocumentCommand(kUniformFill, [this] {
+    bindDocumentCommand(MeshCommand::UniformFill, [this] {
         endMouseMode();
         doc_.uniformFill();
         triangulationCurrent_ = false;
     });
-    bindDocumentCommand(kRadialFill, [this] {
+    bindDocumentCommand(MeshCommand::RadialFill, [this] {
         doc_.radialFill();
         triangulationCurrent_ = false;
     });
-    bindDocumentCommand(kTriangulate, [this] { triangulate(); });
-    bindDocumentCommand(kSmooth, [this] { smooth(); });
-    bindDocumentCommand(kRefineToQuality, [this] {
+    bindDocumentCommand(MeshCommand::Triangulate, [this] { triangulate(); });
+    bindDocumentCommand(MeshCommand::Smooth, [this] { smooth(); });
+    bindDocumentCommand(MeshCommand::RefineToQuality, [this] {
         endMouseMode();
         doc_.refineToQualityCommand();
     });
-    bindDocumentCommand(kClearUntriangulatedNodes, [this] { doc_.clearUntriangulatedNodes(); });
-    bindDocumentCommand(kClearMesh, [this] { doc_.clearMesh(); });
-    bindDocumentCommand(kFindWorstTriangle, [this] { doc_.findWorstTriangle(); });
-    bind(kMeshQuality, [this] { showQuality(); });
+    bindDocumentCommand(MeshCommand::ClearUntriangulatedNodes,
+                        [this] { doc_.clearUntriangulatedNodes(); });
+    bindDocumentCommand(MeshCommand::ClearMesh, [this] { doc_.clearMesh(); });
+    bindDocumentCommand(MeshCommand::FindWorstTriangle, [this] { doc_.findWorstTriangle(); });
+    bind(MeshCommand::MeshQuality, [this] { showQuality(); });
 
-    bindDocumentCommand(kSetContourInterval, [this] { setContourInterval(); });
-    bindDocumentCommand(kSetSmoothingBias, [this] { doc_.setSmoothingBiasCommand(); });
-    bindDocumentCommand(kSetElevationThreshold, [this] { doc_.setElevationThresholdCommand(); });
-    bindDocumentCommand(kSetBadTriangleThreshold,
+    bindDocumentCommand(MeshCommand::SetContourInterval, [this] { setContourInterval(); });
+    bindDocumentCommand(MeshCommand::SetSmoothingBias, [this] { doc_.setSmoothingBiasCommand(); });
+    bindDocumentCommand(MeshCommand::SetElevationThreshold,
+                        [this] { doc_.setElevationThresholdCommand(); });
+    bindDocumentCommand(MeshCommand::SetBadTriangleThreshold,
                         [this] { doc_.setBadTriangleThresholdCommand(); });
-    bind(kSnapToMeshBreaklineNode, [this] {
+    bind(MeshCommand::SnapToMeshBreaklineNode, [this] {
         doc_.snapToMeshBreaklineNode = !doc_.snapToMeshBreaklineNode;
         updateMenuState();
     });
-    bind(kSnapToBedBreaklineNode, [this] {
+    bind(MeshCommand::SnapToBedBreaklineNode, [this] {
         doc_.snapToBedBreaklineNode = !doc_.snapToBedBreaklineNode;
         updateMenuState();
         view().redraw();
     });
 
-    for (const int command : {displayCommand::kNodes, displayCommand::kBreaklines,
-                              displayCommand::kMesh, displayCommand::kGeneratedContours,
-                              displayCommand::kLargeDifferences, displayCommand::kBackground})
-        bindDisplaySwitch(command);
-    bind(kChooseBackground, [this] {
+    for (const MeshCommand command : kMeshDisplaySwitches) bindDisplaySwitch(command);
+    bind(MeshCommand::ChooseBackground, [this] {
         chooseBackground(*this, [this] {
             scene_.options.showBackground = true;
             updateMenuState();
         });
     });
 
-    bind(kDisplayOptions, [this] { showDisplayOptions(); });
+    bind(MeshCommand::DisplayOptions, [this] { showDisplayOptions(); });
     // Whatever the mouse mode, releasing the right button opens the dialog too.
     connect(&view(), &DrawingView::editingReleased, this, [this](QPoint, Qt::MouseButton button) {
         if (button == Qt::RightButton) showDisplayOptions();
     });
 
-    bind(kRedraw, [this] { view().redraw(); });
-    bind(kScaleToFit, [this] { view().scaleToFit(); });
-    bind(kZoomInOnRectangle, [this] { view().zoomInOnRectangle(); });
-    bind(kZoomOnPoint, [this] { view().zoomInOnPoint(); });
-    bind(kZoomOut, [this] { view().zoomOut(); });
-    bind(kCentreOnPoint, [this] { view().moveCentre(); });
+    bind(MeshCommand::Redraw, [this] { view().redraw(); });
+    bind(MeshCommand::ScaleToFit, [this] { view().scaleToFit(); });
+    bind(MeshCommand::ZoomOnRectangle, [this] { view().zoomInOnRectangle(); });
+    bind(MeshCommand::ZoomOnPoint, [this] { view().zoomInOnPoint(); });
+    bind(MeshCommand::ZoomOut, [this] { view().zoomOut(); });
+    bind(MeshCommand::CentreOnPoint, [this] { view().moveCentre(); });
 }
 
 bool MeshWindow::openPath(const std::string& path) {
@@ -283,28 +268,25 @@ void MeshWindow::documentChanged() {
 }
 
 void MeshWindow::updateMenuState() {
-    using namespace meshCommand;
-    const auto check = [this](int command, bool on) {
-        if (QAction* entry = action(command)) entry->setChecked(on);
+    const auto check = [this](MeshCommand command, bool on) {
+        requireAction(command).setChecked(on);
     };
-    for (const int command : {displayCommand::kNodes, displayCommand::kBreaklines,
-                              displayCommand::kMesh, displayCommand::kGeneratedContours,
-                              displayCommand::kLargeDifferences, displayCommand::kBackground})
+    for (const MeshCommand command : kMeshDisplaySwitches)
         check(command, *scene_.menuSwitch(command));
     // A photograph is laid under a bed: there is none before a bed is opened.
-    if (QAction* entry = action(kChooseBackground)) entry->setEnabled(doc_.bed != nullptr);
-    check(kSnapToMeshBreaklineNode, doc_.snapToMeshBreaklineNode);
-    check(kSnapToBedBreaklineNode, doc_.snapToBedBreaklineNode);
+    requireAction(MeshCommand::ChooseBackground).setEnabled(doc_.bed != nullptr);
+    check(MeshCommand::SnapToMeshBreaklineNode, doc_.snapToMeshBreaklineNode);
+    check(MeshCommand::SnapToBedBreaklineNode, doc_.snapToBedBreaklineNode);
     const int mode = view().navigation().mode();
     const NavigationModeNumbers& numbers = view().navigation().numbers();
-    check(kZoomInOnRectangle, mode == numbers.zoomOnRectangle);
-    check(kZoomOnPoint, mode == numbers.zoomOnPoint);
-    if (QAction* entry = action(kTriangulate)) entry->setEnabled(!triangulationCurrent_);
-    if (QAction* entry = action(kSmooth)) entry->setEnabled(triangulationCurrent_);
-    if (QAction* entry = action(kMeshQuality))
-        entry->setEnabled(doc_.mesh != nullptr && doc_.triangulated != 0 &&
-                          !doc_.mesh->triangles.empty());
-    if (QAction* entry = action(kRefineToQuality)) entry->setEnabled(triangulationCurrent_);
+    check(MeshCommand::ZoomOnRectangle, mode == numbers.zoomOnRectangle);
+    check(MeshCommand::ZoomOnPoint, mode == numbers.zoomOnPoint);
+    requireAction(MeshCommand::Triangulate).setEnabled(!triangulationCurrent_);
+    requireAction(MeshCommand::Smooth).setEnabled(triangulationCurrent_);
+    requireAction(MeshCommand::MeshQuality)
+        .setEnabled(doc_.mesh != nullptr && doc_.triangulated != 0 &&
+                    !doc_.mesh->triangles.empty());
+    requireAction(MeshCommand::RefineToQuality).setEnabled(triangulationCurrent_);
 }
 
 void MeshWindow::takeDocumentTitle() {

@@ -43,8 +43,8 @@ protected:
 private:
     // Binds a command that changes the document: the views follow its
     // changes only once it is done, so nothing draws a half-changed document.
-    void bindDocumentCommand(int command, std::function<void()> handler);
-    void bindDisplaySwitch(int command);
+    void bindDocumentCommand(CommandId command, std::function<void()> handler);
+    void bindDisplaySwitch(MeshCommand command);
     void bindCommands();
     // After the document changed: the view takes the document's box when the
     // document moved it, rebuilds its scene and redraws.

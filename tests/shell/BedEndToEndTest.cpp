@@ -27,8 +27,6 @@ namespace fs = std::filesystem;
 using vorn::testing::field;
 using vorn::testing::kReachExample;
 
-constexpr int kDumpGridCsv = 32820;
-
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -53,14 +51,14 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
     window.show();
 
     user.answer(reach.string());
-    window.action(command::kOpen)->trigger();
+    window.action(FrameCommand::Open)->trigger();
     ASSERT_EQ(window.document().path, reach.string());
     ASSERT_GT(window.document().tin->nodes.count(), 4000);
 
-    window.action(editor_command::kTriangulate)->trigger();
+    window.action(BedCommand::Triangulate)->trigger();
     ASSERT_TRUE(window.document().triangulated);
 
-    confirm(editor_command::kContoursColour, [](QWidget* dialog) {
+    confirm(BedCommand::ContoursColour, [](QWidget* dialog) {
         for (auto* box : dialog->findChildren<QGroupBox*>()) {
             if (box->title() != "Contour") continue;
             for (auto* button : box->findChildren<QRadioButton*>())
@@ -74,7 +72,7 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
     const fs::path windowGrid = folder / "window grid.csv";
     user.answer(windowGrid.string());
     std::string extent;
-    confirm(kDumpGridCsv, [&extent](QWidget* dialog) {
+    confirm(BedCommand::DumpGridCsv, [&extent](QWidget* dialog) {
         for (const char* name : {"x1", "y1", "x2", "y2"}) {
             if (!extent.empty()) extent.push_back(',');
             extent.append(field(dialog, name)->text().toStdString());
@@ -95,7 +93,7 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
 
     const fs::path windowBed = folder / "window.bed";
     user.answer(windowBed.string());
-    window.action(command::kSaveAs)->trigger();
+    window.action(FrameCommand::SaveAs)->trigger();
     ASSERT_EQ(window.document().path, windowBed.string());
     const fs::path cliBed = folder / "cli.bed";
     ASSERT_EQ(runVorn("triangulate '" + reach.string() + "' -q -o '" + cliBed.string() + "'",

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ struct BuiltWindow {
         }
         return found;
     }
-    QAction* action(int command) const { return built.action(command); }
+    QAction* action(CommandId command) const { return built.action(command); }
 };
 
 const Texts kEditorViewMenu = {"&Toolbar", "&Status Bar"};
@@ -119,9 +120,10 @@ TEST(CommandBuilderTest, IceEditorMenusDifferFromTheBedEditorsAsItsTableSays) {
                      "Set Ice &Thickness Everywhere ..."}));
     EXPECT_EQ(ice.entries(5), (Texts{"&Set Global Ice Properties..."}));
     EXPECT_EQ(ice.entries(6), (Texts{kSep, "&About Vorn_Ice..."}));
-    EXPECT_EQ(ice.action(32831)->text(), "&Background...\tCtrl+B");
-    EXPECT_EQ(ice.action(32832)->text(), "Backgroun&d");
-    EXPECT_EQ(ice.action(32825)->text(), "Set Ice &Thickness Everywhere ...");
+    EXPECT_EQ(ice.action(IceCommand::ChooseBackground)->text(), "&Background...\tCtrl+B");
+    EXPECT_EQ(ice.action(IceCommand::Background)->text(), "Backgroun&d");
+    EXPECT_EQ(ice.action(IceCommand::SetThicknessEverywhere)->text(),
+              "Set Ice &Thickness Everywhere ...");
 }
 
 TEST(CommandBuilderTest, MeshGeneratorMenusHaveNoEditMenu) {
@@ -204,51 +206,60 @@ TEST(CommandBuilderTest, KeysReachTheirCommands) {
     struct Case {
         const char* program;
         const CommandTable& table;
-        int command;
+        CommandId command;
         std::set<QKeySequence> keys;
     };
     const CommandTable& bed = bedCommands();
     const CommandTable& ice = iceCommands();
     const CommandTable& mesh = meshCommands();
     const Case cases[] = {
-        {"bed New", bed, command::kNew, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
-        {"bed Open", bed, command::kOpen, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
-        {"bed Zoom rectangle", bed, 32773, {QKeySequence(Qt::Key_F2)}},
-        {"bed Zoom out", bed, 32779, {QKeySequence(Qt::Key_F3)}},
-        {"bed Background", bed, 32824, {}},
+        {"bed New", bed, FrameCommand::New, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+        {"bed Open", bed, FrameCommand::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+        {"bed Zoom rectangle", bed, BedCommand::ZoomOnRectangle, {QKeySequence(Qt::Key_F2)}},
+        {"bed Zoom out", bed, BedCommand::ZoomOut, {QKeySequence(Qt::Key_F3)}},
+        {"bed Background", bed, BedCommand::ChooseBackground, {}},
         {"bed Undo",
          bed,
-         command::kUndo,
+         FrameCommand::Undo,
          {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
         {"bed Cut",
          bed,
-         command::kCut,
+         FrameCommand::Cut,
          {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
         {"bed Copy",
          bed,
-         command::kCopy,
+         FrameCommand::Copy,
          {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
         {"bed Paste",
          bed,
-         command::kPaste,
+         FrameCommand::Paste,
          {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
-        {"bed next pane", bed, command::kNextPane, {QKeySequence(Qt::Key_F6)}},
-        {"bed help", bed, command::kHelp, {QKeySequence(Qt::Key_F1)}},
-        {"bed context help", bed, command::kContextHelp, {QKeySequence(Qt::SHIFT | Qt::Key_F1)}},
-        {"ice Save", ice, command::kSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
-        {"ice Print", ice, command::kPrint, {QKeySequence(Qt::CTRL | Qt::Key_P)}},
-        {"ice previous pane", ice, command::kPreviousPane, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
-        {"mesh Open Bed", mesh, command::kOpen, {QKeySequence(Qt::CTRL | Qt::Key_B)}},
-        {"mesh Background", mesh, 32841, {}},
-        {"mesh MVL", mesh, 32827, {QKeySequence(Qt::CTRL | Qt::Key_C)}},
-        {"mesh Ice", mesh, 32839, {QKeySequence(Qt::CTRL | Qt::Key_I)}},
-        {"mesh Mesh", mesh, 32803, {QKeySequence(Qt::CTRL | Qt::Key_M)}},
-        {"mesh Vornflow", mesh, 32804, {QKeySequence(Qt::CTRL | Qt::Key_R)}},
-        {"mesh Save As Mesh", mesh, 32805, {QKeySequence(Qt::CTRL | Qt::Key_A)}},
-        {"mesh Save Mesh", mesh, command::kSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
-        {"mesh Zoom rectangle", mesh, 32777, {QKeySequence(Qt::Key_F2)}},
-        {"mesh Zoom out", mesh, 32809, {QKeySequence(Qt::Key_F3)}},
-        {"mesh context help", mesh, command::kContextHelp, {QKeySequence(Qt::SHIFT | Qt::Key_F1)}},
+        {"bed next pane", bed, FrameCommand::NextPane, {QKeySequence(Qt::Key_F6)}},
+        {"bed help", bed, FrameCommand::Help, {QKeySequence(Qt::Key_F1)}},
+        {"bed context help",
+         bed,
+         FrameCommand::ContextHelp,
+         {QKeySequence(Qt::SHIFT | Qt::Key_F1)}},
+        {"ice Save", ice, FrameCommand::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {"ice Print", ice, FrameCommand::Print, {QKeySequence(Qt::CTRL | Qt::Key_P)}},
+        {"ice previous pane",
+         ice,
+         FrameCommand::PreviousPane,
+         {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
+        {"mesh Open Bed", mesh, FrameCommand::Open, {QKeySequence(Qt::CTRL | Qt::Key_B)}},
+        {"mesh Background", mesh, MeshCommand::ChooseBackground, {}},
+        {"mesh MVL", mesh, MeshCommand::OpenModelInput, {QKeySequence(Qt::CTRL | Qt::Key_C)}},
+        {"mesh Ice", mesh, MeshCommand::OpenIce, {QKeySequence(Qt::CTRL | Qt::Key_I)}},
+        {"mesh Mesh", mesh, MeshCommand::OpenMesh, {QKeySequence(Qt::CTRL | Qt::Key_M)}},
+        {"mesh Vornflow", mesh, MeshCommand::SaveModelInput, {QKeySequence(Qt::CTRL | Qt::Key_R)}},
+        {"mesh Save As Mesh", mesh, MeshCommand::SaveMeshAs, {QKeySequence(Qt::CTRL | Qt::Key_A)}},
+        {"mesh Save Mesh", mesh, FrameCommand::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {"mesh Zoom rectangle", mesh, MeshCommand::ZoomOnRectangle, {QKeySequence(Qt::Key_F2)}},
+        {"mesh Zoom out", mesh, MeshCommand::ZoomOut, {QKeySequence(Qt::Key_F3)}},
+        {"mesh context help",
+         mesh,
+         FrameCommand::ContextHelp,
+         {QKeySequence(Qt::SHIFT | Qt::Key_F1)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -287,26 +298,46 @@ TEST(CommandBuilderTest, CommandsWithoutHandlerStayDisabled) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
     EXPECT_EQ(editEntries, 4);
-    for (int command : {command::kCut, command::kCopy, command::kPaste}) {
+    for (FrameCommand command : {FrameCommand::Cut, FrameCommand::Copy, FrameCommand::Paste}) {
         QWidget* button = bed.built.toolBar->widgetForAction(bed.action(command));
-        ASSERT_NE(button, nullptr) << command;
-        EXPECT_FALSE(button->isEnabled()) << command;
+        ASSERT_NE(button, nullptr) << describe(command);
+        EXPECT_FALSE(button->isEnabled()) << describe(command);
     }
-    EXPECT_FALSE(bed.action(command::kNextPane)->isEnabled());
-    EXPECT_TRUE(bed.action(command::kNew)->isEnabled());
-    EXPECT_TRUE(bed.built.toolBar->widgetForAction(bed.action(command::kSave))->isEnabled());
+    EXPECT_FALSE(bed.action(FrameCommand::NextPane)->isEnabled());
+    EXPECT_TRUE(bed.action(FrameCommand::New)->isEnabled());
+    EXPECT_TRUE(bed.built.toolBar->widgetForAction(bed.action(FrameCommand::Save))->isEnabled());
 
     BuiltWindow ice(iceCommands());
-    EXPECT_FALSE(ice.action(command::kPaste)->isEnabled());
+    EXPECT_FALSE(ice.action(FrameCommand::Paste)->isEnabled());
     BuiltWindow mesh(meshCommands());
-    EXPECT_FALSE(mesh.action(32838)->isEnabled());  // Save As EMF
-    EXPECT_TRUE(mesh.action(32827)->isEnabled());
+    EXPECT_FALSE(mesh.action(MeshCommand::SaveAsMetafile)->isEnabled());
+    EXPECT_TRUE(mesh.action(MeshCommand::OpenModelInput)->isEnabled());
+}
+
+// A table that names another program's id is refused as it is built, before
+// that id can take the action of its own entry with the same number.
+TEST(CommandBuilderTest, ATableHoldingAnotherProgramsIdIsRefused) {
+    CommandTable table;
+    table.program = "VornMesh";
+    table.numbering = CommandSet::Mesh;
+    table.menus = {{"&File",
+                    {commandEntry("&New", FrameCommand::New),
+                     commandEntry("Open &Ice File", MeshCommand::OpenIce)}}};
+    {
+        QMainWindow window;
+        const BuiltCommands built = buildCommands(table, window);
+        EXPECT_NE(built.action(MeshCommand::OpenIce), nullptr);
+        EXPECT_EQ(built.action(BedCommand::Export), nullptr);
+    }
+    table.menus[0].entries.push_back(commandEntry("&Export ...", BedCommand::Export));
+    QMainWindow window;
+    EXPECT_THROW(buildCommands(table, window), std::logic_error);
 }
 
 TEST(CommandBuilderTest, PromptsTipsAndCheckMarksComeFromTheTable) {
     struct Case {
         const CommandTable& table;
-        int command;
+        CommandId command;
         const char* prompt;
         const char* tip;  // null: the action's own default
         bool checkable;
@@ -315,31 +346,35 @@ TEST(CommandBuilderTest, PromptsTipsAndCheckMarksComeFromTheTable) {
     const CommandTable& ice = iceCommands();
     const CommandTable& mesh = meshCommands();
     const Case cases[] = {
-        {bed, command::kNew, "Create a new document", "New", false},
-        {bed, 32799, "Import additional node, breakline or boundary data files", "Import", false},
-        {bed, 32773, "Expand selected rectangle to fill window", "Zoom on Rectangle", true},
-        {bed, 32775, "Display all nodes", "Nodes", true},
-        {bed, 32812, "Refresh drawing with most current data", "Redraw", false},
-        {bed, 32839, "", nullptr, false},
-        {bed, 32823,
+        {bed, FrameCommand::New, "Create a new document", "New", false},
+        {bed, BedCommand::Import, "Import additional node, breakline or boundary data files",
+         "Import", false},
+        {bed, BedCommand::ZoomOnRectangle, "Expand selected rectangle to fill window",
+         "Zoom on Rectangle", true},
+        {bed, BedCommand::Nodes, "Display all nodes", "Nodes", true},
+        {bed, BedCommand::Redraw, "Refresh drawing with most current data", "Redraw", false},
+        {bed, BedCommand::Export, "", nullptr, false},
+        {bed, BedCommand::RoughnessConverter,
          "Calculate effective roughness height, ks, or Manning's n for a given depth, D", nullptr,
          false},
-        {bed, command::kExit, "Quit the application; prompts to save documents", "Exit", false},
-        {bed, command::kAbout, "Display program information, version number and copyright", "About",
-         false},
-        {ice, 32802, "Set the ice roughness height in a user defined region", nullptr, true},
-        {ice, 32829,
+        {bed, FrameCommand::Exit, "Quit the application; prompts to save documents", "Exit", false},
+        {bed, FrameCommand::About, "Display program information, version number and copyright",
+         "About", false},
+        {ice, IceCommand::SetRoughnessByRegion,
+         "Set the ice roughness height in a user defined region", nullptr, true},
+        {ice, IceCommand::RoughnessConverter,
          "Calculate effective roughness height, ks, or Manning's n for a given depth, D", nullptr,
          false},
-        {ice, 32832, "Display photo as background", nullptr, true},
-        {mesh, 32809, "Increase current display area by a factor of 2.0", "Zoom Out", false},
-        {mesh, 32807, "Update display with most current data", "Redraw", false},
-        {mesh, 32810, "", nullptr, true},
-        {mesh, 32771, "", "Snap to Mesh Breakpoint", true},
-        {mesh, command::kContextHelp, "", "Help", false},
+        {ice, IceCommand::Background, "Display photo as background", nullptr, true},
+        {mesh, MeshCommand::ZoomOut, "Increase current display area by a factor of 2.0", "Zoom Out",
+         false},
+        {mesh, MeshCommand::Redraw, "Update display with most current data", "Redraw", false},
+        {mesh, MeshCommand::Nodes, "", nullptr, true},
+        {mesh, MeshCommand::SnapToMeshBreaklineNode, "", "Snap to Mesh Breakpoint", true},
+        {mesh, FrameCommand::ContextHelp, "", "Help", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.table.program + " " + std::to_string(c.command));
+        SCOPED_TRACE(c.table.program + " " + describe(c.command));
         BuiltWindow window(c.table);
         QAction* action = window.action(c.command);
         ASSERT_NE(action, nullptr);

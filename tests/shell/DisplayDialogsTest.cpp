@@ -137,9 +137,9 @@ protected:
 
 TEST_F(DisplayDialogsWindowTest, ConfirmingAColourParameterShadesItAndChecksTheEntry) {
     openReach();
-    QAction* entry = window.action(editor_command::kContoursColour);
+    QAction* entry = window.action(BedCommand::ContoursColour);
     ASSERT_NE(entry, nullptr);
-    confirm(editor_command::kContoursColour, [](QWidget* dialog) {
+    confirm(BedCommand::ContoursColour, [](QWidget* dialog) {
         radio(dialog, "Color Shading", "Bed Elevation")->setChecked(true);
         field(dialog, "opacity")->setText("59");
     });
@@ -148,7 +148,7 @@ TEST_F(DisplayDialogsWindowTest, ConfirmingAColourParameterShadesItAndChecksTheE
     EXPECT_TRUE(entry->isChecked());
     EXPECT_EQ(window.contours(), nullptr);
 
-    confirm(editor_command::kContoursColour, [](QWidget* dialog) {
+    confirm(BedCommand::ContoursColour, [](QWidget* dialog) {
         EXPECT_EQ(field(dialog, "opacity")->text(), "58");
         radio(dialog, "Color Shading", "Nothing")->setChecked(true);
     });
@@ -158,9 +158,9 @@ TEST_F(DisplayDialogsWindowTest, ConfirmingAColourParameterShadesItAndChecksTheE
 
 TEST_F(DisplayDialogsWindowTest, ConfirmingAContourParameterBuildsTheContours) {
     openReach();
-    window.action(editor_command::kTriangulate)->trigger();
+    window.action(BedCommand::Triangulate)->trigger();
     ASSERT_EQ(window.contours(), nullptr);
-    confirm(editor_command::kContoursColour, [](QWidget* dialog) {
+    confirm(BedCommand::ContoursColour, [](QWidget* dialog) {
         radio(dialog, "Contour", "Bed Elevation")->setChecked(true);
         field(dialog, "contourInterval")->setText("0.25");
     });
@@ -168,7 +168,7 @@ TEST_F(DisplayDialogsWindowTest, ConfirmingAContourParameterBuildsTheContours) {
     ASSERT_NE(contours, nullptr);
     EXPECT_GT(contours->contourSegments.count(), 0);
     EXPECT_DOUBLE_EQ(window.scene().contourColour.contourInterval, 0.25);
-    EXPECT_TRUE(window.action(editor_command::kContoursColour)->isChecked());
+    EXPECT_TRUE(window.action(BedCommand::ContoursColour)->isChecked());
 }
 
 TEST_F(DisplayDialogsWindowTest, CancelChangesNothingAndAnnotationIsStored) {
@@ -178,11 +178,11 @@ TEST_F(DisplayDialogsWindowTest, CancelChangesNothingAndAnnotationIsStored) {
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
         QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     });
-    window.action(editor_command::kContoursColour)->trigger();
+    window.action(BedCommand::ContoursColour)->trigger();
     EXPECT_EQ(window.scene().contourColour.contourParameter, before.contourParameter);
-    EXPECT_FALSE(window.action(editor_command::kContoursColour)->isChecked());
+    EXPECT_FALSE(window.action(BedCommand::ContoursColour)->isChecked());
 
-    confirm(editor_command::kAnnotation, [](QWidget* dialog) {
+    confirm(BedCommand::Annotation, [](QWidget* dialog) {
         dialog->findChild<QCheckBox*>("distanceScale")->setChecked(true);
         field(dialog, "scaleLength")->setText("500");
         field(dialog, "titleText")->setText("Reach");

@@ -77,19 +77,19 @@ TEST_F(EditorWindowTest, ZoomOutDoublesTheBoxAndScaleToFitBringsItBack) {
     const double width = fitted.xmax - fitted.xmin;
     const double centreX = (fitted.xmin + fitted.xmax) / 2;
 
-    window.action(editor_command::kZoomOut)->trigger();
+    window.action(BedCommand::ZoomOut)->trigger();
     paint();
     const WorldBox out = window.mapping().box;
     EXPECT_NEAR(out.xmax - out.xmin, 2 * width, width * 1e-6);
     EXPECT_NEAR((out.xmin + out.xmax) / 2, centreX, width * 1e-6);
 
     // Zoom In On Rectangle waits for the drag, its entry checked meanwhile.
-    QAction* rectangle = window.action(editor_command::kZoomOnRectangle);
+    QAction* rectangle = window.action(BedCommand::ZoomOnRectangle);
     rectangle->trigger();
     EXPECT_TRUE(rectangle->isChecked());
     EXPECT_EQ(window.view().navigation().mode(), 3);
 
-    window.action(editor_command::kScaleToFit)->trigger();
+    window.action(BedCommand::ScaleToFit)->trigger();
     paint();
     EXPECT_NEAR(window.mapping().box.xmin, fitted.xmin, width * 1e-6);
     EXPECT_NEAR(window.mapping().box.xmax, fitted.xmax, width * 1e-6);
@@ -102,7 +102,7 @@ TEST_F(EditorWindowTest, ReadoutShowsPixelsBeforeDataAndTheElevationOverTheTrian
     EXPECT_EQ(window.statusText(), "x = 10, y = 20");
 
     ASSERT_TRUE(window.openDocument(reachCopy()));
-    window.action(editor_command::kTriangulate)->trigger();
+    window.action(BedCommand::Triangulate)->trigger();
     paint();
     // Half-way between two neighbouring nodes lies inside the triangulation.
     Node* a = window.document().tin->nodes.head()
@@ -138,25 +138,25 @@ TEST_F(EditorWindowTest, PrintingToPdfGivesOnePageAndLeavesTheViewAlone) {
 
 TEST_F(EditorWindowTest, DisplaySwitchesAndContourRebuilds) {
     ASSERT_TRUE(window.startUp({reachCopy()}));
-    QAction* triangulation = window.action(editor_command::kTriangulation);
+    QAction* triangulation = window.action(BedCommand::Triangulation);
     EXPECT_FALSE(triangulation->isChecked());
     triangulation->trigger();
     EXPECT_TRUE(triangulation->isChecked());
     EXPECT_TRUE(window.scene().triangulation);
-    window.action(editor_command::kNodes)->trigger();
+    window.action(BedCommand::Nodes)->trigger();
     EXPECT_FALSE(window.scene().nodes);
 
     // No contour parameter: no contour lines are built.
-    window.action(editor_command::kTriangulate)->trigger();
+    window.action(BedCommand::Triangulate)->trigger();
     EXPECT_EQ(window.contours(), nullptr);
     // With one, Redraw builds them from the triangulated reach.
     window.scene().contourColour.contourParameter = 1;
-    window.action(editor_command::kRedraw)->trigger();
+    window.action(BedCommand::Redraw)->trigger();
     ASSERT_NE(window.contours(), nullptr);
     EXPECT_GT(window.contours()->contourSegments.count(), 0);
     // Choosing no parameter again keeps the lines built, only not drawn.
     window.scene().contourColour.contourParameter = 0;
-    window.action(editor_command::kRedraw)->trigger();
+    window.action(BedCommand::Redraw)->trigger();
     EXPECT_NE(window.contours(), nullptr);
 }
 

@@ -34,10 +34,6 @@ namespace fs = std::filesystem;
 using vorn::testing::clickButton;
 using vorn::testing::field;
 
-constexpr int kBedExport = 32839;
-constexpr int kBedSaveAsMetafile = 32815;
-constexpr int kMeshExport = 32843;
-
 QCheckBox* checkBox(QWidget* dialog, const char* name) {
     auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
     EXPECT_NE(box, nullptr) << name;
@@ -170,7 +166,7 @@ protected:
     // Chooses `name` in the file dialog (null: cancels it); `answer` handles
     // "Set properties of image" and tells whether it was shown.
     bool exportAs(const char* name, const std::function<void(QWidget*)>& answer,
-                  int command = kBedExport) {
+                  CommandId command = BedCommand::Export) {
         if (name != nullptr)
             user.answer((folder / name).string());
         else
@@ -231,7 +227,7 @@ TEST_F(ExportWindowTest, MetafilesAreWrittenWithoutTheImageDialogAndCancelWrites
     EXPECT_FALSE(exportAs("view.emf", cancel));
     EXPECT_TRUE(isMetafile(folder / "view.emf"));
 
-    EXPECT_FALSE(exportAs("image.emf", cancel, kBedSaveAsMetafile));
+    EXPECT_FALSE(exportAs("image.emf", cancel, BedCommand::SaveAsMetafile));
     EXPECT_TRUE(isMetafile(folder / "image.emf"));
     EXPECT_EQ(user.shown().back().detail,
               "Enhanced Windows Metafile (*.emf)|*.emf|All Files|*.*||");
@@ -247,7 +243,7 @@ TEST_F(ExportWindowTest, MetafilesAreWrittenWithoutTheImageDialogAndCancelWrites
 }
 
 TEST_F(ExportWindowTest, ExportWaitsForAFileAndReportsAFailedWrite) {
-    QAction* entry = window.action(kBedExport);
+    QAction* entry = window.action(BedCommand::Export);
     auto* fileMenu = qobject_cast<QMenu*>(entry->associatedObjects().value(0));
     ASSERT_NE(fileMenu, nullptr);
     emit fileMenu->aboutToShow();
@@ -278,7 +274,7 @@ TEST_F(MeshExportTest, TheMeshGeneratorExportsItsPlotAsAGeoTiff) {
         checkBox(dialog, "geoTiff")->setChecked(true);
         clickButton(dialog, QDialogButtonBox::Ok);
     });
-    window->action(kMeshExport)->trigger();
+    window->action(MeshCommand::Export)->trigger();
 
     EXPECT_TRUE(user.messages().empty());
     const std::optional<RasterImage> picture = readTiffImage(path);

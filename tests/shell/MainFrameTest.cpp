@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "apps/shell/MainFrame.h"
 #include "platform/ScriptedPrompter.h"
@@ -130,9 +132,37 @@ TEST_F(MainFrameTest, ClosingAsksTheSaveQuestionAndCancelKeepsTheWindow) {
     ASSERT_EQ(user.messages().size(), 1u);
 
     user.answer(Answer::no);
-    frame.action(command::kExit)->trigger();
+    frame.action(FrameCommand::Exit)->trigger();
     EXPECT_FALSE(frame.isVisible());
     EXPECT_EQ(user.messages().size(), 2u);
+}
+
+// The stand-in runs the bed editor's table. Binding is checked against it by
+// id, not by number: 32839 is the bed's Export but the mesh generator's Open
+// Ice, and 32825 the bed's background switch but the ice editor's thickness.
+TEST_F(MainFrameTest, BindingAnIdTheTableLacksThrowsAndConnectsNothing) {
+    int exports = 0;
+    frame.bind(BedCommand::Export, [&exports] { ++exports; });
+    int strays = 0;
+    const CommandId lacking[] = {MeshCommand::OpenIce, IceCommand::SetThicknessEverywhere,
+                                 FrameCommand::Redo, CommandId{}};
+    for (const CommandId id : lacking) {
+        SCOPED_TRACE(describe(id));
+        EXPECT_EQ(frame.action(id), nullptr);
+        try {
+            frame.bind(id, [&strays] { ++strays; });
+            ADD_FAILURE() << "bound";
+        } catch (const std::logic_error& error) {
+            EXPECT_NE(std::string(error.what()).find("Vorn_Bed has no command " + describe(id)),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_THROW(frame.requireAction(id), std::logic_error);
+    }
+    frame.action(BedCommand::Export)->trigger();
+    frame.action(BedCommand::Background)->trigger();
+    EXPECT_EQ(exports, 1);
+    EXPECT_EQ(strays, 0);
 }
 
 TEST_F(MainFrameTest, StatusBarHasTheMessagePaneAndGreyedIndicators) {
@@ -147,8 +177,8 @@ TEST_F(MainFrameTest, StatusBarHasTheMessagePaneAndGreyedIndicators) {
 
 TEST_F(MainFrameTest, ViewTogglesHideAndShowToolbarAndStatusBar) {
     frame.show();
-    QAction* toolbar = frame.action(command::kToggleToolBar);
-    QAction* status = frame.action(command::kToggleStatusBar);
+    QAction* toolbar = frame.action(FrameCommand::ToggleToolBar);
+    QAction* status = frame.action(FrameCommand::ToggleStatusBar);
     ASSERT_TRUE(toolbar && status);
     EXPECT_TRUE(toolbar->isChecked());
     EXPECT_TRUE(status->isChecked());

@@ -29,9 +29,6 @@ namespace {
 using vorn::testing::clickButton;
 using vorn::testing::field;
 
-constexpr int kDisplayOptions = 32825;
-constexpr int kNodesSwitch = 32810;
-
 const std::string kShadingConflict =
     "Both contour shading and large elevation difference triangle shading"
     "\nhave been selected.  Only one of these options can be selected."
@@ -125,17 +122,17 @@ protected:
         EXPECT_TRUE(answered);
     }
     void fromMenu(const std::function<void(QWidget*)>& answer) {
-        withDialog([this] { window->action(kDisplayOptions)->trigger(); }, answer);
+        withDialog([this] { window->action(MeshCommand::DisplayOptions)->trigger(); }, answer);
     }
     // A bed with a triangulated mesh: boundary nodes every 20 m, a uniform
     // fill of 15 m at no angle.
     void meshTheReach() {
         ASSERT_TRUE(openReach());
         user.answer(std::string("20"));
-        window->action(32783)->trigger();
+        window->action(MeshCommand::BoundaryNodes)->trigger();
         user.answer(std::string("15")).answer(std::string("0"));
-        window->action(32786)->trigger();
-        window->action(32791)->trigger();
+        window->action(MeshCommand::UniformFill)->trigger();
+        window->action(MeshCommand::Triangulate)->trigger();
         ASSERT_EQ(user.unanswered(), 0);
         ASSERT_TRUE(window->document().mesh);
     }
@@ -240,7 +237,7 @@ TEST_F(MeshDisplayOptionsTest, AColourMapCannotShareTheFullRangeDifferenceShadin
         EXPECT_EQ(window->displayOptions().differenceDisplay,
                   MeshDisplayOptions::DifferenceDisplay::AboveThreshold);
         // The menu's switch follows the dialog.
-        EXPECT_TRUE(window->action(32782)->isChecked());
+        EXPECT_TRUE(window->action(MeshCommand::LargeDifferences)->isChecked());
     }
 
     // Full range alone, without a colour map, is accepted.
@@ -256,14 +253,14 @@ TEST_F(MeshDisplayOptionsTest, AColourMapCannotShareTheFullRangeDifferenceShadin
 }
 
 TEST_F(MeshDisplayOptionsTest, TheNodesSwitchAndTheDialogShowOneAnother) {
-    window->action(kNodesSwitch)->trigger();
+    window->action(MeshCommand::Nodes)->trigger();
     fromMenu([](QWidget* dialog) {
         EXPECT_FALSE(tick(dialog, "Mesh nodes")->isChecked());
         tick(dialog, "Mesh nodes")->setChecked(true);
         clickButton(dialog, QDialogButtonBox::Ok);
     });
     EXPECT_TRUE(window->displayOptions().meshNodes);
-    EXPECT_TRUE(window->action(kNodesSwitch)->isChecked());
+    EXPECT_TRUE(window->action(MeshCommand::Nodes)->isChecked());
 }
 
 TEST_F(MeshDisplayOptionsTest, ANewContourIntervalRebuildsTheBedAndMeshContours) {
@@ -308,7 +305,7 @@ TEST_F(MeshDisplayOptionsTest, ReleasingTheRightButtonInTheViewOpensTheDialog) {
     // Also while a zoom mode waits for a left click.
     for (const bool zooming : {false, true}) {
         SCOPED_TRACE(zooming);
-        if (zooming) window->action(32808)->trigger();
+        if (zooming) window->action(MeshCommand::ZoomOnPoint)->trigger();
         withDialog([&] { QTest::mouseClick(&view, Qt::RightButton, {}, middle); },
                    [](QWidget* dialog) {
                        tick(dialog, "Axes")->setChecked(true);

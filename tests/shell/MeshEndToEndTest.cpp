@@ -54,26 +54,27 @@ TEST_F(MeshEndToEndTest, TheMenusWriteWhatTheCommandLineWritesForTheSameSteps) {
         window.resize(800, 600);
         window.show();
         ASSERT_TRUE(window.startUp({}));
-        const auto trigger = [&window](int command) {
+        const auto trigger = [&window](CommandId command) {
             QAction* entry = window.action(command);
-            ASSERT_NE(entry, nullptr) << command;
-            ASSERT_TRUE(entry->isEnabled()) << command;
+            ASSERT_NE(entry, nullptr) << describe(command);
+            ASSERT_TRUE(entry->isEnabled()) << describe(command);
             entry->trigger();
         };
 
         user.answer(kReach);
-        trigger(command::kOpen);
+        trigger(FrameCommand::Open);
         ASSERT_TRUE(window.document().bed);
         user.answer(std::string("20"));
-        trigger(32783);  // Boundary Nodes: spacing
+        trigger(MeshCommand::BoundaryNodes);  // Boundary Nodes: spacing
         user.answer(std::string("15")).answer(std::string("0"));
-        trigger(32786);  // Uniform Fill: spacing, angle
-        trigger(32791);  // Triangulate
-        trigger(32792);  // Smooth
+        trigger(MeshCommand::UniformFill);  // Uniform Fill: spacing, angle
+        trigger(MeshCommand::Triangulate);  // Triangulate
+        trigger(MeshCommand::Smooth);       // Smooth
         user.answer(windowMesh.string());
-        trigger(32805);  // Save Mesh As
+        trigger(MeshCommand::SaveMeshAs);  // Save Mesh As
         user.answer(windowInput.string()).answer(std::string("101"));
-        trigger(32804);  // Save As Vornflow Input File: file, inflow elevation estimate
+        trigger(MeshCommand::SaveModelInput);  // Save As Vornflow Input File: file, inflow
+                                               // elevation estimate
         EXPECT_EQ(user.unanswered(), 0);
         // Only the model input file's report, no refusal.
         for (const ScriptedPrompter::Shown& shown : user.shown()) {

@@ -29,10 +29,10 @@ class MeshWindowTest : public vorn::testing::MeshWindowFixture {
 protected:
     MeshWindowTest() : MeshWindowFixture("mesh_window") { EXPECT_TRUE(window->startUp({})); }
 
-    void trigger(int command) {
+    void trigger(CommandId command) {
         QAction* entry = window->action(command);
-        ASSERT_NE(entry, nullptr) << command;
-        ASSERT_TRUE(entry->isEnabled()) << command;
+        ASSERT_NE(entry, nullptr) << describe(command);
+        ASSERT_TRUE(entry->isEnabled()) << describe(command);
         entry->trigger();
     }
     // A key as the user presses it in the active window.
@@ -46,10 +46,10 @@ protected:
     void meshTheReach() {
         ASSERT_TRUE(openReach());
         user.answer(std::string("20"));
-        trigger(32783);
+        trigger(MeshCommand::BoundaryNodes);
         user.answer(std::string("15")).answer(std::string("0"));
-        trigger(32786);
-        trigger(32791);
+        trigger(MeshCommand::UniformFill);
+        trigger(MeshCommand::Triangulate);
         ASSERT_EQ(user.unanswered(), 0);
         ASSERT_TRUE(window->document().mesh);
         ASSERT_TRUE(window->document().triangulated);
@@ -65,7 +65,7 @@ TEST_F(MeshWindowTest, CaptionNamesTheDocumentAfterNewAndAfterOpeningABed) {
     ASSERT_TRUE(openReach());
     EXPECT_EQ(window->windowTitle(), "reach.bed - VornMesh");
     EXPECT_TRUE(window->document().bedOpened);
-    trigger(command::kNew);
+    trigger(FrameCommand::New);
     EXPECT_EQ(window->windowTitle(), "Untitled - VornMesh");
     EXPECT_FALSE(window->document().bed);
     EXPECT_TRUE(user.messages().empty());
@@ -112,7 +112,7 @@ TEST_F(MeshWindowTest, AMeshFileNamesTheWindowAndIsSavedWhereItCameFrom) {
     meshTheReach();
     const std::string saved = (folder / "reach.msh").string();
     user.answer(saved);
-    trigger(32805);
+    trigger(MeshCommand::SaveMeshAs);
     ASSERT_TRUE(fs::exists(saved));
     EXPECT_EQ(window->windowTitle(), "reach.bed - VornMesh");
 
@@ -154,32 +154,34 @@ TEST_F(MeshWindowTest, TheRecentFileListKeepsTheLastThreeBeds) {
 TEST_F(MeshWindowTest, DisplayTogglesFlipTheirSwitchCheckTheirEntryAndRedraw) {
     meshTheReach();
     struct Toggle {
-        int command;
+        MeshCommand command;
         bool MeshDisplayOptions::*shown;
         bool initially;
     };
     const Toggle toggles[] = {
-        {32810, &MeshDisplayOptions::meshNodes, true},
-        {32781, &MeshDisplayOptions::meshBreaklines, true},
-        {32780, &MeshDisplayOptions::mesh, true},
-        {32779, &MeshDisplayOptions::meshContours, false},
-        {32782, &MeshDisplayOptions::largeDifferences, false},
+        {MeshCommand::Nodes, &MeshDisplayOptions::meshNodes, true},
+        {MeshCommand::Breaklines, &MeshDisplayOptions::meshBreaklines, true},
+        {MeshCommand::Mesh, &MeshDisplayOptions::mesh, true},
+        {MeshCommand::GeneratedContours, &MeshDisplayOptions::meshContours, false},
+        {MeshCommand::LargeDifferences, &MeshDisplayOptions::largeDifferences, false},
     };
     for (const Toggle& toggle : toggles) {
         QAction* entry = window->action(toggle.command);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(window->scene().options.*toggle.shown, toggle.initially) << toggle.command;
-        EXPECT_EQ(entry->isChecked(), toggle.initially) << toggle.command;
+        EXPECT_EQ(window->scene().options.*toggle.shown, toggle.initially)
+            << describe(toggle.command);
+        EXPECT_EQ(entry->isChecked(), toggle.initially) << describe(toggle.command);
         trigger(toggle.command);
-        EXPECT_EQ(window->scene().options.*toggle.shown, !toggle.initially) << toggle.command;
-        EXPECT_EQ(entry->isChecked(), !toggle.initially) << toggle.command;
+        EXPECT_EQ(window->scene().options.*toggle.shown, !toggle.initially)
+            << describe(toggle.command);
+        EXPECT_EQ(entry->isChecked(), !toggle.initially) << describe(toggle.command);
     }
     // The mesh's edges disappear from the picture at once.
     window->displayOptions() = MeshDisplayOptions{};
     window->displayOptions().meshNodes = false;
     window->view().redraw();
     const QImage withMesh = picture();
-    trigger(32780);
+    trigger(MeshCommand::Mesh);
     const QImage withoutMesh = picture();
     int differ = 0;
     for (int y = 0; y < withMesh.height(); ++y)
@@ -192,7 +194,7 @@ TEST_F(MeshWindowTest, ZoomOutDoublesTheDocumentsBoxAboutItsCentre) {
     ASSERT_TRUE(openReach());
     picture();
     const WorldBox before = window->document().worldBox;
-    trigger(32809);
+    trigger(MeshCommand::ZoomOut);
     picture();
     const WorldBox after = window->document().worldBox;
     EXPECT_FALSE(window->mapping().fit);
@@ -201,7 +203,7 @@ TEST_F(MeshWindowTest, ZoomOutDoublesTheDocumentsBoxAboutItsCentre) {
     EXPECT_NEAR(after.width(), 2 * before.width(), 1e-6 * before.width());
     EXPECT_NEAR(after.height(), 2 * before.height(), 1e-6 * before.height());
     // Scale to Fit brings the bed back.
-    trigger(32776);
+    trigger(MeshCommand::ScaleToFit);
     picture();
     EXPECT_NEAR(window->document().worldBox.width(), before.width(), 1e-6 * before.width());
 }
@@ -210,7 +212,7 @@ TEST_F(MeshWindowTest, FindWorstTriangleZoomsTheViewOntoIt) {
     meshTheReach();
     picture();
     const WorldBox before = window->document().worldBox;
-    trigger(32822);
+    trigger(MeshCommand::FindWorstTriangle);
     picture();
     // The document moved its box; the view shows that box, no longer fitting.
     const WorldBox after = window->document().worldBox;
@@ -262,33 +264,33 @@ TEST_F(MeshWindowTest, TheStatusLineReadsTheBedUnderThePointer) {
 }
 
 TEST_F(MeshWindowTest, TriangulateAndSmoothAreOfferedInTurn) {
-    QAction* triangulate = window->action(32791);
-    QAction* smooth = window->action(32792);
+    QAction* triangulate = window->action(MeshCommand::Triangulate);
+    QAction* smooth = window->action(MeshCommand::Smooth);
     EXPECT_FALSE(triangulate->isEnabled());
     EXPECT_TRUE(smooth->isEnabled());
     ASSERT_TRUE(openReach());
     user.answer(std::string("20"));
-    trigger(32783);
+    trigger(MeshCommand::BoundaryNodes);
     EXPECT_FALSE(window->triangulationCurrent());
     EXPECT_TRUE(triangulate->isEnabled());
     EXPECT_FALSE(smooth->isEnabled());
-    trigger(32791);
+    trigger(MeshCommand::Triangulate);
     EXPECT_TRUE(window->triangulationCurrent());
     EXPECT_FALSE(triangulate->isEnabled());
     EXPECT_TRUE(smooth->isEnabled());
     EXPECT_GT(window->document().mesh->triangles.count(), 0);
     // The mouse-mode entries are there but not yet offered.
-    EXPECT_FALSE(window->action(32784)->isEnabled());
+    EXPECT_FALSE(window->action(MeshCommand::AddFloatingNode)->isEnabled());
 }
 
 TEST_F(MeshWindowTest, RefineToQualityAsksItsFormAndTellsWhatItDid) {
-    QAction* refine = window->action(32870);
+    QAction* refine = window->action(MeshCommand::RefineToQuality);
     ASSERT_NE(refine, nullptr);
     ASSERT_TRUE(openReach());
     user.answer(std::string("20"));
-    trigger(32783);
+    trigger(MeshCommand::BoundaryNodes);
     EXPECT_FALSE(refine->isEnabled());
-    trigger(32791);
+    trigger(MeshCommand::Triangulate);
     EXPECT_TRUE(refine->isEnabled());
     const std::int32_t nodes = window->document().mesh->nodes.count();
     const std::size_t before = user.shown().size();
@@ -297,7 +299,7 @@ TEST_F(MeshWindowTest, RefineToQualityAsksItsFormAndTellsWhatItDid) {
         .answer(std::string("0.3"))
         .answer(std::string("0"))
         .answer(Answer::yes);
-    trigger(32870);
+    trigger(MeshCommand::RefineToQuality);
     const std::vector<ScriptedPrompter::Shown>& shown = user.shown();
     ASSERT_GE(shown.size(), before + 5);
     EXPECT_EQ(shown[before].caption, "Refine to Quality");
@@ -318,12 +320,12 @@ TEST_F(MeshWindowTest, RefineToQualityAsksItsFormAndTellsWhatItDid) {
 TEST_F(MeshWindowTest, RefineToQualityCancelledChangesNothing) {
     ASSERT_TRUE(openReach());
     user.answer(std::string("20"));
-    trigger(32783);
-    trigger(32791);
+    trigger(MeshCommand::BoundaryNodes);
+    trigger(MeshCommand::Triangulate);
     const std::int32_t nodes = window->document().mesh->nodes.count();
     const std::size_t messages = user.messages().size();
     user.answer(std::string("0.3")).cancel();
-    trigger(32870);
+    trigger(MeshCommand::RefineToQuality);
     EXPECT_EQ(window->document().mesh->nodes.count(), nodes);
     EXPECT_EQ(user.messages().size(), messages);
     EXPECT_EQ(user.pending(), 0u);
@@ -333,7 +335,7 @@ TEST_F(MeshWindowTest, SetContourIntervalRebuildsTheContoursWithTheEnteredValue)
     ASSERT_TRUE(openReach());
     const ContourSet* before = window->document().bedContours.get();
     user.answer(std::string("0.25"));
-    trigger(32773);
+    trigger(MeshCommand::SetContourInterval);
     ASSERT_FALSE(user.shown().empty());
     EXPECT_EQ(user.shown().back().caption, "Contour Display");
     EXPECT_EQ(user.shown().back().text, "Input desired contour interval");

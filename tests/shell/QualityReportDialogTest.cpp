@@ -17,32 +17,30 @@
 namespace vorn::shell {
 namespace {
 
-constexpr int kMeshQuality = 32891;
-
 class QualityReportDialogTest : public vorn::testing::MeshWindowFixture {
 protected:
     QualityReportDialogTest() : MeshWindowFixture("quality_dialog") {
         EXPECT_TRUE(window->startUp({}));
     }
-    void trigger(int command) {
+    void trigger(CommandId command) {
         QAction* entry = window->action(command);
-        ASSERT_NE(entry, nullptr) << command;
-        ASSERT_TRUE(entry->isEnabled()) << command;
+        ASSERT_NE(entry, nullptr) << describe(command);
+        ASSERT_TRUE(entry->isEnabled()) << describe(command);
         entry->trigger();
     }
 };
 
 TEST_F(QualityReportDialogTest, ShowsTheMeshFiguresAndAClickedTriangleMovesTheView) {
-    QAction* quality = window->action(kMeshQuality);
+    QAction* quality = window->action(MeshCommand::MeshQuality);
     ASSERT_NE(quality, nullptr);
     EXPECT_FALSE(quality->isEnabled());  // no mesh
     ASSERT_TRUE(openReach());
     user.answer(std::string("20"));
-    trigger(32783);
+    trigger(MeshCommand::BoundaryNodes);
     EXPECT_FALSE(quality->isEnabled());  // boundary nodes, not yet triangulated
     user.answer(std::string("15")).answer(std::string("0"));
-    trigger(32786);
-    trigger(32791);
+    trigger(MeshCommand::UniformFill);
+    trigger(MeshCommand::Triangulate);
     ASSERT_TRUE(quality->isEnabled());
 
     const QualityReport expected = makeQualityReport(*window->document().mesh);
@@ -73,7 +71,7 @@ TEST_F(QualityReportDialogTest, ShowsTheMeshFiguresAndAClickedTriangleMovesTheVi
         const QRect row = list->visualItemRect(list->topLevelItem(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(8, row.center().y()));
     });
-    trigger(kMeshQuality);
+    trigger(MeshCommand::MeshQuality);
     ASSERT_TRUE(seen);
 
     // The view is centred on the clicked triangle and zoomed in to it.

@@ -149,11 +149,11 @@ TEST(RoughnessConverterDialogTest, EnterEscapeAndTheCloseBoxCloseItWithoutCalcul
 TEST(RoughnessConverterDialogTest, EachEditorsMenuEntryOpensItAndTheDocumentStaysUnchanged) {
     struct Case {
         EditorKind kind;
-        int command;
+        CommandId command;
     };
-    for (const Case c : {Case{EditorKind::Bed, value_command::kBedRoughnessConverter},
-                         Case{EditorKind::Ice, value_command::kIceRoughnessConverter}}) {
-        SCOPED_TRACE(c.command);
+    for (const Case c : {Case{EditorKind::Bed, BedCommand::RoughnessConverter},
+                         Case{EditorKind::Ice, IceCommand::RoughnessConverter}}) {
+        SCOPED_TRACE(describe(c.command));
         const fs::path folder = vorn::testing::uniqueTempFolder("roughnessconverter");
         fs::create_directories(folder);
         {

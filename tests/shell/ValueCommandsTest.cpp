@@ -32,7 +32,6 @@ namespace vorn::shell {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace value_command;
 
 // The desktop's dialogs, with the messages recorded instead of shown in boxes.
 class RecordingQtPrompter : public QtPrompter {
@@ -115,7 +114,7 @@ std::vector<double> specificGravity(CTopoDoc& doc) {
 TEST(ValueCommandsTest, ValueDialogsKeepARefusedEntryOpenAndApplyTheAcceptedOne) {
     struct Case {
         EditorKind kind;
-        int command;
+        CommandId command;
         const char* caption;
         const char* label;
         const char* shown;
@@ -127,15 +126,16 @@ TEST(ValueCommandsTest, ValueDialogsKeepARefusedEntryOpenAndApplyTheAcceptedOne)
         bool setsModified;
     };
     const Case cases[] = {
-        {EditorKind::Bed, kSetRoughnessEverywhere, "Set Roughness Height",
+        {EditorKind::Bed, BedCommand::SetRoughnessEverywhere, "Set Roughness Height",
          "New Roughness Height:", "0.1", "0", rangeMessage(0.000001, 1000000.0), "0.2", 0.2,
          nodeValues<ShallowNode, &ShallowNode::roughness>, true},
-        {EditorKind::Ice, kSetRoughnessEverywhere, "Set Ice Roughness Height",
+        {EditorKind::Ice, IceCommand::SetRoughnessEverywhere, "Set Ice Roughness Height",
          "New Ice Roughness Height:", "0.1", "abc", numberMessage(), "-0.5", -0.5,
          nodeValues<IceNode, &IceNode::iceRoughness>, true},
-        {EditorKind::Ice, kSetIceThicknessEverywhere, "Set Ice Thickness", "New Ice Thickness:",
-         "1", "", "", "-2.5", -2.5, nodeValues<IceNode, &IceNode::thickness>, true},
-        {EditorKind::Ice, kSetGlobalIceProperties, "Set Global Ice Properties",
+        {EditorKind::Ice, IceCommand::SetThicknessEverywhere, "Set Ice Thickness",
+         "New Ice Thickness:", "1", "", "", "-2.5", -2.5, nodeValues<IceNode, &IceNode::thickness>,
+         true},
+        {EditorKind::Ice, IceCommand::SetGlobalIceProperties, "Set Global Ice Properties",
          "Specific Gravity of Ice:", "0.92", "1.2", rangeMessage(0.0, 1.0), "0.9", 0.9,
          specificGravity, false},
     };
@@ -176,7 +176,7 @@ TEST(ValueCommandsTest, CancelLeavesTheDocumentAsItWas) {
             seen = true;
             testing::typeAndClick(*input, "7", QDialogButtonBox::Cancel);
         });
-        fixture.window.action(kSetIceThicknessEverywhere)->trigger();
+        fixture.window.action(IceCommand::SetThicknessEverywhere)->trigger();
     }
     ASSERT_TRUE(seen);
     auto& ice = dynamic_cast<CVorn_IceDoc&>(fixture.window.document());
@@ -190,7 +190,7 @@ TEST(ValueCommandsTest, TheBedRoughnessBecomesTheRoughnessOfNewNodes) {
     SeenValueDialog seen;
     {
         const auto answer = answerValueDialog(seen, "", "0.35");
-        fixture.window.action(kSetRoughnessEverywhere)->trigger();
+        fixture.window.action(BedCommand::SetRoughnessEverywhere)->trigger();
     }
     ASSERT_TRUE(seen.seen);
     Node* added = fixture.window.document().addNodeAt(5.0, 5.0);
@@ -199,7 +199,7 @@ TEST(ValueCommandsTest, TheBedRoughnessBecomesTheRoughnessOfNewNodes) {
     SeenValueDialog again;
     {
         const auto answer = answerValueDialog(again, "", "0.35");
-        fixture.window.action(kSetRoughnessEverywhere)->trigger();
+        fixture.window.action(BedCommand::SetRoughnessEverywhere)->trigger();
     }
     EXPECT_EQ(again.shown, "0.35");  // the dialog opens on the current value
 }

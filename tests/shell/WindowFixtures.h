@@ -70,7 +70,7 @@ protected:
     }
     void openReach() { ASSERT_TRUE(window.openDocument(reachCopy())); }
     // Triggers the menu entry; `answer` fills the modal dialog it opens, then OK.
-    void confirm(int command, const std::function<void(QWidget*)>& answer) {
+    void confirm(shell::CommandId command, const std::function<void(QWidget*)>& answer) {
         bool answered = false;
         ModalAnswer modal([&](QWidget* dialog) {
             answered = true;
