@@ -88,6 +88,11 @@ void UndoStack::setClean() {
     changed();
 }
 
+void UndoStack::forgetCleanState() {
+    clean_ = kNoClean;
+    changed();
+}
+
 void UndoStack::clear() {
     commands_.clear();
     position_ = clean_ = 0;

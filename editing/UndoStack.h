@@ -46,6 +46,9 @@ public:
     void endGroup();
 
     void setClean();
+    // An edit was made that keeps no step: undo can no longer reach the
+    // clean state, so the document stays modified until the next save.
+    void forgetCleanState();
     bool isClean() const { return clean_ == position_; }
     // Forgets every command, and makes the present state the clean one.
     void clear();

@@ -36,9 +36,10 @@ void CVorn_BedDoc::writeFields(Node& node, const NodeFieldValues& values) {
 void CVorn_BedDoc::setRoughness() {
     const std::optional<double> value = askValue(ValueDialog::bedRoughness, currentRoughness);
     if (!value) return;
-    currentRoughness = *value;
-    setEverywhereOrInRegion(*value,
-                            [](Node& n, double v) { static_cast<ShallowNode&>(n).roughness = v; });
+    setEverywhereOrInRegion(
+        "Set Roughness", *value, currentRoughness,
+        [](const Node& n) { return static_cast<const ShallowNode&>(n).roughness; },
+        [](Node& n, double v) { static_cast<ShallowNode&>(n).roughness = v; });
 }
 
 }  // namespace vorn

@@ -42,23 +42,25 @@ void CVorn_IceDoc::writeFields(Node& node, const NodeFieldValues& values) {
 void CVorn_IceDoc::setIceRoughness() {
     const std::optional<double> value = askValue(ValueDialog::iceRoughness, currentIceRoughness);
     if (!value) return;
-    currentIceRoughness = *value;
-    setEverywhereOrInRegion(*value,
-                            [](Node& n, double v) { static_cast<IceNode&>(n).iceRoughness = v; });
+    setEverywhereOrInRegion(
+        "Set Ice Roughness", *value, currentIceRoughness,
+        [](const Node& n) { return static_cast<const IceNode&>(n).iceRoughness; },
+        [](Node& n, double v) { static_cast<IceNode&>(n).iceRoughness = v; });
 }
 
 void CVorn_IceDoc::setIceThickness() {
     const std::optional<double> value = askValue(ValueDialog::iceThickness, currentIceThickness);
     if (!value) return;
-    currentIceThickness = *value;
-    setEverywhereOrInRegion(*value,
-                            [](Node& n, double v) { static_cast<IceNode&>(n).thickness = v; });
+    setEverywhereOrInRegion(
+        "Set Ice Thickness", *value, currentIceThickness,
+        [](const Node& n) { return static_cast<const IceNode&>(n).thickness; },
+        [](Node& n, double v) { static_cast<IceNode&>(n).thickness = v; });
 }
 
 void CVorn_IceDoc::setGlobalIceProperties() {
     const std::optional<double> value =
         askValue(ValueDialog::iceProperties, icePhysics.specificGravity);
-    if (value) icePhysics.specificGravity = *value;
+    if (value) setSetting("Set Global Ice Properties", icePhysics.specificGravity, *value);
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "editors/TopoDocUndo.h"
 #include "model/Ice.h"
 #include "model/Node.h"
 #include "model/Physics.h"
@@ -24,7 +25,13 @@ CTopoDoc::CTopoDoc(Prompter& user) : user_(user) {
 CTopoDoc::~CTopoDoc() = default;
 
 void CTopoDoc::changed() {
+    ++edits_;
     if (updateAllViews) updateAllViews();
+}
+
+void CTopoDoc::noteUnrecordedEdit() {
+    modified = true;
+    if (undoEnabled_) undo_.forgetCleanState();
 }
 
 std::unique_ptr<Tin> CTopoDoc::makeTin() {
@@ -54,6 +61,7 @@ void CTopoDoc::onNewDocument() {
     resetForNew();
     hideNodeDialog();
     worldBox = WorldBox::scaleToFit(0, tin->computeBounds(0.0), WorldBox::kEditorBorder);
+    undo_.clear();
     changed();
     modified = false;
 }
@@ -68,6 +76,7 @@ bool CTopoDoc::onOpenDocument(const std::string& file) {
     hideNodeDialog();
     worldBox =
         WorldBox::scaleToFit(tin->nodes.count(), tin->computeBounds(0.0), WorldBox::kEditorBorder);
+    undo_.clear();
     changed();
     modified = false;
     fileOpened = true;
@@ -84,6 +93,7 @@ bool CTopoDoc::onSaveDocument(const std::string& file) {
     path = file;
     title = std::filesystem::path(file).filename().string();
     modified = false;
+    undo_.setClean();
     return true;
 }
 
@@ -109,17 +119,30 @@ bool CTopoDoc::saveModified() {
 }
 
 void CTopoDoc::importTopography() {
+    bool imported = false;
+    {
+        const EditRecord record(*this, "Import");
+        imported = importInto();
+    }
+    // An import leaves the document unmodified, as it always has; undoing it
+    // makes it modified.
+    if (imported && undoEnabled_) undo_.setClean();
+}
+
+bool CTopoDoc::importInto() {
     const std::optional<std::string> file = user_.openFile({importFilter(), "", "", ""});
-    if (!file) return;
+    if (!file) return false;
     if (!tin) tin = makeTin();
-    if (!readInto(*file, *tin)) return;
+    if (!readInto(*file, *tin)) return false;
     worldBox =
         WorldBox::scaleToFit(tin->nodes.count(), tin->computeBounds(0.0), WorldBox::kEditorBorder);
     changed();
     modified = false;
+    return true;
 }
 
 bool CTopoDoc::triangulate() {
+    const EditRecord record(*this, "Triangulate");
     if (!tin) tin = makeTin();
     tin->commitNewNodes();
     tin->commitBreaklines();
@@ -172,7 +195,7 @@ Node* CTopoDoc::addNodeAt(double x, double y) {
         // Into the triangulation as it stands; the node keeps its own values.
         if (Triangle* t = tin->locate(node)) tin->insertNode(node, t);
     }
-    modified = true;
+    noteUnrecordedEdit();
     return node;
 }
 
@@ -196,7 +219,7 @@ Node* CTopoDoc::newNodeBeside() {
     list.setCurrent(currentNode);
     list.insertAfterCurrent(node);
     currentNode = node;
-    modified = true;
+    noteUnrecordedEdit();
     return node;
 }
 
@@ -211,7 +234,7 @@ Node* CTopoDoc::deleteCurrentNode() {
         // A fixed node refuses; the current node has moved on all the same.
         tin->markDeleted(doomed);
     }
-    modified = true;
+    noteUnrecordedEdit();
     return currentNode;
 }
 
@@ -226,7 +249,7 @@ void CTopoDoc::showNodeDialog() {
         parametersOf(*n, held.parameter1, held.parameter2);
         nodeDialog.texts = nodeFieldTexts(held);
     }
-    modified = true;
+    noteUnrecordedEdit();
 }
 
 bool CTopoDoc::applyNodeDialog() {
@@ -247,7 +270,7 @@ void CTopoDoc::hideNodeDialog() {
 Segment* CTopoDoc::addBreaklineSegment(Node* a, Node* b) {
     if (!tin) return nullptr;
     Segment* s = tin->addPendingBreakline(new Segment(tin->breaklines.count() + 1, a, b));
-    modified = true;
+    noteUnrecordedEdit();
     return s;
 }
 
@@ -273,7 +296,7 @@ Segment* CTopoDoc::deleteNearestBreaklineSegment(double x, double y) {
         tin->removePendingBreakline(nearest);
     else
         tin->removeBreakline(nearest);
-    modified = true;
+    noteUnrecordedEdit();
     return nearest;
 }
 
@@ -281,11 +304,13 @@ Segment* CTopoDoc::addBoundarySegment(Node* a, Node* b) {
     if (!tin) return nullptr;
     Segment* s = physics().makeBoundarySegment(tin->boundarySegments.count() + 1, a, b, nullptr);
     tin->boundarySegments.append(s);
-    modified = true;
+    noteUnrecordedEdit();
     return s;
 }
 
 void CTopoDoc::clearBoundaries() {
+    const EditRecord record(*this, "Clear All Boundaries");
+    ++edits_;  // the window redraws on its own account
     if (tin) {
         // Triangles must not keep pointing at the segments about to go.
         for (Segment* s : each<Segment>(tin->boundarySegments)) detachFromTriangles(s);
@@ -334,20 +359,6 @@ std::optional<double> CTopoDoc::askValue(ValueDialog dialog, double current) {
         });
     if (!entry) return std::nullopt;
     return readValueDialog(dialog, *entry, current).values;
-}
-
-void CTopoDoc::setEverywhereOrInRegion(double value,
-                                       const std::function<void(Node&, double)>& set) {
-    if (!tin) return;
-    for (Node* n : each<Node>(tin->nodes)) {
-        if (region) {
-            const Triangle* t = region->locate(n);
-            if (t == nullptr || t->status != 1) continue;
-        }
-        set(*n, value);
-    }
-    if (!tin->nodes.empty()) modified = true;
-    changed();
 }
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "editing/UndoStack.h"
 #include "editors/NodeFields.h"
 #include "editors/ValueDialogs.h"
 #include "model/Tin.h"
@@ -71,6 +72,16 @@ public:
     void importTopography();
     bool triangulate();
 
+    // --- Undo ---
+    // Off until a window turns it on. With it on, Import, Triangulate and Clear
+    // All Boundaries work on a copy of the TIN while their step keeps the one
+    // they replaced, the value commands keep the values they replaced, and
+    // `modified` follows the stack's clean state.
+    void setUndoEnabled(bool on);
+    UndoStack& undoStack() { return undo_; }
+    // Called after every push, undo, redo and save, once `modified` follows.
+    std::function<void()> undoChanged;
+
     // --- Nodes ---
     Node* pickNearestNode(double x, double y);
     Node* addNodeAt(double x, double y);
@@ -120,14 +131,36 @@ protected:
     // A value dialog through the Prompter's checked input, which refuses what
     // the dialog's check refuses; nothing on Cancel.
     std::optional<double> askValue(ValueDialog dialog, double current);
-    // Sets a value on every node, or on the nodes inside the closed region.
-    void setEverywhereOrInRegion(double value, const std::function<void(Node&, double)>& set);
+    // Sets a value on every node, or on the nodes inside the closed region, and
+    // makes `current` (the value new nodes take) the value too: one undo step
+    // named `text`, which keeps the values it replaced.
+    void setEverywhereOrInRegion(const std::string& text, double value, double& current,
+                                 const std::function<double(const Node&)>& get,
+                                 const std::function<void(Node&, double)>& set);
+    // A document-wide setting changed to `value`, as one undo step.
+    void setSetting(const std::string& text, double& setting, double value);
     void changed();
+    // An edit that keeps no undo step yet: the document is modified until saved.
+    void noteUnrecordedEdit();
     std::unique_ptr<Tin> makeTin();
     // The whole file into `target` (appending), with its warnings; false when unreadable.
     bool readInto(const std::string& file, Tin& target);
 
     Prompter& user_;
+
+private:
+    class EditRecord;
+    class ValuesCommand;
+    class SettingCommand;
+    struct EditableState;
+    void swapEditableState(EditableState& state);
+    // Import without its step, so that the step can be taken as the clean state.
+    bool importInto();
+
+    UndoStack undo_;
+    bool undoEnabled_ = false;
+    int recordDepth_ = 0;
+    std::uint64_t edits_ = 0;
 };
 
 }  // namespace vorn

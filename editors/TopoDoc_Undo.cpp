@@ -1,0 +1,176 @@
+// Undo in the bed and ice editors: whole-TIN steps keep the TIN they replaced;
+// value steps keep the values they replaced.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editors/TopoDoc.h"
+#include "editors/TopoDocUndo.h"
+#include "model/Ice.h"
+#include "model/Node.h"
+#include "model/Triangle.h"
+
+namespace vorn {
+
+struct CTopoDoc::EditableState {
+    std::unique_ptr<Tin> tin;
+    bool triangulated = false;
+    // The ice editor's global properties, which an import reads from the file.
+    double specificGravity = Ice::kDefaultSpecificGravity;
+};
+
+void CTopoDoc::swapEditableState(EditableState& state) {
+    std::swap(tin, state.tin);
+    std::swap(triangulated, state.triangulated);
+    if (Ice* globals = globalProperties())
+        std::swap(globals->specificGravity, state.specificGravity);
+    // Pointers into the TIN do not follow it: the selection and the node
+    // dialog's node go, and the views build their triangles anew.
+    currentNode = nullptr;
+    hideNodeDialog();
+    retriangulated = true;
+}
+
+void CTopoDoc::setUndoEnabled(bool on) {
+    undoEnabled_ = on;
+    undo_.onChange = [this] {
+        if (undoEnabled_) modified = !undo_.isClean();
+        if (undoChanged) undoChanged();
+    };
+}
+
+namespace {
+
+// The memory of a vector's elements, for the stack's accounting.
+template <class T>
+std::size_t vectorBytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+
+}  // namespace
+
+class CTopoDoc::ValuesCommand : public UndoCommand {
+public:
+    ValuesCommand(CTopoDoc& doc, const std::string& text,
+                  std::vector<std::pair<Node*, double>> before, double value, double& current,
+                  double currentBefore, std::function<void(Node&, double)> set)
+        : UndoCommand(text),
+          doc_(doc),
+          before_(std::move(before)),
+          value_(value),
+          current_(current),
+          currentBefore_(currentBefore),
+          set_(std::move(set)) {}
+    void undo() override {
+        for (const auto& [node, old] : before_) set_(*node, old);
+        current_ = currentBefore_;
+        doc_.changed();
+    }
+    void redo() override {
+        for (const auto& [node, old] : before_) set_(*node, value_);
+        current_ = value_;
+        doc_.changed();
+    }
+    std::size_t bytes() const override { return UndoCommand::bytes() + vectorBytes(before_); }
+
+private:
+    CTopoDoc& doc_;
+    // Each node the command set, with its value before.
+    std::vector<std::pair<Node*, double>> before_;
+    double value_;
+    double& current_;
+    double currentBefore_;
+    std::function<void(Node&, double)> set_;
+};
+
+class CTopoDoc::SettingCommand : public UndoCommand {
+public:
+    SettingCommand(CTopoDoc& doc, const std::string& text, double& setting, double before)
+        : UndoCommand(text), doc_(doc), setting_(setting), other_(before) {}
+    void undo() override { swap(); }
+    void redo() override { swap(); }
+
+private:
+    void swap() {
+        std::swap(setting_, other_);
+        doc_.changed();
+    }
+    CTopoDoc& doc_;
+    double& setting_;
+    double other_;  // the value on the other side of this step
+};
+
+void CTopoDoc::setSetting(const std::string& text, double& setting, double value) {
+    const double before = setting;
+    setting = value;
+    noteUnrecordedEdit();
+    if (undoEnabled_) undo_.push(std::make_unique<SettingCommand>(*this, text, setting, before));
+}
+
+void CTopoDoc::setEverywhereOrInRegion(const std::string& text, double value, double& current,
+                                       const std::function<double(const Node&)>& get,
+                                       const std::function<void(Node&, double)>& set) {
+    const double currentBefore = current;
+    current = value;
+    if (!tin) return;
+    std::vector<std::pair<Node*, double>> before;
+    for (Node* n : each<Node>(tin->nodes)) {
+        if (region) {
+            const Triangle* t = region->locate(n);
+            if (t == nullptr || t->status != 1) continue;
+        }
+        if (undoEnabled_) before.emplace_back(n, get(*n));
+        set(*n, value);
+    }
+    if (!tin->nodes.empty()) modified = true;
+    changed();
+    if (undoEnabled_)
+        undo_.push(std::make_unique<ValuesCommand>(*this, text, std::move(before), value, current,
+                                                   currentBefore, set));
+}
+
+CTopoDoc::EditRecord::EditRecord(CTopoDoc& doc, std::string text)
+    : doc_(doc), text_(std::move(text)), editsBefore_(doc.edits_) {
+    if (!doc_.undoEnabled_ || doc_.recordDepth_++ > 0) return;
+    kept_ = std::make_unique<EditableState>();
+    kept_->tin = doc_.tin ? doc_.tin->clone() : nullptr;
+    kept_->triangulated = doc_.triangulated;
+    if (const Ice* globals = doc_.globalProperties())
+        kept_->specificGravity = globals->specificGravity;
+    doc_.swapEditableState(*kept_);
+}
+
+CTopoDoc::EditRecord::~EditRecord() {
+    if (kept_ == nullptr) {
+        if (doc_.undoEnabled_ && doc_.recordDepth_ > 0) --doc_.recordDepth_;
+        return;
+    }
+    --doc_.recordDepth_;
+    if (doc_.edits_ == editsBefore_) {
+        doc_.swapEditableState(*kept_);
+        return;
+    }
+    class TinCommand : public UndoCommand {
+    public:
+        TinCommand(CTopoDoc& doc, std::string text, std::unique_ptr<EditableState> state)
+            : UndoCommand(std::move(text)), doc_(doc), state_(std::move(state)) {}
+        void undo() override { swap(); }
+        void redo() override { swap(); }
+        std::size_t bytes() const override {
+            return UndoCommand::bytes() + (state_->tin ? state_->tin->footprint() : 0);
+        }
+
+    private:
+        void swap() {
+            doc_.swapEditableState(*state_);
+            doc_.changed();
+        }
+        CTopoDoc& doc_;
+        std::unique_ptr<EditableState> state_;
+    };
+    doc_.undo_.push(std::make_unique<TinCommand>(doc_, text_, std::move(kept_)));
+}
+
+}  // namespace vorn
