@@ -238,18 +238,24 @@ Node* CTopoDoc::deleteCurrentNode() {
     return currentNode;
 }
 
+NodeFieldValues CTopoDoc::fieldsOf(const Node& node) const {
+    NodeFieldValues values;
+    values.code = node.comment() != nullptr ? node.comment() : "";
+    values.x = node.x;
+    values.y = node.y;
+    parametersOf(node, values.parameter1, values.parameter2);
+    return values;
+}
+
 void CTopoDoc::showNodeDialog() {
     nodeDialog.node = currentNode;
     nodeDialog.shown = true;
     if (const Node* n = currentNode) {
-        NodeFieldValues& held = nodeDialog.held;
-        held.code = n->comment() != nullptr ? n->comment() : "";
-        held.x = n->x;
-        held.y = n->y;
-        parametersOf(*n, held.parameter1, held.parameter2);
-        nodeDialog.texts = nodeFieldTexts(held);
+        nodeDialog.held = fieldsOf(*n);
+        nodeDialog.texts = nodeFieldTexts(nodeDialog.held);
     }
-    noteUnrecordedEdit();
+    // Showing changes nothing; with undo on, the applied fields are the edit.
+    if (!undoEnabled_) noteUnrecordedEdit();
 }
 
 bool CTopoDoc::applyNodeDialog() {
@@ -257,7 +263,7 @@ bool CTopoDoc::applyNodeDialog() {
     const DialogReading<NodeFieldValues> reading =
         readNodeFields(editorKind(), nodeDialog.texts, nodeDialog.held);
     if (reading.failure) user_.message(reading.failure->message, Buttons::ok, MessageIcon::warning);
-    writeFields(*nodeDialog.node, reading.values);
+    writeNodeFields(*nodeDialog.node, reading.values);
     nodeDialog.held = reading.values;
     return reading.accepted();
 }

@@ -127,6 +127,10 @@ protected:
     // The node dialog's two parameters of a node, and writing the fields back.
     virtual void parametersOf(const Node& node, double& first, double& second) const = 0;
     virtual void writeFields(Node& node, const NodeFieldValues& values) = 0;
+    NodeFieldValues fieldsOf(const Node& node) const;
+    // Writes the fields into the node as one undo step, "Edit Node", when they
+    // change it.
+    void writeNodeFields(Node& node, const NodeFieldValues& values);
 
     // A value dialog through the Prompter's checked input, which refuses what
     // the dialog's check refuses; nothing on Cancel.
@@ -152,6 +156,7 @@ private:
     class EditRecord;
     class ValuesCommand;
     class SettingCommand;
+    class NodeFieldsCommand;
     struct EditableState;
     void swapEditableState(EditableState& state);
     // Import without its step, so that the step can be taken as the clean state.

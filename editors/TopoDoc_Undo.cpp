@@ -102,11 +102,57 @@ private:
     double other_;  // the value on the other side of this step
 };
 
+// The node dialog's five values of one node, before and after: a delta of a
+// few dozen bytes, so that long runs of node edits stay cheap to keep.
+class CTopoDoc::NodeFieldsCommand : public UndoCommand {
+public:
+    NodeFieldsCommand(CTopoDoc& doc, Node& node, NodeFieldValues before, NodeFieldValues after)
+        : UndoCommand("Edit Node"),
+          doc_(doc),
+          node_(node),
+          before_(std::move(before)),
+          after_(std::move(after)) {}
+    void undo() override { write(before_); }
+    void redo() override { write(after_); }
+    std::size_t bytes() const override {
+        return UndoCommand::bytes() + sizeof(*this) - sizeof(UndoCommand) +
+               before_.code.capacity() + after_.code.capacity();
+    }
+
+private:
+    void write(const NodeFieldValues& values) {
+        doc_.writeFields(node_, values);
+        doc_.changed();
+    }
+    CTopoDoc& doc_;
+    Node& node_;
+    NodeFieldValues before_;
+    NodeFieldValues after_;
+};
+
+void CTopoDoc::writeNodeFields(Node& node, const NodeFieldValues& values) {
+    NodeFieldValues before = fieldsOf(node);
+    writeFields(node, values);
+    NodeFieldValues after = fieldsOf(node);
+    if (after == before) return;
+    changed();
+    if (!undoEnabled_) {
+        modified = true;
+        return;
+    }
+    undo_.push(
+        std::make_unique<NodeFieldsCommand>(*this, node, std::move(before), std::move(after)));
+}
+
 void CTopoDoc::setSetting(const std::string& text, double& setting, double value) {
     const double before = setting;
+    if (value == before) return;
     setting = value;
-    noteUnrecordedEdit();
-    if (undoEnabled_) undo_.push(std::make_unique<SettingCommand>(*this, text, setting, before));
+    // The file stores the setting: closing after the change asks to save it.
+    if (undoEnabled_)
+        undo_.push(std::make_unique<SettingCommand>(*this, text, setting, before));
+    else
+        modified = true;
 }
 
 void CTopoDoc::setEverywhereOrInRegion(const std::string& text, double value, double& current,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editing/UndoStack.h"
@@ -20,6 +21,7 @@ namespace vorn {
 
 class Node;
 class Prompter;
+class RivBound;
 class Segment;
 class Triangle;
 
@@ -167,6 +169,11 @@ public:
     // Differs from what was last opened or saved (always false with undo off).
     bool isModified() const { return !undo_.isClean(); }
 
+    // The mesh shown is the last Triangulate's: no node or boundary has been
+    // generated or cleared since. Triangulate is offered only when it is not,
+    // Smooth and Refine to Quality only when it is.
+    bool triangulationCurrent() const { return triangulationCurrent_; }
+
     // Makes the mesh when it does not exist yet.
     Tin& meshOrNew();
     std::unique_ptr<Tin> makeTin();
@@ -174,7 +181,14 @@ public:
 private:
     class EditRecord;
     class EditCommand;
+    class ConditionsCommand;
     struct EditableState;
+    // One segment's condition code and value, before [0] and after [1] a step.
+    struct ConditionChange {
+        RivBound* segment;
+        std::int32_t code[2];
+        double value[2];
+    };
     // Exchanges the document's editable state with `state`.
     void swapEditableState(EditableState& state);
 
@@ -186,10 +200,15 @@ private:
     // The segment list the condition commands act on, or null after the message.
     ItemList* conditionSegments();
     std::optional<double> conditionValue(std::int32_t code);
+    // Gives each segment `code` and its value, as one step that keeps the
+    // codes and values it replaced.
+    void setConditions(const std::vector<std::pair<Segment*, double>>& values, std::int32_t code);
+    void keepConditionStep(std::vector<ConditionChange> changes);
 
     Prompter& user_;
     UndoStack undo_;
     bool undoEnabled_ = false;
+    bool triangulationCurrent_ = true;
     int recordDepth_ = 0;      // EditRecords open; only the outermost records
     std::uint64_t edits_ = 0;  // counts changes, so a record knows whether one happened
     // The fills' jitter. Each document starts it afresh, so the same commands

@@ -1,7 +1,6 @@
 // Boundary conditions: inflow, outflow and no flow on the boundary segments,
 // by click or for every segment inside a rectangle.
 #include "meshgen/MeshDoc.h"
-#include "meshgen/MeshDocUndo.h"
 #include "model/Node.h"
 #include "model/RivBound.h"
 #include "platform/Prompter.h"
@@ -12,14 +11,21 @@ namespace {
 constexpr std::int32_t kInflow = 1;
 constexpr std::int32_t kOutflow = 3;
 
-void setCondition(Segment* segment, std::int32_t code, double value) {
-    if (auto* r = dynamic_cast<RivBound*>(segment)) {
+}  // namespace
+
+void CVornMeshDoc::setConditions(const std::vector<std::pair<Segment*, double>>& values,
+                                 std::int32_t code) {
+    std::vector<ConditionChange> changes;
+    for (const auto& [segment, value] : values) {
+        auto* r = dynamic_cast<RivBound*>(segment);
+        if (r == nullptr) continue;
+        changes.push_back({r, {r->code, code}, {r->value, value}});
         r->code = code;
         r->value = value;
     }
+    changed();
+    if (undoEnabled_ && !changes.empty()) keepConditionStep(std::move(changes));
 }
-
-}  // namespace
 
 ItemList* CVornMeshDoc::conditionSegments() {
     if (!boundary) {
@@ -50,7 +56,6 @@ std::optional<double> CVornMeshDoc::conditionValue(std::int32_t code) {
 }
 
 void CVornMeshDoc::setConditionAt(double x, double y, std::int32_t code) {
-    const EditRecord record(*this, "Set Boundary Condition");
     ItemList* list = conditionSegments();
     if (list == nullptr) return;
     const Node probe(0, x, y, 0.0);
@@ -73,13 +78,11 @@ void CVornMeshDoc::setConditionAt(double x, double y, std::int32_t code) {
         const double length = nearest->length();
         if (length > 0) stored /= length;
     }
-    setCondition(nearest, code, stored);
-    changed();
+    setConditions({{nearest, stored}}, code);
 }
 
 void CVornMeshDoc::setConditionInArea(double x1, double y1, double x2, double y2,
                                       std::int32_t code) {
-    const EditRecord record(*this, "Set Boundary Condition");
     ItemList* list = conditionSegments();
     if (list == nullptr) return;
     auto inside = [&](const Node* n) {
@@ -95,14 +98,15 @@ void CVornMeshDoc::setConditionInArea(double x1, double y1, double x2, double y2
     }
     const std::optional<double> value = conditionValue(code);
     if (!value) return;
+    std::vector<std::pair<Segment*, double>> values;
     for (Segment* s : selected) {
         double stored = *value;
         // The discharge is shared by length; with no length at all, evenly.
         if (code == kInflow)
             stored = total > 0 ? *value / total : *value / static_cast<double>(selected.size());
-        setCondition(s, code, stored);
+        values.emplace_back(s, stored);
     }
-    changed();
+    setConditions(values, code);
 }
 
 }  // namespace vorn

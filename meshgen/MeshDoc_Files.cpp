@@ -262,12 +262,14 @@ void CVornMeshDoc::newDocument() {
     meshContours.reset();
     triangulated = 0;
     boundaryNodesGenerated = 0;
+    triangulationCurrent_ = true;
     undo_.clear();
     changed();
 }
 
 void CVornMeshDoc::clearBoundary() {
     const EditRecord record(*this, "Clear Boundary");
+    triangulationCurrent_ = false;
     boundary.reset();
     boundaryNodesGenerated = 0;
     boundaryChanged = true;

@@ -32,6 +32,8 @@ void CVornMeshDoc::closePolygon(int kind) {
 
 void CVornMeshDoc::generateBoundaryNodesCommand() {
     const EditRecord record(*this, "Boundary Nodes");
+    // Undone with the rest of the step when the command changes nothing.
+    triangulationCurrent_ = false;
     if (!bed) {
         user_.tell("Bed mesh must be defined first.");
         return;
@@ -68,6 +70,7 @@ bool CVornMeshDoc::fillAllowed() {
 
 void CVornMeshDoc::uniformFill() {
     const EditRecord record(*this, "Uniform Fill");
+    triangulationCurrent_ = false;
     if (!fillAllowed()) return;
     const char* title = "Generate Uniformly Distributed Nodes";
     const std::optional<double> spacing = askNumber(title, "Input desired spacing", "10.0");
@@ -117,6 +120,7 @@ void CVornMeshDoc::bisectAt(double x, double y) {
 
 void CVornMeshDoc::radialFill() {
     const EditRecord record(*this, "Radial Fill");
+    triangulationCurrent_ = false;
     if (!fillAllowed()) return;
     const char* title = "Generate Radially Distributed Nodes";
     const std::optional<double> xc = askNumber(title, "Input x coordinate of center", "1.0");

@@ -65,6 +65,7 @@ bool CVornMeshDoc::triangulateMesh() {
     minimumQI = quality.minimumQI;
     worstTriangle = quality.worstTriangle;
     triangulated = 1;
+    triangulationCurrent_ = true;
     rebuildMeshContours();
     changed();
     return true;

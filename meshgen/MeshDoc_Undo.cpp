@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "meshgen/MeshDoc.h"
 #include "meshgen/MeshDocUndo.h"
 #include "meshgen/MeshQuality.h"
+#include "model/RivBound.h"
 
 namespace vorn {
 
@@ -19,6 +21,7 @@ struct CVornMeshDoc::EditableState {
     std::int32_t triangulated = 0;
     std::int32_t boundaryNodesGenerated = 0;
     bool boundaryChanged = false;
+    bool triangulationCurrent = true;
     double smoothingBias = 0.5;
     double minimumQI = 0.0;
     MinstdRandom fillRandom{1};
@@ -31,6 +34,7 @@ void CVornMeshDoc::swapEditableState(EditableState& state) {
     std::swap(triangulated, state.triangulated);
     std::swap(boundaryNodesGenerated, state.boundaryNodesGenerated);
     std::swap(boundaryChanged, state.boundaryChanged);
+    std::swap(triangulationCurrent_, state.triangulationCurrent);
     std::swap(smoothingBias, state.smoothingBias);
     std::swap(minimumQI, state.minimumQI);
     std::swap(fillRandom_, state.fillRandom);
@@ -64,6 +68,33 @@ private:
     std::unique_ptr<EditableState> state_;
 };
 
+// A condition set on a few segments: their codes and values, both ways.
+class CVornMeshDoc::ConditionsCommand : public UndoCommand {
+public:
+    ConditionsCommand(CVornMeshDoc& doc, std::vector<ConditionChange> changes)
+        : UndoCommand("Set Boundary Condition"), doc_(doc), changes_(std::move(changes)) {}
+    void undo() override { write(0); }
+    void redo() override { write(1); }
+    std::size_t bytes() const override {
+        return UndoCommand::bytes() + changes_.capacity() * sizeof(ConditionChange);
+    }
+
+private:
+    void write(int side) {
+        for (const ConditionChange& change : changes_) {
+            change.segment->code = change.code[side];
+            change.segment->value = change.value[side];
+        }
+        doc_.changed();
+    }
+    CVornMeshDoc& doc_;
+    std::vector<ConditionChange> changes_;
+};
+
+void CVornMeshDoc::keepConditionStep(std::vector<ConditionChange> changes) {
+    undo_.push(std::make_unique<ConditionsCommand>(*this, std::move(changes)));
+}
+
 CVornMeshDoc::EditRecord::EditRecord(CVornMeshDoc& doc, std::string text)
     : doc_(doc), text_(std::move(text)), editsBefore_(doc.edits_) {
     if (!doc_.undoEnabled_ || doc_.recordDepth_++ > 0) return;
@@ -75,6 +106,7 @@ CVornMeshDoc::EditRecord::EditRecord(CVornMeshDoc& doc, std::string text)
     kept_->triangulated = doc_.triangulated;
     kept_->boundaryNodesGenerated = doc_.boundaryNodesGenerated;
     kept_->boundaryChanged = doc_.boundaryChanged;
+    kept_->triangulationCurrent = doc_.triangulationCurrent_;
     kept_->smoothingBias = doc_.smoothingBias;
     kept_->minimumQI = doc_.minimumQI;
     kept_->fillRandom = doc_.fillRandom_;

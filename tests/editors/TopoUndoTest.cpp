@@ -91,8 +91,20 @@ protected:
         ASSERT_NE(doc.closeRegion(), nullptr);
     }
 
+    // The node dialog on the node nearest (20, 20): a new elevation or
+    // thickness each time, and a code.
+    void editNode(CTopoDoc& doc) {
+        ASSERT_NE(doc.pickNearestNode(20, 20), nullptr);
+        doc.showNodeDialog();
+        doc.nodeDialog.texts.parameter1 = std::to_string(1.5 + ++nodeEdits);
+        doc.nodeDialog.texts.code = "pier";
+        EXPECT_TRUE(doc.applyNodeDialog());
+        doc.hideNodeDialog();
+    }
+
     std::vector<Edit> bedEdits() {
         return {
+            {"Edit Node", [this] { editNode(bed); }},
             {"Import",
              [this] {
                  user.answer(writeGrid("more.bed", bed.shallowPhysics, 100, 0, 4));
@@ -117,6 +129,7 @@ protected:
 
     std::vector<Edit> iceEdits() {
         return {
+            {"Edit Node", [this] { editNode(ice); }},
             {"Import",
              [this] {
                  user.answer(writeGrid("more.ice", ice.icePhysics, 100, 0, 4));
@@ -200,6 +213,7 @@ protected:
     }
 
     fs::path folder;
+    int nodeEdits = 0;
     ScriptedPrompter user;
     CVorn_BedDoc bed{user};
     CVorn_IceDoc ice{user};

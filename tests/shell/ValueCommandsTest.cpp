@@ -137,7 +137,8 @@ TEST(ValueCommandsTest, ValueDialogsKeepARefusedEntryOpenAndApplyTheAcceptedOne)
          true},
         {EditorKind::Ice, IceCommand::SetGlobalIceProperties, "Set Global Ice Properties",
          "Specific Gravity of Ice:", "0.92", "1.2", rangeMessage(0.0, 1.0), "0.9", 0.9,
-         specificGravity, false},
+         // The file stores it, so closing after the change asks to save it.
+         specificGravity, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
