@@ -32,8 +32,7 @@ enum class FrameCommand : int {
     Cut = 57635,
     Paste = 57637,
     Undo = 57643,
-    // The number after Undo's, which no program uses; no table has an entry
-    // for it yet, so binding it fails until one is added.
+    // The number after Undo's, which no other command uses.
     Redo = 57644,
     About = 57664,
     Exit = 57665,

@@ -46,6 +46,15 @@ MenuEntry inertEntry(std::string text, CommandId command, std::string prompt, st
     return entry;
 }
 
+MenuEntry undoEntry() {
+    return commandEntry("&Undo\tCtrl+Z", FrameCommand::Undo, "Undo the last action", "Undo");
+}
+
+MenuEntry redoEntry() {
+    return commandEntry("&Redo\tCtrl+Y", FrameCommand::Redo, "Redo the previously undone action",
+                        "Redo");
+}
+
 MenuEntry separator() {
     MenuEntry entry;
     entry.kind = MenuEntry::Kind::Separator;

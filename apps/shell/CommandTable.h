@@ -76,6 +76,9 @@ MenuEntry checkEntry(std::string text, CommandId command, std::string prompt = {
                      std::string tip = {});
 MenuEntry inertEntry(std::string text, CommandId command, std::string prompt = {},
                      std::string tip = {});
+// Edit ▸ Undo and Redo; the window names the step in their texts ("&Undo Smooth").
+MenuEntry undoEntry();
+MenuEntry redoEntry();
 MenuEntry separator();
 MenuEntry recentFilesEntry();
 

@@ -48,7 +48,8 @@ CommandTable makeEditorCommands() {
          }},
         {"&Edit",
          {
-             inertEntry("&Undo\tCtrl+Z", FrameCommand::Undo, "Undo the last action", "Undo"),
+             undoEntry(),
+             redoEntry(),
              separator(),
              inertEntry("Cu&t\tCtrl+X", FrameCommand::Cut,
                         "Cut the selection and put it on the Clipboard", "Cut"),
@@ -181,6 +182,7 @@ CommandTable makeEditorCommands() {
         {"Ctrl+N", FrameCommand::New},   {"Ctrl+O", FrameCommand::Open},
         {"Ctrl+S", FrameCommand::Save},  {"Ctrl+P", FrameCommand::Print},
         {"Ctrl+Z", FrameCommand::Undo},  {"Alt+Backspace", FrameCommand::Undo},
+        {"Ctrl+Y", FrameCommand::Redo},  {"Ctrl+Shift+Z", FrameCommand::Redo},
         {"Ctrl+X", FrameCommand::Cut},   {"Shift+Del", FrameCommand::Cut},
         {"Ctrl+C", FrameCommand::Copy},  {"Ctrl+Ins", FrameCommand::Copy},
         {"Ctrl+V", FrameCommand::Paste}, {"Shift+Ins", FrameCommand::Paste},

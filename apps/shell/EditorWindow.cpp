@@ -11,6 +11,7 @@
 #include "apps/shell/EditorReadout.h"
 #include "apps/shell/EditorValueCommands.h"
 #include "apps/shell/ExportCommands.h"
+#include "apps/shell/UndoMenu.h"
 #include "editors/BedDoc.h"
 #include "editors/IceDoc.h"
 #include "platform/Prompter.h"
@@ -76,6 +77,11 @@ EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& use
     // Set before the document makes its first Tin, which takes the callback over.
     document_->progress = progressCallback();
     document_->updateAllViews = [this] { documentUpdated(); };
+    document_->setUndoEnabled(true);
+    document_->undoChanged = [this] {
+        showUndoState(*this, document_->undoStack());
+        updateCaption();
+    };
     // The ice editor draws straight onto the window.
     view().setDrawDirect(kind == EditorKind::Ice);
     view().setFittedBox([this] { return fittedBox(); });
@@ -91,12 +97,14 @@ EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& use
     bindCsvCommands(*this);
     bindExportCommands(*this);
     enableBackground();
+    showUndoState(*this, document_->undoStack());
 }
 
 EditorWindow::~EditorWindow() {
     // The view may still paint while the window goes; it must find no document.
     view().setScenePass({});
     document_->updateAllViews = nullptr;
+    document_->undoChanged = nullptr;
     document_->progress = nullptr;
 }
 
@@ -113,6 +121,8 @@ template <class Id>
 void EditorWindow::bindEditorCommands() {
     entries_ = {Id::ZoomOnPoint, Id::ZoomOnRectangle, Id::ContoursColour, Id::ChooseBackground,
                 Id::Background};
+    bind(FrameCommand::Undo, [this] { document_->undoStack().undo(); });
+    bind(FrameCommand::Redo, [this] { document_->undoStack().redo(); });
     bind(FrameCommand::Save, [this] { save(false); });
     bind(FrameCommand::SaveAs, [this] { save(true); });
     bind(Id::Import, [this] { importTopography(); });

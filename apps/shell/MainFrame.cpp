@@ -46,7 +46,7 @@ std::string ProgramInfo::fileFilter() const { return filterName + "|*" + filterE
 
 MainFrame::MainFrame(ProgramInfo info, const CommandTable& table, AppSettings& settings,
                      Prompter& user, QWidget* parent)
-    : QMainWindow(parent), info_(std::move(info)), settings_(settings), user_(user) {
+    : QMainWindow(parent), info_(std::move(info)), table_(table), settings_(settings), user_(user) {
     loadShellResources();
     static const bool iconsLoaded = [] {
         registerAppIcons();

@@ -65,6 +65,8 @@ public:
     ~MainFrame() override;
 
     const ProgramInfo& info() const { return info_; }
+    // The table the menus were built from (the programs' tables live as long as the program).
+    const CommandTable& commandTable() const { return table_; }
     DrawingView& view() { return *view_; }
     ViewMapping& mapping() { return mapping_; }
     // The command's action, or null when the program's table lacks it.
@@ -151,6 +153,7 @@ private:
     void preview();
 
     ProgramInfo info_;
+    const CommandTable& table_;
     AppSettings& settings_;
     Prompter& user_;
     ViewMapping mapping_;

@@ -40,6 +40,8 @@ CommandTable makeMeshCommands() {
              commandEntry("E&xit", FrameCommand::Exit,
                           "Quit the application; prompts to save documents", "Exit"),
          }},
+        // Not in the mesh generator's menus of old: undo has come since.
+        {"&Edit", {undoEntry(), redoEntry()}},
         {"&View",
          {
              checkEntry("&Toolbar", FrameCommand::ToggleToolBar, "Show or hide the toolbar",
@@ -165,6 +167,10 @@ CommandTable makeMeshCommands() {
         {"Ctrl+A", MeshCommand::SaveMeshAs},
         {"Ctrl+R", MeshCommand::SaveModelInput},
         {"Ctrl+P", FrameCommand::Print},
+        {"Ctrl+Z", FrameCommand::Undo},
+        {"Alt+Backspace", FrameCommand::Undo},
+        {"Ctrl+Y", FrameCommand::Redo},
+        {"Ctrl+Shift+Z", FrameCommand::Redo},
         {"F1", FrameCommand::Help},
         {"Shift+F1", FrameCommand::ContextHelp},
         {"F2", MeshCommand::ZoomOnRectangle},

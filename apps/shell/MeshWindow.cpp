@@ -11,6 +11,7 @@
 #include "apps/shell/MeshDisplayOptionsDialog.h"
 #include "apps/shell/MeshStatusLine.h"
 #include "apps/shell/QualityReportDialog.h"
+#include "apps/shell/UndoMenu.h"
 #include "meshgen/QualityReport.h"
 #include "platform/Prompter.h"
 
@@ -93,16 +94,23 @@ MeshWindow::MeshWindow(AppSettings& settings, Prompter& user, QWidget* parent)
     });
     view().setStatusReadout([this](WorldPoint at) -> std::optional<QString> {
         if (!doc_.bed || commandDepth_ > 0) return std::nullopt;
-        return QString::fromStdString(meshStatusLine(doc_, at, triangulationCurrent_));
+        return QString::fromStdString(meshStatusLine(doc_, at, doc_.triangulationCurrent()));
     });
     connect(&view(), &DrawingView::mouseModeChanged, this, [this] { updateMenuState(); });
+    doc_.setUndoEnabled(true);
+    doc_.undoStack().onChange = [this] {
+        showUndoState(*this, doc_.undoStack());
+        updateCaption();
+    };
     bindCommands();
+    showUndoState(*this, doc_.undoStack());
     bindExportCommands(*this);
     for (const MeshCommand command : kNotYetWired) requireAction(command).setEnabled(false);
     documentChanged();
 }
 
 MeshWindow::~MeshWindow() {
+    doc_.undoStack().onChange = nullptr;
     doc_.updateAllViews = nullptr;
     doc_.progress = nullptr;
 }
@@ -139,27 +147,20 @@ void MeshWindow::bindCommands() {
         doc_.openModelInput();
         takeDocumentTitle();
     });
+    bindDocumentCommand(FrameCommand::Undo, [this] { doc_.undoStack().undo(); });
+    bindDocumentCommand(FrameCommand::Redo, [this] { doc_.undoStack().redo(); });
     bindDocumentCommand(FrameCommand::Save, [this] { doc_.saveMesh(); });
     bindDocumentCommand(MeshCommand::SaveMeshAs, [this] { doc_.saveMeshAs(); });
     bindDocumentCommand(MeshCommand::SaveModelInput, [this] { doc_.saveModelInput(); });
 
-    bindDocumentCommand(MeshCommand::ClearBoundary, [this] {
-        doc_.clearBoundary();
-        triangulationCurrent_ = false;
-    });
-    bindDocumentCommand(MeshCommand::BoundaryNodes, [this] {
-        doc_.generateBoundaryNodesCommand();
-        triangulationCurrent_ = false;
-    });
+    bindDocumentCommand(MeshCommand::ClearBoundary, [this] { doc_.clearBoundary(); });
+    bindDocumentCommand(MeshCommand::BoundaryNodes,
+                        [this] { doc_.generateBoundaryNodesCommand(); });
     bindDocumentCommand(MeshCommand::UniformFill, [this] {
         endMouseMode();
         doc_.uniformFill();
-        triangulationCurrent_ = false;
     });
-    bindDocumentCommand(MeshCommand::RadialFill, [this] {
-        doc_.radialFill();
-        triangulationCurrent_ = false;
-    });
+    bindDocumentCommand(MeshCommand::RadialFill, [this] { doc_.radialFill(); });
     bindDocumentCommand(MeshCommand::Triangulate, [this] { triangulate(); });
     bindDocumentCommand(MeshCommand::Smooth, [this] { smooth(); });
     bindDocumentCommand(MeshCommand::RefineToQuality, [this] {
@@ -232,7 +233,6 @@ void MeshWindow::makeNewDocument() {
         doc_.newDocument();
     }
     title_ = "Untitled";
-    triangulationCurrent_ = true;
     endMouseMode();
     documentChanged();
 }
@@ -281,12 +281,12 @@ void MeshWindow::updateMenuState() {
     const NavigationModeNumbers& numbers = view().navigation().numbers();
     check(MeshCommand::ZoomOnRectangle, mode == numbers.zoomOnRectangle);
     check(MeshCommand::ZoomOnPoint, mode == numbers.zoomOnPoint);
-    requireAction(MeshCommand::Triangulate).setEnabled(!triangulationCurrent_);
-    requireAction(MeshCommand::Smooth).setEnabled(triangulationCurrent_);
+    requireAction(MeshCommand::Triangulate).setEnabled(!doc_.triangulationCurrent());
+    requireAction(MeshCommand::Smooth).setEnabled(doc_.triangulationCurrent());
     requireAction(MeshCommand::MeshQuality)
         .setEnabled(doc_.mesh != nullptr && doc_.triangulated != 0 &&
                     !doc_.mesh->triangles.empty());
-    requireAction(MeshCommand::RefineToQuality).setEnabled(triangulationCurrent_);
+    requireAction(MeshCommand::RefineToQuality).setEnabled(doc_.triangulationCurrent());
 }
 
 void MeshWindow::takeDocumentTitle() {
@@ -342,7 +342,6 @@ void MeshWindow::showQuality() {
 void MeshWindow::triangulate() {
     if (!doc_.triangulateMesh()) return;
     endMouseMode();
-    triangulationCurrent_ = true;
 }
 
 void MeshWindow::smooth() {

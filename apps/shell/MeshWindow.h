@@ -31,7 +31,7 @@ public:
     // The scene as the next draw takes it, with the display switches.
     const MeshScene& scene() { return scene_.scene(); }
     MeshDisplayOptions& displayOptions() { return scene_.options; }
-    bool triangulationCurrent() const { return triangulationCurrent_; }
+    bool triangulationCurrent() const { return doc_.triangulationCurrent(); }
 
 protected:
     bool openPath(const std::string& path) override;
@@ -66,8 +66,6 @@ private:
     CVornMeshDoc doc_;
     MeshViewScene scene_;
     std::string title_ = "Untitled";
-    // The mesh on screen is the last Triangulate's; cleared by every edit.
-    bool triangulationCurrent_ = true;
     // Inside a document command: the document may be half changed.
     int commandDepth_ = 0;
     // The document's box as the view last saw it, to tell a move of the

@@ -55,8 +55,8 @@ struct BuiltWindow {
 };
 
 const Texts kEditorViewMenu = {"&Toolbar", "&Status Bar"};
-const Texts kEditorEditMenu = {"&Undo\tCtrl+Z", kSep, "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
-                               "&Paste\tCtrl+V"};
+const Texts kEditorEditMenu = {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", kSep,
+                               "Cu&t\tCtrl+X",  "&Copy\tCtrl+C", "&Paste\tCtrl+V"};
 
 Texts editorDisplayMenu(const std::string& contours) {
     return {"&Redraw",
@@ -126,10 +126,10 @@ TEST(CommandBuilderTest, IceEditorMenusDifferFromTheBedEditorsAsItsTableSays) {
               "Set Ice &Thickness Everywhere ...");
 }
 
-TEST(CommandBuilderTest, MeshGeneratorMenusHaveNoEditMenu) {
+TEST(CommandBuilderTest, MeshGeneratorMenusHoldEveryEntryInOrder) {
     BuiltWindow mesh(meshCommands());
-    EXPECT_EQ(mesh.titles(),
-              (Texts{"&File", "&View", "&Boundary", "&Generate", "&Display", "&Options", "&Help"}));
+    EXPECT_EQ(mesh.titles(), (Texts{"&File", "&Edit", "&View", "&Boundary", "&Generate", "&Display",
+                                    "&Options", "&Help"}));
     EXPECT_EQ(mesh.entries(0), (Texts{"&New\tCtrl+N",
                                       "Open &Bed File\tCtrl+B",
                                       "Open &Ice File\tCtrl+I",
@@ -151,12 +151,13 @@ TEST(CommandBuilderTest, MeshGeneratorMenusHaveNoEditMenu) {
                                       "Recent File",
                                       kSep,
                                       "E&xit"}));
-    EXPECT_EQ(mesh.entries(1), kEditorViewMenu);
-    EXPECT_EQ(mesh.entries(2),
+    EXPECT_EQ(mesh.entries(1), (Texts{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
+    EXPECT_EQ(mesh.entries(2), kEditorViewMenu);
+    EXPECT_EQ(mesh.entries(3),
               (Texts{"&Define External Boundary", "Define Internal &Boundary", kSep, "Set &Inflow",
                      "Set &Outflow", "Set &Noflow", kSep, "Set Inflow by Area",
                      "Set Outflow by Area", "Set Noflow by Area", kSep, "Clear Boundary"}));
-    EXPECT_EQ(mesh.entries(3), (Texts{"&Boundary Nodes",
+    EXPECT_EQ(mesh.entries(4), (Texts{"&Boundary Nodes",
                                       "Bisect Boundary Segment",
                                       kSep,
                                       "Add Floating &Node",
@@ -184,17 +185,17 @@ TEST(CommandBuilderTest, MeshGeneratorMenusHaveNoEditMenu) {
                                       kSep,
                                       "Clear Untriangulated Nodes",
                                       "&Clear Mesh"}));
-    EXPECT_EQ(mesh.entries(4),
+    EXPECT_EQ(mesh.entries(5),
               (Texts{"Redraw", kSep, "&Scale To Fit", "&Zoom In On Rectangle", "Zoom On Point",
                      "Zoom Out", "&Center On Point", kSep, "Display Options\t<Rt-Click>", kSep,
                      "Nodes", "&Breaklines", "&Mesh", "&Generated Contours",
                      "&Large Elevation Difference Triangles", "Backgroun&d", kSep,
                      "Find Worst Triangle", "Mesh &Quality..."}));
-    EXPECT_EQ(mesh.entries(5),
+    EXPECT_EQ(mesh.entries(6),
               (Texts{"Snap to &Mesh Breakline Node", "Snap to &Bed Breakline Node", kSep,
                      "Set &Contour Interval", "Set &Topo Smoothing Parameter",
                      "Set &Elevation Difference Threshold", "Set Bad Triangle Threshold"}));
-    EXPECT_EQ(mesh.entries(6), (Texts{kSep, "&About VornMesh..."}));
+    EXPECT_EQ(mesh.entries(7), (Texts{kSep, "&About VornMesh..."}));
 }
 
 std::set<QKeySequence> keysOf(const QAction* action) {
@@ -220,6 +221,14 @@ TEST(CommandBuilderTest, KeysReachTheirCommands) {
         {"bed Background", bed, BedCommand::ChooseBackground, {}},
         {"bed Undo",
          bed,
+         FrameCommand::Undo,
+         {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
+        {"bed Redo",
+         bed,
+         FrameCommand::Redo,
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+        {"mesh Undo",
+         mesh,
          FrameCommand::Undo,
          {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
         {"bed Cut",
@@ -292,12 +301,15 @@ TEST(CommandBuilderTest, NoKeyIsBoundTwiceAndTheIceEditorHasNoHelpKeys) {
 TEST(CommandBuilderTest, CommandsWithoutHandlerStayDisabled) {
     BuiltWindow bed(bedCommands());
     int editEntries = 0;
+    // Undo and Redo have their handlers in the windows; the clipboard entries have none.
     for (QAction* action : bed.menus().at(1)->actions()) {
-        if (action->isSeparator()) continue;
+        if (action->isSeparator() || action == bed.action(FrameCommand::Undo) ||
+            action == bed.action(FrameCommand::Redo))
+            continue;
         ++editEntries;
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
-    EXPECT_EQ(editEntries, 4);
+    EXPECT_EQ(editEntries, 3);
     for (FrameCommand command : {FrameCommand::Cut, FrameCommand::Copy, FrameCommand::Paste}) {
         QWidget* button = bed.built.toolBar->widgetForAction(bed.action(command));
         ASSERT_NE(button, nullptr) << describe(command);

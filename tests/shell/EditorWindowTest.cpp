@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMouseEvent>
 #include <QProgressDialog>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -158,6 +159,40 @@ TEST_F(EditorWindowTest, DisplaySwitchesAndContourRebuilds) {
     window.scene().contourColour.contourParameter = 0;
     window.action(BedCommand::Redraw)->trigger();
     EXPECT_NE(window.contours(), nullptr);
+}
+
+TEST_F(EditorWindowTest, UndoAndRedoNameTheirStepsAndTheSavedStateAsksNothing) {
+    ASSERT_TRUE(window.startUp({reachCopy()}));
+    QAction* undo = window.action(FrameCommand::Undo);
+    QAction* redo = window.action(FrameCommand::Redo);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(undo->text(), "&Undo\tCtrl+Z");
+
+    window.action(BedCommand::Triangulate)->trigger();
+    ASSERT_TRUE(window.document().triangulated);
+    const auto triangles = window.document().tin->triangles.count();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "&Undo Triangulate\tCtrl+Z");
+
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(window.document().triangulated);
+    EXPECT_FALSE(window.document().modified);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(redo->text(), "&Redo Triangulate\tCtrl+Y");
+    // Back at the file as opened: closing asks nothing.
+    EXPECT_TRUE(window.document().saveModified());
+    EXPECT_TRUE(user.messages().empty());
+
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(window.document().triangulated);
+    EXPECT_EQ(window.document().tin->triangles.count(), triangles);
+    EXPECT_TRUE(window.document().modified);
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(redo->text(), "&Redo\tCtrl+Y");
 }
 
 class IceWindowTest : public EditorWindowTest {

@@ -145,7 +145,7 @@ TEST_F(MainFrameTest, BindingAnIdTheTableLacksThrowsAndConnectsNothing) {
     frame.bind(BedCommand::Export, [&exports] { ++exports; });
     int strays = 0;
     const CommandId lacking[] = {MeshCommand::OpenIce, IceCommand::SetThicknessEverywhere,
-                                 FrameCommand::Redo, CommandId{}};
+                                 MeshCommand::BisectBoundarySegment, CommandId{}};
     for (const CommandId id : lacking) {
         SCOPED_TRACE(describe(id));
         EXPECT_EQ(frame.action(id), nullptr);

@@ -283,6 +283,37 @@ TEST_F(MeshWindowTest, TriangulateAndSmoothAreOfferedInTurn) {
     EXPECT_FALSE(window->action(MeshCommand::AddFloatingNode)->isEnabled());
 }
 
+TEST_F(MeshWindowTest, UndoTakesBackTriangulateWithItsMenuStateAndRedoBringsItAgain) {
+    QAction* undo = window->action(FrameCommand::Undo);
+    QAction* redo = window->action(FrameCommand::Redo);
+    EXPECT_FALSE(undo->isEnabled());
+    meshTheReach();
+    const auto triangles = window->document().mesh->triangles.count();
+    EXPECT_EQ(undo->text(), "&Undo Triangulate\tCtrl+Z");
+    press(Qt::Key_Z);
+    EXPECT_FALSE(window->triangulationCurrent());
+    EXPECT_FALSE(window->document().triangulated);
+    EXPECT_TRUE(window->action(MeshCommand::Triangulate)->isEnabled());
+    EXPECT_EQ(undo->text(), "&Undo Uniform Fill\tCtrl+Z");
+    EXPECT_EQ(redo->text(), "&Redo Triangulate\tCtrl+Y");
+    press(Qt::Key_Y);
+    EXPECT_TRUE(window->triangulationCurrent());
+    EXPECT_EQ(window->document().mesh->triangles.count(), triangles);
+    EXPECT_TRUE(window->action(MeshCommand::Smooth)->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    // Saved, then undone and redone back to the saved state: closing asks nothing.
+    user.answer((folder / "reach.msh").string());
+    trigger(FrameCommand::Save);
+    EXPECT_FALSE(window->document().isModified());
+    trigger(FrameCommand::Undo);
+    EXPECT_TRUE(window->document().isModified());
+    trigger(FrameCommand::Redo);
+    const std::size_t shown = user.messages().size();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(user.messages().size(), shown);
+}
+
 TEST_F(MeshWindowTest, RefineToQualityAsksItsFormAndTellsWhatItDid) {
     QAction* refine = window->action(MeshCommand::RefineToQuality);
     ASSERT_NE(refine, nullptr);
