@@ -25,12 +25,28 @@ class RivBound;
 class Segment;
 class Triangle;
 
+// The values of a radial fill, as its five questions ask them.
+struct RadialFillValues {
+    double centreX = 1.0;
+    double centreY = 1.0;
+    double minimumRadius = 1.0;
+    double lines = 16;  // truncated to a whole number of radial lines
+    double startAngle = 0.0;
+};
+
 // The mesh generator's document: the bed it meshes, an optional ice cover, the
 // boundary polygons drawn over the bed, a scratch region polygon and the mesh,
 // with the generation settings. It carries out the file commands and the
 // operations the view's commands and mouse modes call. It never shows a
 // window: every message, question, number and file choice goes through the
 // Prompter it is given.
+//
+// Each operation that asks for values comes twice: the command (no arguments,
+// or the clicked position) asks through the Prompter in the order the program
+// always asked and then calls the operation of the same name that takes the
+// values. That one asks nothing; it tells refusals through the Prompter with
+// the same messages, makes one undo step, and returns whether it did the work.
+// The command line calls only those.
 class CVornMeshDoc {
 public:
     explicit CVornMeshDoc(Prompter& user);
@@ -87,25 +103,33 @@ public:
     // not a bed file or its folder cannot be entered.
     bool openBed(const std::string& path);
     void openIce();
+    bool openIce(const std::string& path);
     void openMesh();
+    bool openMesh(const std::string& path);
     void openModelInput();
+    bool openModelInput(const std::string& path);
     // Save As model input file: asks for the file and the inflow elevation
     // estimate (with numberFromPeripheralNode's check box); returns the count
     // of boundary segment records written, or -1.
     std::int32_t saveModelInput();
+    std::int32_t saveModelInput(const std::string& path, double inflowElevationEstimate);
     // The common tail of opening a mesh or model input file; returns the
     // message it leaves for the caller to show.
     std::string acceptLoadedMesh();
     void saveMesh();
     void saveMeshAs();
+    bool saveMeshAs(const std::string& path);
     // Before the document is closed or replaced: false when the user cancels.
     bool saveModified();
     void newDocument();
 
     // --- Clearing ---
     void clearBoundary();
+    // Clear Mesh and Clear Untriangulated Nodes ask first; discard... do not.
     void clearMesh();
+    void discardMesh();
     void clearUntriangulatedNodes();
+    void discardUntriangulatedNodes();
 
     // --- Queries ---
     // Rebuilds the boundary Tin from the loops of the bed (1) or the mesh (2).
@@ -121,18 +145,26 @@ public:
     // boundary loop; an external one starts a new boundary.
     void closePolygon(int kind);
     void generateBoundaryNodesCommand();
+    // Nodes along the boundary about `spacing` apart.
+    bool generateBoundaryNodes(double spacing);
     void uniformFill();
+    bool uniformFill(double spacing, double angle);
     // Checks for the fills: the bed and the boundary must exist (with messages).
     bool fillAllowed();
     void areaFill(double x1, double y1, double x2, double y2);
+    bool areaFill(double x1, double y1, double x2, double y2, double spacing);
     void bisectAt(double x, double y);
     void radialFill();
+    bool radialFill(const RadialFillValues& values);
     // Region commands: checks before the user draws the region polygon.
     enum class RegionOperation { fill, deleteFloating, refine, refineYellow };
     bool regionAllowed(RegionOperation operation);
     Tin& makeRegion();
-    // Runs the operation on the closed region polygon.
+    // Runs the operation on the closed region polygon; the fill asks for its
+    // spacing, the deletion for a yes. The second form takes the fill's spacing
+    // (the others ignore it) and asks nothing.
     void runRegionOperation(RegionOperation operation);
+    bool runRegionOperation(RegionOperation operation, double spacing);
     // A breakline click: a fixed node, joined to `previous` when given; the
     // new node, or null when it falls outside the boundary or the bed.
     Node* addBreaklineNode(double x, double y, Node* previous);
@@ -142,8 +174,11 @@ public:
     bool triangulateMesh();
     bool smooth();
     void setSmoothingBiasCommand();
+    bool setSmoothingBias(double value);
     void setElevationThresholdCommand();
+    bool setElevationThreshold(double value);
     void setBadTriangleThresholdCommand();
+    bool setBadTriangleThreshold(double value);
     // Centres the world box on the worst triangle and zooms in; false when
     // there is no inside worst triangle.
     bool findWorstTriangle();
@@ -157,8 +192,16 @@ public:
     void refineToQualityCommand();
 
     // --- Boundary conditions ---
+    // The boundary segment nearest the click takes the condition; an inflow's
+    // discharge is shared out per unit length.
     void setConditionAt(double x, double y, std::int32_t code);
+    bool setConditionAt(double x, double y, std::int32_t code, double value);
+    // Every boundary segment with both ends inside the rectangle takes the
+    // condition, an inflow's discharge shared by length; the count of
+    // segments set, or -1 when there are none to set.
     void setConditionInArea(double x1, double y1, double x2, double y2, std::int32_t code);
+    int setConditionInArea(double x1, double y1, double x2, double y2, std::int32_t code,
+                           double value);
 
     // --- Undo ---
     // Off until a window turns it on: the command line keeps no steps. With
@@ -200,6 +243,9 @@ private:
     // The segment list the condition commands act on, or null after the message.
     ItemList* conditionSegments();
     std::optional<double> conditionValue(std::int32_t code);
+    bool boundaryNodesAllowed();
+    // A fill's spacing, or the message that refuses it.
+    bool spacingAccepted(double spacing);
     // Gives each segment `code` and its value, as one step that keeps the
     // codes and values it replaced.
     void setConditions(const std::vector<std::pair<Segment*, double>>& values, std::int32_t code);

@@ -56,8 +56,14 @@ std::optional<double> CVornMeshDoc::conditionValue(std::int32_t code) {
 }
 
 void CVornMeshDoc::setConditionAt(double x, double y, std::int32_t code) {
+    if (conditionSegments() == nullptr) return;
+    if (const std::optional<double> value = conditionValue(code))
+        setConditionAt(x, y, code, *value);
+}
+
+bool CVornMeshDoc::setConditionAt(double x, double y, std::int32_t code, double value) {
     ItemList* list = conditionSegments();
-    if (list == nullptr) return;
+    if (list == nullptr) return false;
     const Node probe(0, x, y, 0.0);
     Segment* nearest = nullptr;
     double best = 0;
@@ -69,9 +75,8 @@ void CVornMeshDoc::setConditionAt(double x, double y, std::int32_t code) {
             best = d;
         }
     }
-    const std::optional<double> value = conditionValue(code);
-    if (!value || nearest == nullptr) return;
-    double stored = *value;
+    if (nearest == nullptr) return false;
+    double stored = value;
     if (code == kInflow) {
         // Discharge per unit length; a segment without length takes it whole
         // rather than an infinite share.
@@ -79,12 +84,20 @@ void CVornMeshDoc::setConditionAt(double x, double y, std::int32_t code) {
         if (length > 0) stored /= length;
     }
     setConditions({{nearest, stored}}, code);
+    return true;
 }
 
 void CVornMeshDoc::setConditionInArea(double x1, double y1, double x2, double y2,
                                       std::int32_t code) {
+    if (conditionSegments() == nullptr) return;
+    if (const std::optional<double> value = conditionValue(code))
+        setConditionInArea(x1, y1, x2, y2, code, *value);
+}
+
+int CVornMeshDoc::setConditionInArea(double x1, double y1, double x2, double y2, std::int32_t code,
+                                     double value) {
     ItemList* list = conditionSegments();
-    if (list == nullptr) return;
+    if (list == nullptr) return -1;
     auto inside = [&](const Node* n) {
         return n != nullptr && x1 < n->workX && n->workX < x2 && y1 < n->workY && n->workY < y2;
     };
@@ -96,17 +109,16 @@ void CVornMeshDoc::setConditionInArea(double x1, double y1, double x2, double y2
             total += s->length();
         }
     }
-    const std::optional<double> value = conditionValue(code);
-    if (!value) return;
     std::vector<std::pair<Segment*, double>> values;
     for (Segment* s : selected) {
-        double stored = *value;
+        double stored = value;
         // The discharge is shared by length; with no length at all, evenly.
         if (code == kInflow)
-            stored = total > 0 ? *value / total : *value / static_cast<double>(selected.size());
+            stored = total > 0 ? value / total : value / static_cast<double>(selected.size());
         values.emplace_back(s, stored);
     }
     setConditions(values, code);
+    return static_cast<int>(values.size());
 }
 
 }  // namespace vorn

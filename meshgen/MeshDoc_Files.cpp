@@ -127,25 +127,32 @@ void CVornMeshDoc::openIce() {
     const std::optional<std::string> path =
         user_.openFile({"Ice Topography Files (*.ice)|*.ice|All Files|*.*||", "",
                         "Select an ice topography file", ""});
-    if (path) {
-        std::string error;
-        TextInput in = TextInput::fromFile(*path, error);
-        if (!error.empty()) {
-            user_.tell(error);
-        } else {
-            ice = std::make_unique<Tin>(icePhysics);
-            ice->keepComments = false;
-            ice->progress = progress;
-            ice->readNodes(in);
-            ice->readBreaklines(in);
-            ice->enforceBoundary();
-            ice->enforceBreaklines();
-            ice->buildSides();
-            const std::string warning = describeSkippedRecords(ice->readReport, *path);
-            if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
-        }
+    if (path)
+        openIce(*path);
+    else
+        changed();
+}
+
+bool CVornMeshDoc::openIce(const std::string& path) {
+    std::string error;
+    TextInput in = TextInput::fromFile(path, error);
+    if (!error.empty()) {
+        user_.tell(error);
+        changed();
+        return false;
     }
+    ice = std::make_unique<Tin>(icePhysics);
+    ice->keepComments = false;
+    ice->progress = progress;
+    ice->readNodes(in);
+    ice->readBreaklines(in);
+    ice->enforceBoundary();
+    ice->enforceBreaklines();
+    ice->buildSides();
+    const std::string warning = describeSkippedRecords(ice->readReport, path);
+    if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
     changed();
+    return true;
 }
 
 void CVornMeshDoc::openMesh() {
@@ -155,29 +162,37 @@ void CVornMeshDoc::openMesh() {
     }
     const std::optional<std::string> path =
         user_.openFile({"Mesh Files (*.msh)|*.msh", "", "", ""});
-    if (!path) return;
+    if (path) openMesh(*path);
+}
+
+bool CVornMeshDoc::openMesh(const std::string& path) {
+    if (!bed) {
+        user_.tell("Bed topography must be defined first!");
+        return false;
+    }
     auto loaded = makeTin();
-    const MeshFileReadResult read = readMeshFile(*path, *loaded);
+    const MeshFileReadResult read = readMeshFile(path, *loaded);
     if (!read.ok()) {
         user_.tell(read.error);
-        return;
+        return false;
     }
     mesh = std::move(loaded);
     currentNode = nullptr;
     worstTriangle = nullptr;
-    meshPath = *path;
+    meshPath = path;
     char counts[200];
     std::snprintf(counts, sizeof counts,
                   "Successfully read %d points, %d boundary segments, and %d breakline segments",
                   read.nodeCount, read.boundaryCount, read.breaklineCount);
     user_.tell(counts);
-    const std::string warning = describeSkippedRecords(read.skipped, *path);
+    const std::string warning = describeSkippedRecords(read.skipped, path);
     if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
     const std::string outcome = acceptLoadedMesh();
-    windowTitle = std::filesystem::path(*path).filename().string() + " - VornMesh";
+    windowTitle = std::filesystem::path(path).filename().string() + " - VornMesh";
     user_.tell(outcome);
     undo_.clear();
     changed();
+    return mesh != nullptr;
 }
 
 std::string CVornMeshDoc::acceptLoadedMesh() {
@@ -227,14 +242,22 @@ void CVornMeshDoc::saveMeshAs() {
     }
     const std::optional<std::string> path =
         user_.saveFile({"Mesh Files (*.msh)|*.msh||", ".msh", "", ""});
-    if (!path) return;
-    const std::string error = writeMeshFile(*path, *mesh);
+    if (path) saveMeshAs(*path);
+}
+
+bool CVornMeshDoc::saveMeshAs(const std::string& path) {
+    if (!mesh) {
+        user_.tell("No mesh data to save!");
+        return false;
+    }
+    const std::string error = writeMeshFile(path, *mesh);
     if (!error.empty()) {
         user_.message(error, Buttons::ok, MessageIcon::error);
-        return;
+        return false;
     }
-    meshPath = *path;
+    meshPath = path;
     undo_.setClean();
+    return true;
 }
 
 bool CVornMeshDoc::saveModified() {
@@ -277,8 +300,11 @@ void CVornMeshDoc::clearBoundary() {
 }
 
 void CVornMeshDoc::clearMesh() {
+    if (user_.askYesNo("Do you want to clear the generated mesh?")) discardMesh();
+}
+
+void CVornMeshDoc::discardMesh() {
     const EditRecord record(*this, "Clear Mesh");
-    if (!user_.askYesNo("Do you want to clear the generated mesh?")) return;
     mesh.reset();
     currentNode = nullptr;
     worstTriangle = nullptr;
@@ -289,8 +315,11 @@ void CVornMeshDoc::clearMesh() {
 }
 
 void CVornMeshDoc::clearUntriangulatedNodes() {
+    if (user_.askYesNo("Do you want to clear untriangulated nodes?")) discardUntriangulatedNodes();
+}
+
+void CVornMeshDoc::discardUntriangulatedNodes() {
     const EditRecord record(*this, "Clear Untriangulated Nodes");
-    if (!user_.askYesNo("Do you want to clear untriangulated nodes?")) return;
     if (mesh) {
         if (triangulated)
             mesh->discardNewNodes();

@@ -30,30 +30,40 @@ void CVornMeshDoc::closePolygon(int kind) {
     changed();
 }
 
-void CVornMeshDoc::generateBoundaryNodesCommand() {
-    const EditRecord record(*this, "Boundary Nodes");
-    // Undone with the rest of the step when the command changes nothing.
-    triangulationCurrent_ = false;
+bool CVornMeshDoc::boundaryNodesAllowed() {
     if (!bed) {
         user_.tell("Bed mesh must be defined first.");
-        return;
+        return false;
     }
     if (!boundary) {
         user_.tell(kNoBoundary);
-        return;
+        return false;
     }
-    meshOrNew();
+    return true;
+}
+
+void CVornMeshDoc::generateBoundaryNodesCommand() {
+    if (!boundaryNodesAllowed()) return;
     const std::optional<double> spacing =
         askNumber("Generate Boundary", "Input desired spacing", "1000.0");
-    if (!spacing) return;
-    if (*spacing <= 0) {
+    if (spacing) generateBoundaryNodes(*spacing);
+}
+
+bool CVornMeshDoc::generateBoundaryNodes(double spacing) {
+    const EditRecord record(*this, "Boundary Nodes");
+    // Undone with the rest of the step when the command changes nothing.
+    triangulationCurrent_ = false;
+    if (!boundaryNodesAllowed()) return false;
+    meshOrNew();
+    if (spacing <= 0) {
         user_.tell(kInvalidSpacing);
-        return;
+        return false;
     }
-    generateBoundaryNodes(*mesh, 0.9 * *spacing, *boundary, *bed);
+    vorn::generateBoundaryNodes(*mesh, 0.9 * spacing, *boundary, *bed);
     triangulated = 0;
     boundaryNodesGenerated = 1;
     changed();
+    return true;
 }
 
 bool CVornMeshDoc::fillAllowed() {
@@ -68,43 +78,51 @@ bool CVornMeshDoc::fillAllowed() {
     return true;
 }
 
+bool CVornMeshDoc::spacingAccepted(double spacing) {
+    if (spacing >= 0) return true;
+    user_.tell(kInvalidSpacing);
+    return false;
+}
+
 void CVornMeshDoc::uniformFill() {
-    const EditRecord record(*this, "Uniform Fill");
-    triangulationCurrent_ = false;
     if (!fillAllowed()) return;
     const char* title = "Generate Uniformly Distributed Nodes";
     const std::optional<double> spacing = askNumber(title, "Input desired spacing", "10.0");
-    if (!spacing) return;
-    if (*spacing < 0) {
-        user_.tell(kInvalidSpacing);
-        return;
-    }
+    if (!spacing || !spacingAccepted(*spacing)) return;
     const std::optional<double> angle = askNumber(title, "Input desired angle", "0.0");
-    if (!angle) return;
-    if (*angle < 0) {
+    if (angle) uniformFill(*spacing, *angle);
+}
+
+bool CVornMeshDoc::uniformFill(double spacing, double angle) {
+    const EditRecord record(*this, "Uniform Fill");
+    triangulationCurrent_ = false;
+    if (!fillAllowed() || !spacingAccepted(spacing)) return false;
+    if (angle < 0) {
         user_.tell("Invalid angle parameter.");
-        return;
+        return false;
     }
     meshOrNew();
     const std::array<double, 4> box = bed->computeBounds(0.01);
-    fillNodes(*mesh, *spacing, *angle, box[0], box[1], box[2], box[3], *boundary, *bed, *boundary,
+    fillNodes(*mesh, spacing, angle, box[0], box[1], box[2], box[3], *boundary, *bed, *boundary,
               fillRandom_);
     changed();
+    return true;
 }
 
 void CVornMeshDoc::areaFill(double x1, double y1, double x2, double y2) {
-    const EditRecord record(*this, "Area Fill");
     if (!fillAllowed()) return;
     const std::optional<double> spacing =
         askNumber("Generate Area Fill Nodes", "Input desired spacing", "10.0");
-    if (!spacing) return;
-    if (*spacing < 0) {
-        user_.tell(kInvalidSpacing);
-        return;
-    }
+    if (spacing) areaFill(x1, y1, x2, y2, *spacing);
+}
+
+bool CVornMeshDoc::areaFill(double x1, double y1, double x2, double y2, double spacing) {
+    const EditRecord record(*this, "Area Fill");
+    if (!fillAllowed() || !spacingAccepted(spacing)) return false;
     meshOrNew();
-    fillNodes(*mesh, *spacing, 0, x1, y1, x2, y2, *boundary, *bed, *boundary, fillRandom_);
+    fillNodes(*mesh, spacing, 0, x1, y1, x2, y2, *boundary, *bed, *boundary, fillRandom_);
     changed();
+    return true;
 }
 
 void CVornMeshDoc::bisectAt(double x, double y) {
@@ -119,8 +137,6 @@ void CVornMeshDoc::bisectAt(double x, double y) {
 }
 
 void CVornMeshDoc::radialFill() {
-    const EditRecord record(*this, "Radial Fill");
-    triangulationCurrent_ = false;
     if (!fillAllowed()) return;
     const char* title = "Generate Radially Distributed Nodes";
     const std::optional<double> xc = askNumber(title, "Input x coordinate of center", "1.0");
@@ -133,20 +149,29 @@ void CVornMeshDoc::radialFill() {
     if (!lines) return;
     const std::optional<double> angle = askNumber(title, "Input starting angle", "0.0");
     if (!angle) return;
+    radialFill({*xc, *yc, *rmin, *lines, *angle});
+}
+
+bool CVornMeshDoc::radialFill(const RadialFillValues& values) {
+    const EditRecord record(*this, "Radial Fill");
+    triangulationCurrent_ = false;
+    if (!fillAllowed()) return false;
     // Truncated as the dialog's integer always was; kept in range before the cast.
-    const double count = std::trunc(std::clamp(*lines, -1.0, 1e9));
-    if (count < 1 || !(*rmin > 0)) {
+    const double count = std::trunc(std::clamp(values.lines, -1.0, 1e9));
+    if (count < 1 || !(values.minimumRadius > 0)) {
         user_.tell("A radial fill needs at least one radial line and a minimum radius above 0.");
-        return;
+        return false;
     }
     meshOrNew();
-    if (fillRadial(*mesh, *xc, *yc, *rmin, static_cast<int>(count), *angle, *boundary, *bed) < 0) {
+    if (fillRadial(*mesh, values.centreX, values.centreY, values.minimumRadius,
+                   static_cast<int>(count), values.startAngle, *boundary, *bed) < 0) {
         user_.tell(
             "These rings would never reach the edge of the bed, or would need too many "
             "nodes; try a larger minimum radius or fewer radial lines.");
-        return;
+        return false;
     }
     changed();
+    return true;
 }
 
 bool CVornMeshDoc::regionAllowed(RegionOperation operation) {
@@ -172,29 +197,38 @@ Tin& CVornMeshDoc::makeRegion() {
 }
 
 void CVornMeshDoc::runRegionOperation(RegionOperation operation) {
+    if (!region) return;
+    double spacing = 0;
+    if (operation == RegionOperation::fill) {
+        const std::optional<double> asked =
+            askNumber("Generate Region Fill Nodes", "Input desired spacing", "10.0");
+        if (!asked) return;
+        spacing = *asked;
+    }
+    if (operation == RegionOperation::deleteFloating &&
+        (!mesh || !user_.askYesNo("Delete nodes in this region?")))
+        return;
+    runRegionOperation(operation, spacing);
+}
+
+bool CVornMeshDoc::runRegionOperation(RegionOperation operation, double spacing) {
     static const char* const kTexts[] = {"Region Fill", "Delete Floating Nodes in Region",
                                          "Region Refine", "Region Refine (Yellow Triangles)"};
     const EditRecord record(*this, kTexts[static_cast<int>(operation)]);
-    if (!region) return;
+    if (!region) return false;
     region->commitNewNodes();
     region->enforceBoundary();
     switch (operation) {
         case RegionOperation::fill: {
-            const std::optional<double> spacing =
-                askNumber("Generate Region Fill Nodes", "Input desired spacing", "10.0");
-            if (!spacing) return;
-            if (*spacing < 0) {
-                user_.tell(kInvalidSpacing);
-                return;
-            }
+            if (!spacingAccepted(spacing)) return false;
             meshOrNew();
             const std::array<double, 4> box = region->computeBounds(0.01);
-            fillNodes(*mesh, *spacing, 0, box[0], box[1], box[2], box[3], *region, *bed, *boundary,
+            fillNodes(*mesh, spacing, 0, box[0], box[1], box[2], box[3], *region, *bed, *boundary,
                       fillRandom_);
             break;
         }
         case RegionOperation::deleteFloating:
-            if (!mesh || !user_.askYesNo("Delete nodes in this region?")) return;
+            if (!mesh) return false;
             deleteNodesInRegion(*mesh, *region);
             currentNode = static_cast<Node*>(mesh->nodes.head());
             break;
@@ -206,6 +240,7 @@ void CVornMeshDoc::runRegionOperation(RegionOperation operation) {
             break;
     }
     changed();
+    return true;
 }
 
 Node* CVornMeshDoc::addBreaklineNode(double x, double y, Node* previous) {

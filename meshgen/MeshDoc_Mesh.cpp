@@ -92,32 +92,46 @@ bool CVornMeshDoc::smooth() {
 }
 
 void CVornMeshDoc::setSmoothingBiasCommand() {
-    const EditRecord record(*this, "Set Topo Smoothing Parameter");
     const std::optional<double> value =
         askNumber("Biased Smoothing", "Bias Parameter Value (0.0 - 1.0)", asDefault(smoothingBias));
-    if (!value) return;
-    if (!validSmoothingBias(*value)) {
+    if (value) setSmoothingBias(*value);
+}
+
+bool CVornMeshDoc::setSmoothingBias(double value) {
+    const EditRecord record(*this, "Set Topo Smoothing Parameter");
+    if (!validSmoothingBias(value)) {
         user_.tell("Invalid parameter.");
-        return;
+        return false;
     }
-    smoothingBias = *value;
+    smoothingBias = value;
     ++edits_;  // nothing to redraw, but the next Smooth differs
+    return true;
 }
 
 void CVornMeshDoc::setElevationThresholdCommand() {
     const std::optional<double> value = askNumber(
         "Highlight Triangles", "Threshold elevation difference", asDefault(elevationThreshold));
-    if (!value || !validElevationThreshold(*value)) return;
-    elevationThreshold = *value;
+    if (value) setElevationThreshold(*value);
+}
+
+bool CVornMeshDoc::setElevationThreshold(double value) {
+    if (!validElevationThreshold(value)) return false;
+    elevationThreshold = value;
     changed();
+    return true;
 }
 
 void CVornMeshDoc::setBadTriangleThresholdCommand() {
     const std::optional<double> value = askNumber("Display Bad Triangles", "Bad triangle threshold",
                                                   asDefault(badTriangleThreshold));
-    if (!value || !validBadTriangleThreshold(*value)) return;
-    badTriangleThreshold = *value;
+    if (value) setBadTriangleThreshold(*value);
+}
+
+bool CVornMeshDoc::setBadTriangleThreshold(double value) {
+    if (!validBadTriangleThreshold(value)) return false;
+    badTriangleThreshold = value;
     changed();
+    return true;
 }
 
 bool CVornMeshDoc::findWorstTriangle() {

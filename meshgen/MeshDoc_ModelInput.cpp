@@ -17,22 +17,29 @@ void CVornMeshDoc::openModelInput() {
     }
     const std::optional<std::string> path =
         user_.openFile({"Mesh Files (*.mvl)|*.mvl", "", "", ""});
-    if (!path) return;
+    if (path) openModelInput(*path);
+}
+
+bool CVornMeshDoc::openModelInput(const std::string& path) {
+    if (!bed) {
+        user_.tell("Bed topography must be defined first!");
+        return false;
+    }
     auto loaded = makeTin();
     ModelInputReadResult read;
     {
         ModelInput input(loaded.get());
         // Relative names of condition series are taken from the bed's folder.
-        read = readModelInputFile(*path, input, baseFolder);
+        read = readModelInputFile(path, input, baseFolder);
         input.releaseLinks();
     }
     if (!read.ok()) {
         user_.tell(read.error);
-        return;
+        return false;
     }
     if (!read.complete || read.skippedBoundaryElements > 0) {
         std::string warning = "Some of ";
-        warning += *path;
+        warning += path;
         warning += " could not be read:";
         if (!read.complete) warning += "\nthe file ends before the counts its header gives";
         if (read.skippedBoundaryElements > 0) {
@@ -46,10 +53,11 @@ void CVornMeshDoc::openModelInput() {
     currentNode = nullptr;
     worstTriangle = nullptr;
     const std::string outcome = acceptLoadedMesh();
-    windowTitle = std::filesystem::path(*path).filename().string() + " - VornMesh";
+    windowTitle = std::filesystem::path(path).filename().string() + " - VornMesh";
     user_.tell(outcome);
     undo_.clear();
     changed();
+    return mesh != nullptr;
 }
 
 std::int32_t CVornMeshDoc::saveModelInput() {
@@ -65,13 +73,20 @@ std::int32_t CVornMeshDoc::saveModelInput() {
                                   "Number from a peripheral node", numberFromPeripheralNode);
     if (!typed) return -1;
     // As askNumber reads it: text that is no number gives 0.
-    const double estimate = std::strtod(typed->c_str(), nullptr);
+    return saveModelInput(*path, std::strtod(typed->c_str(), nullptr));
+}
+
+std::int32_t CVornMeshDoc::saveModelInput(const std::string& path, double estimate) {
+    if (!mesh) {
+        user_.tell("No mesh data to save!");
+        return -1;
+    }
     if (estimate <= 0) {
         user_.tell("Invalid inflow elevation.");
         return -1;
     }
     const ModelInputWriteResult written = saveModelInputFile(
-        *path, mesh.get(), estimate,
+        path, mesh.get(), estimate,
         numberFromPeripheralNode ? NarrowBandStart::peripheralNode : NarrowBandStart::firstNode);
     if (!written.ok()) {
         user_.message(written.error.empty() ? "The file could not be written." : written.error,

@@ -12,7 +12,7 @@ namespace vorn {
 QualitySummary minimumQI(const Tin& mesh) {
     QualitySummary summary;
     for (Triangle* t : each<Triangle>(mesh.triangles)) {
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         const double qi = t->qualityIndex();
         // Strictly smaller: among equals the first in the list stays the worst.
         if (qi < summary.minimumQI) {
@@ -32,7 +32,7 @@ bool isLargeElevationDifference(const Triangle& triangle, Tin& bed, double thres
 }
 
 bool isBadTriangle(const Triangle& triangle, double threshold) {
-    return triangle.status == 1 && triangle.qualityIndex() < threshold;
+    return triangle.isActive() && triangle.qualityIndex() < threshold;
 }
 
 }  // namespace vorn

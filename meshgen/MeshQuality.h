@@ -9,7 +9,7 @@ class Triangle;
 // index of one triangle is Triangle::qualityIndex(): 2A / (3R^2), sqrt(3)/2 for
 // an equilateral triangle, towards 0 for a sliver, negative when clockwise.
 
-// The smallest quality index over the inside triangles (status 1) of a mesh and
+// The smallest quality index over the inside (active) triangles of a mesh and
 // the first triangle, in list order, that has it. 1.0 and null when the mesh
 // has no inside triangle.
 struct QualitySummary {
@@ -26,7 +26,7 @@ double elevationDifference(const Triangle& triangle, Tin& bed);
 // |elevationDifference| strictly above the threshold, whatever the triangle's status.
 bool isLargeElevationDifference(const Triangle& triangle, Tin& bed, double threshold);
 
-// An inside triangle (status 1) whose quality index is strictly below the threshold.
+// An inside (active) triangle whose quality index is strictly below the threshold.
 bool isBadTriangle(const Triangle& triangle, double threshold);
 
 }  // namespace vorn

@@ -149,7 +149,7 @@ SmoothingReport smoothMesh(Tin& mesh, Tin& bed, int passes, double bias,
         std::size_t i = 0;
         for (Node* p : each<Node>(mesh.nodes)) {
             if (p->status == kFloating && p->onBoundary == 0 && p->hintElement != nullptr) {
-                if (p->hintElement->status == 0) {
+                if (!p->hintElement->isActive()) {
                     p->status = kDeleted;
                     ++report.deleted;
                 } else {
@@ -217,7 +217,7 @@ std::int32_t splitPoorBoundaryTriangles(Tin& mesh, double threshold) {
     std::int32_t splits = 0;
     // Splitting appends nodes and segments but leaves the triangles alone.
     for (Triangle* t : each<Triangle>(mesh.triangles)) {
-        if (t->status != 1 || !(t->qualityIndex() < threshold)) continue;
+        if (!t->isActive() || !(t->qualityIndex() < threshold)) continue;
         int segments = 0;
         int across = -1;
         for (int i = 0; i < 3; ++i) {

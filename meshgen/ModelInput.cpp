@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/BoundaryCondition.h"
 #include "model/Node.h"
 #include "model/RivBound.h"
 #include "model/Segment.h"
@@ -15,8 +16,6 @@ double secondValueOf(const Segment& segment) {
     const auto* bound = dynamic_cast<const RivBound*>(&segment);
     return bound != nullptr ? bound->secondValue : 0.0;
 }
-
-bool isOutflow(int code) { return code == 3 || code == 5; }
 
 // Distance from `node` to the line through `segment`, or to its start when it
 // has no length; -1 when the segment has a missing end.
@@ -45,22 +44,22 @@ std::int32_t ModelInput::buildSegmentRecords() {
     if (mesh == nullptr) return 0;
 
     std::int32_t made = 0;
-    int code = 0;
+    std::int32_t code = toCode(BoundaryCondition::NoFlow);
     const Segment* first = nullptr;
     const Segment* last = nullptr;
     double sum = 0;
     auto close = [&] {
-        if (first == nullptr || !(code == 1 || isOutflow(code))) return;
+        if (first == nullptr || !(isInflow(code) || isOutflow(code))) return;
         auto* record = new BoundarySegmentRecord;
         record->number = ++made;
         record->code = code;
         record->startNode = first->nodes[0];
         record->endNode = last->nodes[1];
-        if (code == 1) {
+        if (isInflow(code)) {
             record->discharge = sum;
         } else {
             record->stage = first->boundaryValue();
-            if (code == 5) record->discharge = secondValueOf(*first);
+            if (hasSecondValue(code)) record->discharge = secondValueOf(*first);
         }
         segmentRecords.append(record);
     };
@@ -87,12 +86,12 @@ void ModelInput::averageOutflow() {
     double sum = 0;
     std::int64_t count = 0;
     for (const Segment* segment : each<Segment>(mesh->boundarySegments)) {
-        const int code = segment->boundaryCode();
+        const std::int32_t code = segment->boundaryCode();
         if (isOutflow(code)) {
             sum += segment->boundaryValue();
             ++count;
             outflowSegment = segment;
-        } else if (code == 1) {
+        } else if (isInflow(code)) {
             inflowSegment = segment;
         }
     }

@@ -36,9 +36,9 @@ public:
     BoundarySegmentRecord& operator=(const BoundarySegmentRecord&) = delete;
     ~BoundarySegmentRecord();
 
-    std::int32_t code = 0;  // 1 inflow, 3 outflow, 5 two-valued
-    double stage = 0;       // water surface elevation
-    double discharge = 0;   // QT: the stretch's total discharge
+    std::int32_t code = 0;      // the stretch's BoundaryCondition code
+    double stage = 0;           // water surface elevation
+    double discharge = 0;       // QT: the stretch's total discharge
     Node* startNode = nullptr;  // first node of the stretch's first segment
     Node* endNode = nullptr;    // second node of its last segment
     std::int32_t hasFile = 0;
@@ -60,8 +60,8 @@ public:
     ~ModelInput();
 
     Tin* mesh;
-    const Segment* outflowSegment = nullptr;  // last segment of code 3 or 5
-    const Segment* inflowSegment = nullptr;   // last segment of code 1
+    const Segment* outflowSegment = nullptr;  // last segment of an outflow code (isOutflow)
+    const Segment* inflowSegment = nullptr;   // last inflow segment
     std::int32_t transient = 1;
     std::int32_t meshType = 1;
     std::int32_t dimensions = 2;
@@ -102,14 +102,15 @@ public:
     // the mesh with equal codes, in list order (a run cut by the list's start
     // gives two): inflow with stage 0 and QT the run's total discharge (value
     // per unit length times length, summed); outflow with the first segment's
-    // value as stage and QT 0; code 5 with the first segment's two values.
+    // value as stage and QT 0; a two-valued outflow with the first segment's
+    // two values.
     // No-flow runs (and codes the flow model does not know) make no record.
     // Returns the record count, also kept in boundarySegmentCount.
     std::int32_t buildSegmentRecords();
 
-    // The mean value of the boundary segments of code 3 and 5 (0 when there is
-    // none) into averageOutflowElevation; the last of them becomes the outflow
-    // segment and the last inflow segment the inflow segment.
+    // The mean value of the outflow boundary segments, both codes (0 when there
+    // is none), into averageOutflowElevation; the last of them becomes the
+    // outflow segment and the last inflow segment the inflow segment.
     void averageOutflow();
 
     // The initial depth at `node` when averageOutflowElevation S is positive:

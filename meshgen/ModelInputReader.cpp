@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "meshgen/ModelInput.h"
+#include "model/BoundaryCondition.h"
 #include "model/HabitatNode.h"
 #include "model/RivBound.h"
 #include "model/Shallow.h"
@@ -52,11 +53,10 @@ bool readHeader(TextInput& in, ModelInput& m) {
         const bool read =
             token(in, m.timeSteps) && token(in, m.accelerationFactor) && token(in, m.time) &&
             token(in, m.deltaT) && token(in, m.theta) && token(in, m.uw) &&
-            token(in, m.bedShearEddy) && token(in, m.boundaryUwCode) &&
-            token(in, m.storativity) && token(in, m.diffusiveWave) && token(in, m.uwJacobian) &&
-            token(in, m.plotCode) && token(in, m.transientBoundary) &&
-            token(in, m.maxIterations) && token(in, m.smallDepths) &&
-            token(in, m.jacobianTerms) && token(in, m.eddyConstant) &&
+            token(in, m.bedShearEddy) && token(in, m.boundaryUwCode) && token(in, m.storativity) &&
+            token(in, m.diffusiveWave) && token(in, m.uwJacobian) && token(in, m.plotCode) &&
+            token(in, m.transientBoundary) && token(in, m.maxIterations) &&
+            token(in, m.smallDepths) && token(in, m.jacobianTerms) && token(in, m.eddyConstant) &&
             token(in, m.minGroundwaterDepth) && token(in, m.horizontalShearEddy) &&
             token(in, m.transmissivity);
         if (!read) return false;
@@ -86,8 +86,7 @@ HabitatNode* readNode(TextInput& in, const Shallow& physics) {
     if (!token(in, z) || !token(in, roughness) || !token(in, ignored) || !token(in, depth) ||
         !token(in, qx) || !token(in, qy))
         return nullptr;
-    auto* node =
-        new HabitatNode(physics, number, x, y, z, roughness, kChannelIndex, depth, qx, qy);
+    auto* node = new HabitatNode(physics, number, x, y, z, roughness, kChannelIndex, depth, qx, qy);
     node->status = status;
     return node;
 }
@@ -238,9 +237,9 @@ ModelInputReadResult readModelInput(TextInput& in, ModelInput& input, const std:
             ++result.skippedBoundaryElements;
             continue;
         }
-        const double value = code == 1 ? b : code == 3 || code == 5 ? a : 0.0;
+        const double value = isInflow(code) ? b : isOutflow(code) ? a : 0.0;
         auto* segment = new RivBound(number, start, end, code, value);
-        if (code == 5) segment->secondValue = b;
+        if (hasSecondValue(code)) segment->secondValue = b;
         mesh->boundarySegments.append(segment);
     }
 

@@ -164,7 +164,7 @@ std::int32_t renumberForNarrowBand(Tin& mesh, NarrowBandStart start) {
         for (const Node* corner : t->nodes) {
             const std::int64_t i = members.slot(corner);
             if (i < 0) continue;
-            if (t->status == 1) --counter[static_cast<std::size_t>(i)];
+            if (t->isActive()) --counter[static_cast<std::size_t>(i)];
             if (anyTriangle[static_cast<std::size_t>(i)] == nullptr)
                 anyTriangle[static_cast<std::size_t>(i)] = t;
         }
@@ -211,7 +211,7 @@ std::int32_t renumberForNarrowBand(Tin& mesh, NarrowBandStart start) {
 std::int64_t meshBandwidth(const Tin& mesh) {
     std::int64_t band = 0;
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         for (int i = 0; i < 3; ++i) {
             const Node* a = t->nodes[i];
             const Node* b = t->nodes[(i + 1) % 3];

@@ -13,7 +13,7 @@ enum class NarrowBandStart {
 
 // Renumbers a triangulated mesh for a narrow band of the flow model's matrix,
 // in reverse Cuthill-McKee order:
-// - triangles are numbered 1..M in list order, inside (status 1) and outside;
+// - triangles are numbered 1..M in list order, inside (active) and outside;
 // - starting from the first node of `nodes`, or with `peripheralNode` from a
 //   node far out found by repeated breadth-first searches over the same
 //   neighbours from there (each from the node of least degree in the previous

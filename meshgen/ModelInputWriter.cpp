@@ -4,6 +4,7 @@
 
 #include "meshgen/ModelInput.h"
 #include "meshgen/ModelInputRenumbering.h"
+#include "model/BoundaryCondition.h"
 #include "model/Node.h"
 #include "model/RivBound.h"
 #include "model/SafeFile.h"
@@ -68,7 +69,7 @@ void writeHeader(TextOutput& out, const ModelInput& in, const Tin& mesh) {
 
     std::int32_t inside = 0;
     for (const Triangle* t : each<Triangle>(mesh.triangles))
-        if (t->status == 1) ++inside;
+        if (t->isActive()) ++inside;
     out.text(" Number of Parameters = ").integer(in.parameterCount).endLine();
     out.text(" Number of Boundary Parameters = ").integer(in.boundaryParameterCount).endLine();
     out.text(" Number of Nodes = ").integer(mesh.nodes.count()).endLine();
@@ -107,7 +108,7 @@ void writeElements(TextOutput& out, const Tin& mesh) {
     line(out, " Element #, vtype, gtype, nodes");
     out.endLine();
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         out.integer(t->number).text("\t210\t210\t");
         for (const Node* corner : t->nodes) out.integer(numberOf(corner)).put('\t');
         line(out, "0.0\t0.0\t0.0");
@@ -120,22 +121,23 @@ void writeBoundaryElements(TextOutput& out, const Tin& mesh) {
     for (const Segment* s : each<Segment>(mesh.boundarySegments)) {
         out.integer(s->number).text("\t111\t111\t");
         out.integer(numberOf(s->nodes[0])).put('\t').integer(numberOf(s->nodes[1])).put('\t');
-        switch (s->boundaryCode()) {
-            case 1:
+        switch (toBoundaryCondition(s->boundaryCode())) {
+            case BoundaryCondition::Inflow:
                 out.text("0\t").real(s->boundaryValue());
                 line(out, "\t0\t0\t0\t0\t0\t1\t0\t0");
                 break;
-            case 3:
+            case BoundaryCondition::Outflow:
                 out.real(s->boundaryValue());
                 line(out, "\t0\t0\t0\t0\t0\t0\t3\t0\t0");
                 break;
-            case 5: {
+            case BoundaryCondition::TwoValuedOutflow: {
                 const auto* bound = dynamic_cast<const RivBound*>(s);
                 out.real(s->boundaryValue()).put('\t').real(bound ? bound->secondValue : 0.0);
                 line(out, "\t0\t0\t0\t0\t0\t5\t0\t0");
                 break;
             }
-            default:  // no flow, and codes the flow model does not know
+            case BoundaryCondition::NoFlow:
+            default:  // and codes the flow model does not know
                 line(out, "0\t0\t0\t0\t0\t0\t0\t0\t0\t0");
                 break;
         }

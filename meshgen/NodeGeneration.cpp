@@ -22,7 +22,7 @@ constexpr double kMostFillCandidates = 1e9;
 
 bool activeAt(Tin& tin, double x, double y) {
     const Triangle* t = tin.locate(x, y);
-    return t != nullptr && t->status == 1;
+    return t != nullptr && t->isActive();
 }
 
 // Gives `node` the values of `source` where it stands, when `source` has a
@@ -215,7 +215,7 @@ std::int32_t refineWhere(Tin& mesh, Tin& region, Tin& bed, Select select) {
     std::int32_t number = mesh.nextNodeNumber();
     std::int32_t kept = 0;
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
-        if (t->status != 1 || !select(*t)) continue;
+        if (!t->isActive() || !select(*t)) continue;
         Node* node = mesh.physics->makeNode(number, 0.0, 0.0, 100.0);
         t->interpolateCentroid(node);
         if (keepWhereInside(mesh, node, bed, {&region})) {

@@ -12,8 +12,8 @@ class Tin;
 // How the mesh generator populates a mesh: boundary loops, nodes along them,
 // fills of the interior and refinement. Every operation adds to the target
 // Tin's pending lists (newNodes, newBoundarySegments) or marks nodes; the next
-// triangulation turns them into a mesh. "Inside" a Tin means in a triangle of
-// status 1. Nodes outside the bed, the boundary or the region are dropped.
+// triangulation turns them into a mesh. "Inside" a Tin means in an active
+// triangle. Nodes outside the bed, the boundary or the region are dropped.
 
 struct MapPoint {
     double x, y;

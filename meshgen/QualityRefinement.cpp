@@ -307,8 +307,8 @@ bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const N
         const Node* p = t->nodes[(k + 1) % 3];
         const Node* q = t->nodes[(k + 2) % 3];
         const double pqx = q->x - p->x, pqy = q->y - p->y;
-        spokes_.push_back({p->x, p->y, q->x, q->y, pqx * pqx + pqy * pqy, t->status == 1});
-        if (t->status != 1) continue;
+        spokes_.push_back({p->x, p->y, q->x, q->y, pqx * pqx + pqy * pqy, t->isActive()});
+        if (!t->isActive()) continue;
         sx += p->x + q->x;
         sy += p->y + q->y;
         // The apex of the equilateral triangle on p-q, on n's side.
@@ -422,7 +422,7 @@ void Refinement::improve() {
                 continue;
             if (!closedRing(n, ring)) continue;
             if (!sliding && std::any_of(ring.begin(), ring.end(),
-                                        [](const Triangle* t) { return t->status != 1; }))
+                                        [](const Triangle* t) { return !t->isActive(); }))
                 continue;
             if (pass > 0 && std::none_of(ring.begin(), ring.end(), [&](const Triangle* t) {
                     return movedBefore.count(t->nodes[0]) != 0 ||
@@ -473,7 +473,7 @@ bool Refinement::collect() {
     // Segments with a corner of a triangle beside them in their diametral circle.
     std::vector<std::pair<double, Triangle*>> poor;
     for (Triangle* t : each<Triangle>(mesh_.triangles)) {
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         t->computeArea();
         for (int i = 0; i < 3; ++i) {
             const Constraint c = constraintAcross(*t, i);
@@ -511,7 +511,7 @@ bool Refinement::collect() {
         }
         mesh_.triangles.setCurrent(t);
         const Triangle* at = mesh_.locate(x, y);
-        if (at == nullptr || at->status != 1 || claimed.count(at) != 0) continue;
+        if (at == nullptr || !at->isActive() || claimed.count(at) != 0) continue;
         claimed.insert(t);
         claimed.insert(at);
         for (const Element* e : t->neighbours)
@@ -600,7 +600,7 @@ QualityRefinementReport Refinement::run(const ProgressCallback& progress) {
     double sum = 0;
     std::int32_t inside = 0;
     for (Triangle* t : each<Triangle>(mesh_.triangles)) {
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         t->computeArea();
         sum += t->qualityIndex();
         ++inside;

@@ -52,7 +52,7 @@ QualityReport makeQualityReport(const Tin& mesh) {
     std::vector<RatedTriangle> rated;
     double smallestAngle = 180.0, largestAngle = 0.0;
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
-        if (t->status != 1 || !complete(*t)) continue;
+        if (!t->isActive() || !complete(*t)) continue;
         RatedTriangle r;
         r.number = trianglePosition.at(t);
         r.qi = t->qualityIndex();
@@ -79,7 +79,7 @@ QualityReport makeQualityReport(const Tin& mesh) {
             report.band = std::max(report.band, d < 0 ? -d : d);
 
             const Element* across = t->neighbours[i];
-            if (across == nullptr || !across->isTriangle() || across->status != 1) continue;
+            if (across == nullptr || !across->isTriangle() || !across->isActive()) continue;
             const auto& other = static_cast<const Triangle&>(*across);
             if (!complete(other)) continue;
             const double mine = areaOf(*t), theirs = areaOf(other);

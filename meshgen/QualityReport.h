@@ -9,7 +9,7 @@ namespace vorn {
 
 class Tin;
 
-// How well shaped a mesh is, over its inside (status 1) triangles only, as the
+// How well shaped a mesh is, over its inside (active) triangles only, as the
 // engineer reads it before handing the mesh to the flow model. Geometry uses
 // the nodes' working positions, as Triangle::qualityIndex() does; centroids
 // and extents use the stored positions, which the view draws.

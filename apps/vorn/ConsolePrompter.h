@@ -7,8 +7,9 @@
 
 namespace vorn::cli {
 
-// Answers a document's dialogs from a queue given by the command's options and
-// prints every message it shows, as the desktop program would show them.
+// Prints every message a document shows, as the desktop program would show
+// them. The commands call operations that take their values, so no question
+// should come; one that does is answered as Cancel and counted (unanswered()).
 class ConsolePrompter : public ScriptedPrompter {
 public:
     Answer message(const std::string& text, Buttons buttons, MessageIcon icon,

@@ -10,6 +10,7 @@
 #include "meshgen/MeshFile.h"
 #include "meshgen/ModelInput.h"
 #include "meshgen/ModelInputReader.h"
+#include "model/BoundaryCondition.h"
 #include "model/Extent.h"
 #include "model/Node.h"
 #include "model/Segment.h"
@@ -37,18 +38,31 @@ void describeTin(Tin& tin) {
     Extent extent;
     const Node* sample = nullptr;
     for (const Node* n : each<Node>(tin.nodes)) {
-        if (n->status >= 0 && n->status <= 3) ++byStatus[n->status];
+        if (n->status >= kFloating && n->status <= kDeleted) ++byStatus[n->status];
         withComment += n->comment() != nullptr;
         extent.add(n->x, n->y);
         sample = n;
     }
     std::printf("nodes: %d  (floating %d, fixed %d, sliding %d, deleted %d; %d with a comment)\n",
-                tin.nodes.count(), byStatus[0], byStatus[1], byStatus[2], byStatus[3], withComment);
+                tin.nodes.count(), byStatus[kFloating], byStatus[kFixed], byStatus[kSliding],
+                byStatus[kDeleted], withComment);
     std::printf("breaklines: %d\n", tin.breaklines.count());
-    int byCode[4] = {0, 0, 0, 0};  // no flow, inflow, outflow, other
+    int byCode[4] = {0, 0, 0, 0};  // no flow, inflow, outflow, other (two-valued too)
     for (const Segment* s : each<Segment>(tin.boundarySegments)) {
-        const int code = s->boundaryCode();
-        ++byCode[code == 0 ? 0 : code == 1 ? 1 : code == 3 ? 2 : 3];
+        switch (toBoundaryCondition(s->boundaryCode())) {
+            case BoundaryCondition::NoFlow:
+                ++byCode[0];
+                break;
+            case BoundaryCondition::Inflow:
+                ++byCode[1];
+                break;
+            case BoundaryCondition::Outflow:
+                ++byCode[2];
+                break;
+            default:
+                ++byCode[3];
+                break;
+        }
     }
     std::printf("boundary segments: %d in %d loop(s)", tin.boundarySegments.count(),
                 countLoops(tin.boundarySegments));

@@ -15,7 +15,6 @@
 #include "meshgen/MeshQuality.h"
 #include "model/Node.h"
 #include "model/Triangle.h"
-#include "platform/ScriptedPrompter.h"
 
 namespace vorn::cli {
 namespace {
@@ -52,12 +51,6 @@ std::optional<AreaCondition> areaCondition(const std::string& text) {
     const auto& c = *corners;
     return AreaCondition{std::min(c[0], c[2]), std::min(c[1], c[3]), std::max(c[0], c[2]),
                          std::max(c[1], c[3]), (*value)[0]};
-}
-
-std::string number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
 }
 
 int usage(const std::string& what) {
@@ -119,23 +112,17 @@ int runMesh(const MeshOptions& options) {
                      options.bed.c_str());
         return 1;
     }
-    if (!options.ice.empty()) {
-        user.answer(options.ice);
-        doc.openIce();
-    }
+    if (!options.ice.empty()) doc.openIce(options.ice);
     step("Boundary nodes");
-    user.answer(number(options.boundarySpacing));
-    doc.generateBoundaryNodesCommand();
-    if (!doc.boundaryNodesGenerated) return failed();
+    if (!doc.generateBoundaryNodes(options.boundarySpacing)) return failed();
     if (fill) {
         step("Uniform fill");
-        user.answer(number((*fill)[0])).answer(number(fill->size() > 1 ? (*fill)[1] : 0.0));
-        doc.uniformFill();
+        doc.uniformFill((*fill)[0], fill->size() > 1 ? (*fill)[1] : 0.0);
     }
     if (radial) {
         step("Radial fill");
-        for (double v : *radial) user.answer(number(v));
-        doc.radialFill();
+        const std::vector<double>& v = *radial;
+        doc.radialFill({v[0], v[1], v[2], v[3], v[4]});
     }
     step("Triangulating");
     if (!doc.triangulateMesh()) return failed();
@@ -165,26 +152,28 @@ int runMesh(const MeshOptions& options) {
         if (!refined) return failed();
     }
     step("Boundary conditions");
-    for (const auto& [code, c] : conditions) {
-        user.answer(number(c.value));
-        doc.setConditionInArea(c.x1, c.y1, c.x2, c.y2, code);
-    }
+    for (const auto& [code, c] : conditions)
+        doc.setConditionInArea(c.x1, c.y1, c.x2, c.y2, code, c.value);
 
     std::int32_t records = -1;
     if (!options.msh.empty()) {
         step("Writing the mesh file");
-        user.answer(options.msh);
-        doc.saveMeshAs();
-        if (doc.meshPath != options.msh) return failed();
+        if (!doc.saveMeshAs(options.msh)) return failed();
     }
     if (!options.output.empty()) {
         step("Writing the model input file");
-        user.answer(options.output).answer(number(*options.estimate));
         doc.numberFromPeripheralNode = options.peripheralStart;
-        records = doc.saveModelInput();
+        records = doc.saveModelInput(options.output, *options.estimate);
         if (records < 0) return failed();
     }
     progress.clear();
+    // The operations called take their values; a question means one of them
+    // was a dialog's command, which the command line cannot answer.
+    if (user.unanswered() > 0) {
+        std::fprintf(stderr,
+                     "vorn: the mesh generator asked a question the command line cannot answer\n");
+        return 1;
+    }
 
     const Tin& mesh = *doc.mesh;
     int inside = 0, bad = 0;

@@ -150,11 +150,10 @@ int runQuality(const QualityOptions& options) {
         mesh = own.get();
     } else {
         if (doc.openBed(options.bed)) {
-            user.answer(options.mesh);
             if (modelInput)
-                doc.openModelInput();
+                doc.openModelInput(options.mesh);
             else
-                doc.openMesh();
+                doc.openMesh(options.mesh);
         }
         if (!doc.mesh) {
             for (const std::string& message : user.messages())

@@ -206,18 +206,12 @@ int renderMeshGenerator(const RenderOptions& options, const Geometry& geometry) 
     CVornMeshDoc doc(user);
     if (!doc.openBed(options.input)) return 1;
     if (!options.mesh.empty()) {
-        user.answer(options.mesh);
-        if (lowerCaseExtension(options.mesh) == "mvl")
-            doc.openModelInput();
-        else
-            doc.openMesh();
-        if (!doc.mesh) return 1;
+        const bool opened = lowerCaseExtension(options.mesh) == "mvl"
+                                ? doc.openModelInput(options.mesh)
+                                : doc.openMesh(options.mesh);
+        if (!opened) return 1;
     }
-    if (!options.ice.empty()) {
-        user.answer(options.ice);
-        doc.openIce();
-        if (!doc.ice) return 1;
-    }
+    if (!options.ice.empty() && !doc.openIce(options.ice)) return 1;
 
     MeshScene scene;
     MeshDisplayOptions& o = scene.options;

@@ -149,7 +149,7 @@ int runTriangulate(const TriangulateOptions& options) {
                      tin->nodes.count());
     if (kind != InputKind::points) {
         std::int32_t active = 0;
-        for (const Triangle* t : each<Triangle>(tin->triangles)) active += t->status == 1;
+        for (const Triangle* t : each<Triangle>(tin->triangles)) active += t->isActive();
         std::printf("breaklines: %d  dropped: %d", tin->breaklines.count(),
                     editor.droppedBreaklines);
         if (options.boundary)
