@@ -35,11 +35,16 @@ void CVorn_BedDoc::writeFields(Node& node, const NodeFieldValues& values) {
 
 void CVorn_BedDoc::setRoughness() {
     const std::optional<double> value = askValue(ValueDialog::bedRoughness, currentRoughness);
-    if (!value) return;
+    if (value) setRoughness(*value);
+}
+
+bool CVorn_BedDoc::setRoughness(double value) {
+    if (!valueAccepted(ValueDialog::bedRoughness, value)) return false;
     setEverywhereOrInRegion(
-        "Set Roughness", *value, currentRoughness,
+        "Set Roughness", value, currentRoughness,
         [](const Node& n) { return static_cast<const ShallowNode&>(n).roughness; },
         [](Node& n, double v) { static_cast<ShallowNode&>(n).roughness = v; });
+    return true;
 }
 
 }  // namespace vorn

@@ -16,6 +16,9 @@ public:
 
     // "&Set Roughness Everywhere ...", and inside the region when one is closed.
     void setRoughness();
+    // The value taken without the dialog; false, changing nothing, when the
+    // dialog would refuse it.
+    bool setRoughness(double value);
 
 protected:
     Physics& physics() override { return shallowPhysics; }

@@ -41,26 +41,42 @@ void CVorn_IceDoc::writeFields(Node& node, const NodeFieldValues& values) {
 
 void CVorn_IceDoc::setIceRoughness() {
     const std::optional<double> value = askValue(ValueDialog::iceRoughness, currentIceRoughness);
-    if (!value) return;
+    if (value) setIceRoughness(*value);
+}
+
+bool CVorn_IceDoc::setIceRoughness(double value) {
+    if (!valueAccepted(ValueDialog::iceRoughness, value)) return false;
     setEverywhereOrInRegion(
-        "Set Ice Roughness", *value, currentIceRoughness,
+        "Set Ice Roughness", value, currentIceRoughness,
         [](const Node& n) { return static_cast<const IceNode&>(n).iceRoughness; },
         [](Node& n, double v) { static_cast<IceNode&>(n).iceRoughness = v; });
+    return true;
 }
 
 void CVorn_IceDoc::setIceThickness() {
     const std::optional<double> value = askValue(ValueDialog::iceThickness, currentIceThickness);
-    if (!value) return;
+    if (value) setIceThickness(*value);
+}
+
+bool CVorn_IceDoc::setIceThickness(double value) {
+    if (!valueAccepted(ValueDialog::iceThickness, value)) return false;
     setEverywhereOrInRegion(
-        "Set Ice Thickness", *value, currentIceThickness,
+        "Set Ice Thickness", value, currentIceThickness,
         [](const Node& n) { return static_cast<const IceNode&>(n).thickness; },
         [](Node& n, double v) { static_cast<IceNode&>(n).thickness = v; });
+    return true;
 }
 
 void CVorn_IceDoc::setGlobalIceProperties() {
     const std::optional<double> value =
         askValue(ValueDialog::iceProperties, icePhysics.specificGravity);
-    if (value) setSetting("Set Global Ice Properties", icePhysics.specificGravity, *value);
+    if (value) setGlobalIceProperties(*value);
+}
+
+bool CVorn_IceDoc::setGlobalIceProperties(double specificGravity) {
+    if (!valueAccepted(ValueDialog::iceProperties, specificGravity)) return false;
+    setSetting("Set Global Ice Properties", icePhysics.specificGravity, specificGravity);
+    return true;
 }
 
 }  // namespace vorn

@@ -19,9 +19,14 @@ public:
     // thickness, 0 when no region is being drawn.
     int regionProperty = 0;
 
+    // Each command asks through its value dialog, then calls its twin, which
+    // takes the value (false, changing nothing, when the dialog would refuse it).
     void setIceRoughness();
+    bool setIceRoughness(double value);
     void setIceThickness();
+    bool setIceThickness(double value);
     void setGlobalIceProperties();
+    bool setGlobalIceProperties(double specificGravity);
 
 protected:
     Physics& physics() override { return icePhysics; }

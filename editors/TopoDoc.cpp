@@ -1,5 +1,6 @@
 #include "editors/TopoDoc.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -119,21 +120,25 @@ bool CTopoDoc::saveModified() {
 }
 
 void CTopoDoc::importTopography() {
+    const std::optional<std::string> file = user_.openFile({importFilter(), "", "", ""});
+    if (file) importTopography(*file);
+}
+
+bool CTopoDoc::importTopography(const std::string& file) {
     bool imported = false;
     {
         const EditRecord record(*this, "Import");
-        imported = importInto();
+        imported = importInto(file);
     }
     // An import leaves the document unmodified, as it always has; undoing it
     // makes it modified.
     if (imported && undoEnabled_) undo_.setClean();
+    return imported;
 }
 
-bool CTopoDoc::importInto() {
-    const std::optional<std::string> file = user_.openFile({importFilter(), "", "", ""});
-    if (!file) return false;
+bool CTopoDoc::importInto(const std::string& file) {
     if (!tin) tin = makeTin();
-    if (!readInto(*file, *tin)) return false;
+    if (!readInto(file, *tin)) return false;
     worldBox =
         WorldBox::scaleToFit(tin->nodes.count(), tin->computeBounds(0.0), WorldBox::kEditorBorder);
     changed();
@@ -351,6 +356,11 @@ bool CTopoDoc::takeRetriangulated() {
     const bool was = retriangulated;
     retriangulated = false;
     return was;
+}
+
+bool CTopoDoc::valueAccepted(ValueDialog dialog, double value) {
+    const std::optional<ValueRange> range = valueDialogInfo(dialog).range;
+    return std::isfinite(value) && (!range || range->contains(value));
 }
 
 std::optional<double> CTopoDoc::askValue(ValueDialog dialog, double current) {

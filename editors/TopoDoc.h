@@ -69,7 +69,11 @@ public:
     bool saveAs();
     // Before the document is closed or replaced: false when the user cancels.
     bool saveModified();
+    // "&Import ...": asks for the file, then imports it.
     void importTopography();
+    // Appends the file's nodes, breaklines and boundary; false, after the
+    // message, when it cannot be read.
+    bool importTopography(const std::string& file);
     bool triangulate();
 
     // --- Undo ---
@@ -135,6 +139,8 @@ protected:
     // A value dialog through the Prompter's checked input, which refuses what
     // the dialog's check refuses; nothing on Cancel.
     std::optional<double> askValue(ValueDialog dialog, double current);
+    // Whether the value dialog would take `value`.
+    static bool valueAccepted(ValueDialog dialog, double value);
     // Sets a value on every node, or on the nodes inside the closed region, and
     // makes `current` (the value new nodes take) the value too: one undo step
     // named `text`, which keeps the values it replaced.
@@ -160,7 +166,7 @@ private:
     struct EditableState;
     void swapEditableState(EditableState& state);
     // Import without its step, so that the step can be taken as the clean state.
-    bool importInto();
+    bool importInto(const std::string& file);
 
     UndoStack undo_;
     bool undoEnabled_ = false;
