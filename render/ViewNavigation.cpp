@@ -1,27 +1,10 @@
 #include "render/ViewNavigation.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "render/BackgroundImage.h"
 
 namespace vorn {
-
-ViewNavigation::ViewNavigation(ViewMapping& mapping, NavigationModeNumbers numbers)
-    : mapping_(mapping), numbers_(numbers), mode_(numbers.idle), previousMode_(numbers.idle) {}
-
-NavigationMode ViewNavigation::kindOf(int mode) const {
-    if (mode == numbers_.idle) return NavigationMode::Idle;
-    if (mode == numbers_.zoomOnPoint) return NavigationMode::ZoomOnPoint;
-    if (mode == numbers_.moveCentre) return NavigationMode::MoveCentre;
-    if (mode == numbers_.zoomOnRectangle) return NavigationMode::ZoomOnRectangle;
-    return NavigationMode::Editing;
-}
-
-void ViewNavigation::setMode(int mode, ViewCursor cursor) {
-    mode_ = mode;
-    cursor_ = cursor;
-    bandActive_ = bandShown_ = false;
-}
 
 void ViewNavigation::scaleToFit(const WorldBox& fitted) {
     mapping_.box = fitted;
@@ -31,108 +14,6 @@ void ViewNavigation::scaleToFit(const WorldBox& fitted) {
 void ViewNavigation::zoomOut() {
     mapping_.box.zoomAboutCentre(2.0);
     mapping_.fit = false;
-}
-
-void ViewNavigation::enter(int mode, ViewCursor cursor) {
-    previousMode_ = mode_;
-    previousCursor_ = cursor_;
-    mode_ = mode;
-    cursor_ = cursor;
-    bandActive_ = bandShown_ = false;
-    mapping_.fit = false;
-}
-
-void ViewNavigation::enterZoomOnPoint() { enter(numbers_.zoomOnPoint, ViewCursor::Zoom); }
-
-void ViewNavigation::enterMoveCentre() { enter(numbers_.moveCentre, ViewCursor::Centre); }
-
-void ViewNavigation::enterZoomOnRectangle() { enter(numbers_.zoomOnRectangle, ViewCursor::Zoom); }
-
-void ViewNavigation::returnFromNavigation() {
-    if (previousMode_ == mode_) {
-        mode_ = numbers_.idle;
-        cursor_ = ViewCursor::Arrow;
-    } else {
-        mode_ = previousMode_;
-        cursor_ = previousCursor_;
-    }
-}
-
-CanvasRect ViewNavigation::band() const {
-    return {std::min(bandStart_.x, bandEnd_.x), std::max(bandStart_.y, bandEnd_.y),
-            std::max(bandStart_.x, bandEnd_.x), std::min(bandStart_.y, bandEnd_.y)};
-}
-
-MouseOutcome ViewNavigation::press(LogicalPoint at) {
-    MouseOutcome out;
-    switch (navigationMode()) {
-        case NavigationMode::ZoomOnRectangle:
-            bandActive_ = true;
-            bandShown_ = false;
-            bandStart_ = bandEnd_ = at;
-            out.capture = true;
-            [[fallthrough]];
-        case NavigationMode::ZoomOnPoint:
-        case NavigationMode::MoveCentre:
-            out.handled = true;
-            break;
-        case NavigationMode::Idle:
-        case NavigationMode::Editing:
-            break;
-    }
-    return out;
-}
-
-MouseOutcome ViewNavigation::move(LogicalPoint at) {
-    MouseOutcome out;
-    const NavigationMode kind = navigationMode();
-    out.handled = kind == NavigationMode::ZoomOnPoint || kind == NavigationMode::MoveCentre ||
-                  kind == NavigationMode::ZoomOnRectangle;
-    if (!bandActive_) return out;
-    if (bandShown_) out.eraseBand = band();
-    bandEnd_ = at;
-    out.drawBand = band();
-    bandShown_ = true;
-    return out;
-}
-
-MouseOutcome ViewNavigation::release(LogicalPoint at) {
-    MouseOutcome out;
-    const WorldPoint world = mapping_.transform.logicalToWorld(at);
-    switch (navigationMode()) {
-        case NavigationMode::ZoomOnPoint:
-            mapping_.box.zoomInOnPoint(world.x, world.y);
-            out.boxChanged = true;
-            break;
-        case NavigationMode::MoveCentre:
-            mapping_.box.centreOn(world.x, world.y);
-            out.boxChanged = true;
-            break;
-        case NavigationMode::ZoomOnRectangle: {
-            // A release without a press in this mode (the press came before
-            // the mode was chosen) has no rectangle and ends nothing.
-            if (!bandActive_) {
-                out.handled = true;
-                return out;
-            }
-            out.releaseCapture = true;
-            if (bandShown_) out.eraseBand = band();
-            bandActive_ = bandShown_ = false;
-            if (const std::optional<WorldBox> box =
-                    mapping_.transform.rectangleToWorld(bandStart_, at)) {
-                mapping_.box = *box;
-                out.boxChanged = true;
-            }
-            break;
-        }
-        case NavigationMode::Idle:
-        case NavigationMode::Editing:
-            return out;
-    }
-    mapping_.fit = false;
-    returnFromNavigation();
-    out.handled = out.modeChanged = out.redraw = true;
-    return out;
 }
 
 KeyOutcome ViewNavigation::keyReleased(NavigationKey key, bool shift, BackgroundImage* background) {
@@ -157,6 +38,7 @@ KeyOutcome ViewNavigation::keyReleased(NavigationKey key, bool shift, Background
                 direction = PanDirection::Down;
                 break;
             case NavigationKey::Enter:
+            case NavigationKey::Escape:
             case NavigationKey::Other:
                 return out;
         }

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "editing/NavigationModes.h"
 #include "platform/Rounding.h"
 #include "platform/qt/QtCanvas.h"
 #include "render/BackgroundImage.h"
@@ -14,18 +15,34 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 constexpr Rgb kBackground{255, 255, 255};
-// The rubber band: grey, so that XOR shows it on white and on black alike.
-constexpr Pen kBandPen{PenStyle::Solid, 1, Rgb{127, 127, 127}};
+
+MouseButton modeButton(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return MouseButton::Left;
+        case Qt::RightButton:
+            return MouseButton::Right;
+        case Qt::MiddleButton:
+            return MouseButton::Middle;
+        default:
+            return MouseButton::None;
+    }
+}
+
+KeyModifiers modeModifiers(Qt::KeyboardModifiers modifiers) {
+    return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
+            modifiers.testFlag(Qt::AltModifier)};
+}
 
 }  // namespace
 
-DrawingView::DrawingView(ViewMapping& mapping, NavigationModeNumbers numbers, QWidget* parent)
-    : QWidget(parent), navigation_(mapping, numbers) {
+DrawingView::DrawingView(ViewMapping& mapping, QWidget* parent)
+    : QWidget(parent), navigation_(mapping) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     // Every pixel is painted by paintEvent; Qt need not clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(cursorShape(navigation_.cursor()));
+    setCursor(cursorShape(modes_.mode().cursor()));
 }
 
 DrawingView::~DrawingView() = default;
@@ -47,8 +64,8 @@ void DrawingView::setDrawDirect(bool direct) {
     redraw();
 }
 
-void DrawingView::setMouseMode(int mode, ViewCursor cursor) {
-    navigation_.setMode(mode, cursor);
+void DrawingView::setMouseMode(std::unique_ptr<EditMode> mode) {
+    modes_.set(std::move(mode));
     modeChanged();
     update();
 }
@@ -85,14 +102,19 @@ void DrawingView::scaleToFit() {
     redraw();
 }
 
-void DrawingView::zoomInOnRectangle() {
-    navigation_.enterZoomOnRectangle();
+void DrawingView::interrupt(std::unique_ptr<EditMode> mode) {
+    modes_.interrupt(std::move(mode));
     modeChanged();
+    // A gesture under way in the interrupted mode may have feedback showing.
+    update();
+}
+
+void DrawingView::zoomInOnRectangle() {
+    interrupt(std::make_unique<ZoomOnRectangleMode>(navigation_.mapping()));
 }
 
 void DrawingView::zoomInOnPoint() {
-    navigation_.enterZoomOnPoint();
-    modeChanged();
+    interrupt(std::make_unique<ZoomOnPointMode>(navigation_.mapping()));
 }
 
 void DrawingView::zoomOut() {
@@ -101,13 +123,38 @@ void DrawingView::zoomOut() {
 }
 
 void DrawingView::moveCentre() {
-    navigation_.enterMoveCentre();
-    modeChanged();
+    interrupt(std::make_unique<MoveCentreMode>(navigation_.mapping()));
 }
 
 void DrawingView::modeChanged() {
-    setCursor(cursorShape(navigation_.cursor()));
-    emit mouseModeChanged(navigation_.mode());
+    setCursor(cursorShape(modes_.mode().cursor()));
+    emit mouseModeChanged(modes_.id());
+}
+
+void DrawingView::follow(const ModeResult& result) {
+    if (result.ended)
+        modeChanged();
+    else if (const Qt::CursorShape shape = cursorShape(modes_.mode().cursor());
+             cursor().shape() != shape)
+        setCursor(shape);
+    if (result.redraw)
+        redraw();
+    else if (result.feedbackChanged || result.ended)
+        update();
+}
+
+PointerEvent DrawingView::pointerEvent(const QMouseEvent& event, MouseButton button) const {
+    const QPoint at = event.position().toPoint();
+    PointerEvent pointer;
+    pointer.logical = toLogical(at);
+    pointer.world = navigation_.mapping().transform.logicalToWorld(pointer.logical);
+    pointer.device = {at.x(), at.y()};
+    pointer.button = button;
+    const Qt::MouseButtons held = event.buttons();
+    pointer.buttons = {held.testFlag(Qt::LeftButton), held.testFlag(Qt::RightButton),
+                       held.testFlag(Qt::MiddleButton)};
+    pointer.modifiers = modeModifiers(event.modifiers());
+    return pointer;
 }
 
 void DrawingView::drawScene(QPainter& painter) {
@@ -118,16 +165,11 @@ void DrawingView::drawScene(QPainter& painter) {
         pass_(canvas, PassSurface::wholeCanvas(canvas, DrawTarget::Window), navigation_.mapping());
 }
 
-// Drawn in XOR over the finished picture at every paint, so the picture
-// under it is never changed and the band goes with the next paint.
-void DrawingView::drawBand(QPainter& painter) const {
-    if (!navigation_.bandActive()) return;
+// Drawn over the finished picture at every paint, so the picture under it is
+// never changed and the feedback goes with the next paint.
+void DrawingView::drawFeedback(QPainter& painter) const {
     QtCanvas canvas(painter);
-    canvas.setXorMode(true);
-    canvas.setPen(kBandPen);
-    canvas.setBrush(Brush::none());
-    const LogicalPoint a = navigation_.bandStart(), b = navigation_.bandEnd();
-    canvas.drawRectangle({a.x, a.y, b.x, b.y});
+    modes_.drawFeedback(canvas, navigation_.mapping().transform);
 }
 
 void DrawingView::paintEvent(QPaintEvent*) {
@@ -144,7 +186,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
         buffer_.copyTo(window);
     }
     stale_ = false;
-    drawBand(window);
+    drawFeedback(window);
 }
 
 // The pass refits the document's box to the new window at the next paint: to
@@ -156,11 +198,11 @@ void DrawingView::resizeEvent(QResizeEvent* event) {
 }
 
 // Qt grabs the pointer for the widget between a press and its release, so
-// the capture the navigation asks for needs nothing more here.
+// the capture a mode asks for needs nothing more here.
 void DrawingView::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && navigation_.press(toLogical(at)).handled) return;
-    emit editingPressed(at, event->button());
+    const ModeResult result = modes_.press(pointerEvent(*event, modeButton(event->button())));
+    follow(result);
+    if (!result.handled) emit editingPressed(event->position().toPoint(), event->button());
 }
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event) {
@@ -169,21 +211,15 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     if (readout_) readout = readout_(toWorld(at));
     emit statusText(readout ? *readout : QStringLiteral("x = %1, y = %2").arg(at.x()).arg(at.y()));
 
-    const MouseOutcome outcome = navigation_.move(toLogical(at));
-    if (outcome.eraseBand || outcome.drawBand) update();
-    if (!outcome.handled) emit editingMoved(at, event->buttons());
+    const ModeResult result = modes_.move(pointerEvent(*event, MouseButton::None));
+    follow(result);
+    if (!result.handled) emit editingMoved(at, event->buttons());
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton) {
-        const MouseOutcome outcome = navigation_.release(toLogical(at));
-        if (outcome.eraseBand) update();
-        if (outcome.modeChanged) modeChanged();
-        if (outcome.redraw) redraw();
-        if (outcome.handled) return;
-    }
-    emit editingReleased(at, event->button());
+    const ModeResult result = modes_.release(pointerEvent(*event, modeButton(event->button())));
+    follow(result);
+    if (!result.handled) emit editingReleased(event->position().toPoint(), event->button());
 }
 
 NavigationKey DrawingView::navigationKey(int qtKey) {
@@ -207,15 +243,25 @@ NavigationKey DrawingView::navigationKey(int qtKey) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return NavigationKey::Enter;
+        case Qt::Key_Escape:
+            return NavigationKey::Escape;
         default:
             return NavigationKey::Other;
     }
 }
 
+// The mode first, so that a gesture can take Escape; what it leaves pans or
+// nudges the background.
 void DrawingView::keyReleaseEvent(QKeyEvent* event) {
+    const NavigationKey key = navigationKey(event->key());
+    const ModeResult taken = modes_.keyReleased({key, modeModifiers(event->modifiers())});
+    follow(taken);
+    if (taken.handled) {
+        event->accept();
+        return;
+    }
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    const KeyOutcome outcome =
-        navigation_.keyReleased(navigationKey(event->key()), shift, background_);
+    const KeyOutcome outcome = navigation_.keyReleased(key, shift, background_);
     if (!outcome.status.empty()) emit statusText(QString::fromStdString(outcome.status));
     if (outcome.redraw) redraw();
     if (outcome.handled)

@@ -1,14 +1,17 @@
 #pragma once
 // The drawing area of the three programs' main windows: paints the program's
-// scene through a callback, and turns the mouse and keys into the zoom,
-// centre and pan operations of ViewNavigation. Editing modes stay the
-// program's: their mouse events come out as signals.
+// scene through a callback, owns the active mouse mode (idle, a zoom or centre
+// mode, or a program's editing mode) and forwards the mouse and keys to it,
+// draws the mode's feedback over the picture, and pans and nudges with the
+// keys the mode leaves. What the mode leaves of the mouse comes out as signals.
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "editing/ActiveMode.h"
 #include "platform/qt/OffscreenBuffer.h"
 #include "render/DrawPass.h"
 #include "render/ViewNavigation.h"
@@ -35,9 +38,7 @@ public:
     // `mapping` is the document's, so that every view of it and a print run
     // (which saves and restores it) agree on what is shown; it must outlive
     // the view.
-    explicit DrawingView(ViewMapping& mapping,
-                         NavigationModeNumbers numbers = NavigationModeNumbers::editors(),
-                         QWidget* parent = nullptr);
+    explicit DrawingView(ViewMapping& mapping, QWidget* parent = nullptr);
     ~DrawingView() override;
 
     void setScenePass(ScenePass pass);
@@ -51,8 +52,11 @@ public:
 
     ViewNavigation& navigation() { return navigation_; }
     const ViewNavigation& navigation() const { return navigation_; }
-    // The program's own mode (an editing mode, or idle) and its cursor.
-    void setMouseMode(int mode, ViewCursor cursor);
+    // The active mouse mode.
+    const EditMode& mouseMode() const { return modes_.mode(); }
+    // The program's own mode (an editing mode; null for idle), which replaces
+    // the active one and anything it interrupted.
+    void setMouseMode(std::unique_ptr<EditMode> mode);
 
     // A position in this widget's pixels as logical units (twips, y up) and
     // as a world position through the mapping of the last draw.
@@ -74,9 +78,9 @@ public slots:
 
 signals:
     void statusText(const QString& text);
-    // The mouse mode changed (for the menus' check marks).
-    void mouseModeChanged(int mode);
-    // Mouse events the current mode leaves to the program, in widget pixels.
+    // The active mouse mode changed (for the menus' check marks).
+    void mouseModeChanged(vorn::ModeId mode);
+    // Mouse events the active mode leaves to the program, in widget pixels.
     void editingPressed(QPoint device, Qt::MouseButton button);
     void editingMoved(QPoint device, Qt::MouseButtons buttons);
     void editingReleased(QPoint device, Qt::MouseButton button);
@@ -91,18 +95,24 @@ protected:
 
 private:
     void drawScene(QPainter& painter);
-    void drawBand(QPainter& painter) const;
+    void drawFeedback(QPainter& painter) const;
+    // A navigation mode over the active one, which comes back after its click.
+    void interrupt(std::unique_ptr<EditMode> mode);
     void modeChanged();
+    // Repaints, redraws and follows mode and cursor as the mode's result asks.
+    void follow(const ModeResult& result);
+    PointerEvent pointerEvent(const QMouseEvent& event, MouseButton button) const;
     static NavigationKey navigationKey(int qtKey);
 
     ViewNavigation navigation_;
+    ActiveMode modes_;
     ScenePass pass_;
     FittedBox fitted_;
     StatusReadout readout_;
     BackgroundImage* background_ = nullptr;
     bool direct_ = false;
     // The memory picture is drawn again only when something asked for a redraw;
-    // a moving rubber band repaints over the kept picture.
+    // a mode's moving feedback repaints over the kept picture.
     OffscreenBuffer buffer_;
     bool stale_ = true;
     PassResult lastPass_{};

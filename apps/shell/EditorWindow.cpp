@@ -24,8 +24,8 @@ namespace {
 // build an index; above it, a zoomed view looks only at what is near.
 constexpr std::int32_t kIndexedTriangles = 20000;
 
-// Commands whose mouse gestures are handled by the view's editing modes;
-// until then they change nothing, and carry no check mark.
+// Commands whose mouse gestures are the editors' modes (editing/TopoModes.h),
+// not written yet; until then they change nothing, and carry no check mark.
 template <class Id>
 std::vector<CommandId> mouseModeCommands() {
     std::vector<CommandId> commands = {Id::AddNodes, Id::EditNodes, Id::DefineBreakline,
@@ -59,7 +59,6 @@ ProgramInfo editorProgramInfo(EditorKind kind) {
         info.icon = appIconResource("vorn_ice");
     }
     info.recentFileCount = 4;
-    info.modeNumbers = NavigationModeNumbers::editors();
     return info;
 }
 
@@ -91,7 +90,7 @@ EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& use
                                                     scene_.contourColour.colourParameter,
                                                     scene_.contourColour.contourParameter));
     });
-    connect(&view(), &DrawingView::mouseModeChanged, this, &EditorWindow::showModeChecks);
+    connect(&view(), &DrawingView::mouseModeChanged, this, [this] { showModeChecks(); });
     withEditorCommands(kind, [this]<class Id> { bindEditorCommands<Id>(); });
     bindValueCommands(*this);
     bindCsvCommands(*this);
@@ -139,7 +138,7 @@ void EditorWindow::bindEditorCommands() {
     auto navigate = [this](void (DrawingView::*step)()) {
         return [this, step] {
             (view().*step)();
-            showModeChecks(view().navigation().mode());
+            showModeChecks();
         };
     };
     bind(Id::ScaleToFit, navigate(&DrawingView::scaleToFit));
@@ -164,13 +163,13 @@ void EditorWindow::bindEditorCommands() {
     });
     bind(Id::ContoursColour, [this] { editContoursColour(); });
     bind(Id::Annotation, [this] { editAnnotation(); });
-    showModeChecks(view().navigation().mode());
+    showModeChecks();
 }
 
-void EditorWindow::showModeChecks(int mode) {
-    const NavigationModeNumbers& numbers = view().navigation().numbers();
-    requireAction(entries_.zoomOnPoint).setChecked(mode == numbers.zoomOnPoint);
-    requireAction(entries_.zoomOnRectangle).setChecked(mode == numbers.zoomOnRectangle);
+void EditorWindow::showModeChecks() {
+    const ModeId mode = view().mouseMode().id();
+    requireAction(entries_.zoomOnPoint).setChecked(mode == ModeId::ZoomOnPoint);
+    requireAction(entries_.zoomOnRectangle).setChecked(mode == ModeId::ZoomOnRectangle);
 }
 
 void EditorWindow::editContoursColour() {

@@ -71,7 +71,8 @@ private:
     // The document's box shown whole, as after an open or an import.
     void fitDocument();
     WorldBox fittedBox() const;
-    void showModeChecks(int mode);
+    // The zoom entries' check marks follow the view's active mode.
+    void showModeChecks();
     void editContoursColour();
     void editAnnotation();
 

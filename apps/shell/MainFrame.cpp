@@ -55,7 +55,7 @@ MainFrame::MainFrame(ProgramInfo info, const CommandTable& table, AppSettings& s
     (void)iconsLoaded;
     if (!info_.icon.empty()) setWindowIcon(QIcon(QString::fromStdString(info_.icon)));
     commands_ = buildCommands(table, *this);
-    view_ = new DrawingView(mapping_, info_.modeNumbers, this);
+    view_ = new DrawingView(mapping_, this);
     view_->setBackground(&background_);
     setCentralWidget(view_);
     view_->setScenePass([this](Canvas& canvas, const PassSurface& surface, ViewMapping& mapping) {

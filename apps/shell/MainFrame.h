@@ -42,7 +42,6 @@ struct ProgramInfo {
     std::string filterName;
     std::string filterExtension;
     std::string icon;  // resource path of the application icon, e.g. appIconResource("vorn_bed")
-    NavigationModeNumbers modeNumbers = NavigationModeNumbers::editors();
 
     // The filter in the form the Prompter takes: "Name (*.ext)|*.ext||".
     std::string fileFilter() const;

@@ -19,8 +19,8 @@ namespace vorn::shell {
 
 namespace {
 
-// Entries whose mouse modes or dialogs are not wired yet: present in the
-// menus and on the toolbar, but disabled so that they promise nothing.
+// Entries whose mouse modes (editing/MeshModes.h) are not written yet: present
+// in the menus and on the toolbar, but disabled so that they promise nothing.
 constexpr MeshCommand kNotYetWired[] = {
     // boundary drawing
     MeshCommand::DefineExternalBoundary,
@@ -74,7 +74,6 @@ ProgramInfo meshProgramInfo() {
     info.filterName = "Vorn_Bed Files (*.bed)";
     info.filterExtension = ".BED";
     // The program's icon is compiled into the program (apps/VornMesh), which sets it.
-    info.modeNumbers = NavigationModeNumbers::meshGenerator();
     return info;
 }
 
@@ -277,10 +276,9 @@ void MeshWindow::updateMenuState() {
     requireAction(MeshCommand::ChooseBackground).setEnabled(doc_.bed != nullptr);
     check(MeshCommand::SnapToMeshBreaklineNode, doc_.snapToMeshBreaklineNode);
     check(MeshCommand::SnapToBedBreaklineNode, doc_.snapToBedBreaklineNode);
-    const int mode = view().navigation().mode();
-    const NavigationModeNumbers& numbers = view().navigation().numbers();
-    check(MeshCommand::ZoomOnRectangle, mode == numbers.zoomOnRectangle);
-    check(MeshCommand::ZoomOnPoint, mode == numbers.zoomOnPoint);
+    const ModeId mode = view().mouseMode().id();
+    check(MeshCommand::ZoomOnRectangle, mode == ModeId::ZoomOnRectangle);
+    check(MeshCommand::ZoomOnPoint, mode == ModeId::ZoomOnPoint);
     requireAction(MeshCommand::Triangulate).setEnabled(!doc_.triangulationCurrent());
     requireAction(MeshCommand::Smooth).setEnabled(doc_.triangulationCurrent());
     requireAction(MeshCommand::MeshQuality)
@@ -350,6 +348,6 @@ void MeshWindow::smooth() {
     if (scene_.options.meshContours) doc_.rebuildMeshContours();
 }
 
-void MeshWindow::endMouseMode() { view().setMouseMode(0, ViewCursor::Arrow); }
+void MeshWindow::endMouseMode() { view().setMouseMode(nullptr); }
 
 }  // namespace vorn::shell

@@ -3,9 +3,14 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "apps/shell/DrawingView.h"
+#include "editing/NavigationModes.h"
+#include "editing/TopoModes.h"
 #include "render/BackgroundImage.h"
 #include "render/EditorScene.h"
 #include "tests/model/TinFixture.h"
@@ -15,6 +20,60 @@ namespace vorn::shell {
 namespace {
 
 constexpr QRgb kWhite = 0xffffffff;
+
+// A zoom rectangle's band is under way in the view's active mode.
+bool bandActive(const EditMode& mode) {
+    const auto* zoom = dynamic_cast<const ZoomOnRectangleMode*>(&mode);
+    return zoom != nullptr && zoom->bandActive();
+}
+
+// A program's editing mode that keeps what reaches it. It takes the left
+// button, and Escape, which ends it; its feedback is a black square 20 pixels
+// wide about the last left press.
+class RecordingMode final : public EditMode {
+public:
+    ModeId id() const override { return ModeId::AddNodes; }
+    ViewCursor cursor() const override { return ViewCursor::CrossHair; }
+    ModeResult press(const PointerEvent& event) override {
+        ModeResult result = take(event);
+        if (result.handled) {
+            marked = event.logical;
+            result.feedbackChanged = true;
+        }
+        return result;
+    }
+    ModeResult move(const PointerEvent&) override {
+        ++moves;
+        return {};
+    }
+    ModeResult release(const PointerEvent& event) override { return take(event); }
+    ModeResult keyReleased(const KeyEvent& event) override {
+        keys.push_back(event.key);
+        ModeResult result;
+        result.handled = result.ended = event.key == NavigationKey::Escape;
+        return result;
+    }
+    void drawFeedback(Canvas& canvas, const ViewTransform&) const override {
+        if (!marked) return;
+        const CanvasPoint half = canvas.pixelsToTwips({10, 10});
+        canvas.fillRectangle(
+            {marked->x - half.x, marked->y + half.y, marked->x + half.x, marked->y - half.y},
+            Rgb{0, 0, 0});
+    }
+
+    std::vector<PointerEvent> events;
+    std::vector<NavigationKey> keys;
+    int moves = 0;
+    std::optional<LogicalPoint> marked;
+
+private:
+    ModeResult take(const PointerEvent& event) {
+        events.push_back(event);
+        ModeResult result;
+        result.handled = event.button == MouseButton::Left;
+        return result;
+    }
+};
 
 // A triangulated 10 by 10 grid of nodes 10 m apart, drawn by the bed editor's
 // pass with its triangulation, in a window of 300 by 200 pixels after "Scale
@@ -112,7 +171,7 @@ TEST_F(DrawingViewTest, ZoomOutDoublesTheWidthAboutTheCentre) {
 }
 
 TEST_F(DrawingViewTest, ClickInZoomOnPointCentresAndHalvesThenTheEditingModeReturns) {
-    view->setMouseMode(4, ViewCursor::CrossHair);
+    view->setMouseMode(std::make_unique<EditNodesMode>());
     QSignalSpy modes(view.get(), &DrawingView::mouseModeChanged);
     view->zoomInOnPoint();
     EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
@@ -124,10 +183,10 @@ TEST_F(DrawingViewTest, ClickInZoomOnPointCentresAndHalvesThenTheEditingModeRetu
     EXPECT_NEAR(mapping.box.centreX(), target.x, 1e-9);
     EXPECT_NEAR(mapping.box.centreY(), target.y, 1e-9);
     EXPECT_NEAR(mapping.box.width(), width / 2, 1e-9);
-    EXPECT_EQ(view->navigation().mode(), 4);
+    EXPECT_EQ(view->mouseMode().id(), ModeId::EditNodes);
     ASSERT_EQ(modes.count(), 2);
-    EXPECT_EQ(modes.at(0).at(0).toInt(), 1);
-    EXPECT_EQ(modes.at(1).at(0).toInt(), 4);
+    EXPECT_EQ(modes.at(0).at(0).value<ModeId>(), ModeId::ZoomOnPoint);
+    EXPECT_EQ(modes.at(1).at(0).value<ModeId>(), ModeId::EditNodes);
 }
 
 TEST_F(DrawingViewTest, RectangleDragShowsAnXorBandAndZoomsToTheRectangle) {
@@ -138,7 +197,7 @@ TEST_F(DrawingViewTest, RectangleDragShowsAnXorBandAndZoomsToTheRectangle) {
 
     QTest::mousePress(view.get(), Qt::LeftButton, {}, start);
     QTest::mouseMove(view.get(), corner);
-    ASSERT_TRUE(view->navigation().bandActive());
+    ASSERT_TRUE(bandActive(view->mouseMode()));
     const QImage banded = paint();
     int changed = 0;
     for (int y = 0; y < banded.height(); ++y)
@@ -154,12 +213,105 @@ TEST_F(DrawingViewTest, RectangleDragShowsAnXorBandAndZoomsToTheRectangle) {
     EXPECT_GT(changed, 200);
 
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, end);
-    EXPECT_FALSE(view->navigation().bandActive());
+    EXPECT_FALSE(bandActive(view->mouseMode()));
     EXPECT_NEAR(mapping.box.xmin, first.x, pixel);
     EXPECT_NEAR(mapping.box.ymax, first.y, pixel);
     EXPECT_NEAR(mapping.box.xmax, last.x, pixel);
     EXPECT_NEAR(mapping.box.ymin, last.y, pixel);
-    EXPECT_EQ(view->navigation().navigationMode(), NavigationMode::Idle);
+    EXPECT_EQ(view->mouseMode().id(), ModeId::Idle);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(DrawingViewTest, AProgramsModeGetsTheMouseWhereThePictureShowsItAndDrawsItsFeedback) {
+    auto made = std::make_unique<RecordingMode>();
+    RecordingMode* mode = made.get();
+    QSignalSpy modes(view.get(), &DrawingView::mouseModeChanged);
+    view->setMouseMode(std::move(made));
+    ASSERT_EQ(modes.count(), 1);
+    EXPECT_EQ(modes.at(0).at(0).value<ModeId>(), ModeId::AddNodes);
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+
+    QSignalSpy pressed(view.get(), &DrawingView::editingPressed);
+    QSignalSpy released(view.get(), &DrawingView::editingReleased);
+    const QPoint at(60, 50);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::ShiftModifier, at);
+    ASSERT_EQ(mode->events.size(), 2u);
+    for (const PointerEvent& event : mode->events) {
+        EXPECT_EQ(event.button, MouseButton::Left);
+        EXPECT_EQ(event.device, (DevicePoint{60, 50}));
+        EXPECT_EQ(event.logical, view->toLogical(at));
+        EXPECT_EQ(event.world, view->toWorld(at));
+        EXPECT_TRUE(event.modifiers.shift);
+    }
+    EXPECT_TRUE(mode->events[0].buttons.left);
+    EXPECT_FALSE(mode->events[1].buttons.left);
+    EXPECT_EQ(pressed.count(), 0);
+    EXPECT_EQ(released.count(), 0);
+
+    // What the mode leaves reaches the program.
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, at);
+    EXPECT_EQ(mode->events.size(), 4u);
+    ASSERT_EQ(released.count(), 1);
+    EXPECT_EQ(released.at(0).at(1).value<Qt::MouseButton>(), Qt::RightButton);
+    QSignalSpy moved(view.get(), &DrawingView::editingMoved);
+    QTest::mouseMove(view.get(), QPoint(200, 150));
+    EXPECT_GE(mode->moves, 1);
+    EXPECT_EQ(moved.count(), mode->moves);
+
+    // The feedback lies over the kept picture and nowhere else.
+    const QImage shown = paint();
+    EXPECT_EQ(shown.pixel(at), qRgb(0, 0, 0));
+    int changed = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) == picture.pixel(x, y)) continue;
+            ++changed;
+            EXPECT_TRUE(std::abs(x - at.x()) <= 10 && std::abs(y - at.y()) <= 10) << x << ", " << y;
+        }
+    EXPECT_GT(changed, 100);
+}
+
+// The edit's half-made gesture survives the zoom: the very mode comes back.
+TEST_F(DrawingViewTest, AZoomInTheMiddleOfAnEditGivesBackTheSameModeWithItsGesture) {
+    auto made = std::make_unique<RecordingMode>();
+    RecordingMode* mode = made.get();
+    view->setMouseMode(std::move(made));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(60, 50));
+    ASSERT_TRUE(mode->marked);
+    const LogicalPoint mark = *mode->marked;
+
+    view->zoomInOnPoint();
+    const double width = mapping.box.width();
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(100, 80));
+    EXPECT_NEAR(mapping.box.width(), width / 2, 1e-9);
+    EXPECT_EQ(mode->events.size(), 2u) << "the zoom's click is not the edit's";
+    ASSERT_EQ(&view->mouseMode(), mode);
+    ASSERT_TRUE(mode->marked);
+    EXPECT_EQ(*mode->marked, mark);
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(120, 90));
+    EXPECT_EQ(mode->events.size(), 4u);
+}
+
+TEST_F(DrawingViewTest, KeysGoToTheModeFirstAndWhatItLeavesPans) {
+    auto made = std::make_unique<RecordingMode>();
+    RecordingMode* mode = made.get();
+    view->setMouseMode(std::move(made));
+    QSignalSpy modes(view.get(), &DrawingView::mouseModeChanged);
+    const WorldBox before = mapping.box;
+
+    QTest::keyClick(view.get(), Qt::Key_Left);
+    EXPECT_EQ(mode->keys, std::vector<NavigationKey>{NavigationKey::Left});
+    EXPECT_NEAR(mapping.box.centreX(), before.centreX() - before.width() / 4, 1e-9);
+
+    // Escape ends the mode (which is gone with it) and pans nothing.
+    const WorldBox panned = mapping.box;
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_EQ(mapping.box, panned);
+    EXPECT_EQ(view->mouseMode().id(), ModeId::Idle);
+    ASSERT_EQ(modes.count(), 1);
+    EXPECT_EQ(modes.at(0).at(0).value<ModeId>(), ModeId::Idle);
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -88,7 +88,7 @@ TEST_F(EditorWindowTest, ZoomOutDoublesTheBoxAndScaleToFitBringsItBack) {
     QAction* rectangle = window.action(BedCommand::ZoomOnRectangle);
     rectangle->trigger();
     EXPECT_TRUE(rectangle->isChecked());
-    EXPECT_EQ(window.view().navigation().mode(), 3);
+    EXPECT_EQ(window.view().mouseMode().id(), ModeId::ZoomOnRectangle);
 
     window.action(BedCommand::ScaleToFit)->trigger();
     paint();
