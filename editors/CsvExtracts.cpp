@@ -97,7 +97,7 @@ std::unique_ptr<Node> makeSampleNode(CsvEditor editor, std::int32_t number, doub
 
 bool SamplePoint(Tin& tin, Node& node) {
     const Triangle* t = tin.locate(node.x, node.y);
-    if (t != nullptr && t->status == 1) {
+    if (t != nullptr && t->isActive()) {
         takeValuesAt(*t, node.x, node.y, node);
         return true;
     }

@@ -165,7 +165,7 @@ void CTopoDoc::setEverywhereOrInRegion(const std::string& text, double value, do
     for (Node* n : each<Node>(tin->nodes)) {
         if (region) {
             const Triangle* t = region->locate(n);
-            if (t == nullptr || t->status != 1) continue;
+            if (t == nullptr || !t->isActive()) continue;
         }
         if (undoEnabled_) before.emplace_back(n, get(*n));
         set(*n, value);

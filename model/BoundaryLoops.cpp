@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "model/ConstrainedFlips.h"
+#include "model/ElementStatus.h"
 #include "model/Node.h"
 #include "model/Physics.h"
 #include "model/Queries.h"
@@ -43,7 +44,7 @@ Segment* Tin::addBoundaryVertex(double x, double y) {
 
 Segment* Tin::addBoundaryVertexInside(double x, double y, Tin& region) {
     const Triangle* t = region.locate(x, y);
-    if (t == nullptr || t->status != 1) return nullptr;
+    if (t == nullptr || !t->isActive()) return nullptr;
     Segment* segment = addBoundaryVertex(x, y);
     if (segment != nullptr) takeValuesAt(*t, x, y, *segment->nodes[1]);
     return segment;
@@ -133,15 +134,15 @@ std::int32_t Tin::conformToBoundary() {
     // on a TIN of millions the passes, not the flips, take the time.
     std::vector<Triangle*> outside;
     auto markOutside = [&outside](Element* e) {
-        if (isTriangle(e) && e->status != 0) {
-            e->status = 0;
+        if (isTriangle(e) && e->isActive()) {
+            e->status = toCode(ElementStatus::Inactive);
             outside.push_back(static_cast<Triangle*>(e));
         }
     };
     for (Triangle* t : each<Triangle>(triangles)) {
         const bool onHull = t->neighbours[0] == nullptr || t->neighbours[1] == nullptr ||
                             t->neighbours[2] == nullptr;
-        t->status = 1;
+        t->status = toCode(ElementStatus::Active);
         if (onHull) markOutside(t);
     }
     for (const Segment* s : each<Segment>(boundarySegments)) markOutside(s->neighbours[1]);
@@ -154,7 +155,7 @@ std::int32_t Tin::conformToBoundary() {
     std::int32_t number = 0;
     for (Triangle* t : each<Triangle>(triangles)) {
         t->number = ++number;
-        if (t->status == 1)
+        if (t->isActive())
             for (Node* corner : t->nodes) corner->hintElement = t;
     }
     number = 0;

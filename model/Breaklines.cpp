@@ -81,7 +81,7 @@ void Tin::dropInvalidBreaklines() {
         if (n == nullptr) return false;
         if (inTriangulation(n)) triangles.setCurrent(n->hintElement);
         const Triangle* t = locate(n);
-        return t != nullptr && t->status == 1;
+        return t != nullptr && t->isActive();
     };
     for (ItemList* list : {&breaklines, &newBreaklines}) {
         for (Item* item = list->head(); item != nullptr;) {

@@ -59,8 +59,8 @@ public:
             // When s1 and s2 meet the level only at their shared corner P1 and
             // the line goes on across the triangle, its other end is on s3;
             // taking s2 would shrink the piece to a point and lose the line.
-            const bool onlyThroughP1 = c2 && a[1] == level && a[0] != level && a[2] != level &&
-                                       crosses(level, a[2], a[0]);
+            const bool onlyThroughP1 =
+                c2 && a[1] == level && a[0] != level && a[2] != level && crosses(level, a[2], a[0]);
             second = c2 && !onlyThroughP1 ? crossing(*p[1], *p[2], a[1], a[2], level)
                                           : crossing(*p[2], *p[0], a[2], a[0], level);
         } else {
@@ -124,7 +124,7 @@ void ContourSet::cutTriangles() {
     Cutter cutter(contourNodes, contourSegments);
     const bool depth = parameterIndex == kDepthParameter;
     for (const Triangle* t : each<Triangle>(tin.triangles)) {
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         const Node* const p[3] = {t->nodes[0], t->nodes[1], t->nodes[2]};
         if (p[0] == nullptr || p[1] == nullptr || p[2] == nullptr) continue;
         const double a[3] = {p[0]->parameter(parameterIndex), p[1]->parameter(parameterIndex),

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "model/ElementStatus.h"
 #include "model/Item.h"
 
 namespace vorn {
@@ -19,7 +20,10 @@ public:
     Element& operator=(const Element&) = delete;
     virtual ~Element() = default;
 
-    std::int32_t status = 1;  // 1 active, 0 inactive (or waiting, inside the triangulator)
+    std::int32_t status = toCode(ElementStatus::Active);  // an ElementStatus code
+
+    // Status ElementStatus::Active: for a triangle, part of the domain.
+    bool isActive() const { return status == toCode(ElementStatus::Active); }
 
     // nodeCount() == 3 without a virtual call, for walks that take millions of steps.
     bool isTriangle() const { return corners_ == 3; }

@@ -14,7 +14,8 @@ Node* Ice::makeNode(std::int32_t number, double x, double y, double z) const {
 
 Segment* Ice::makeBoundarySegment(std::int32_t number, Node* start, Node* end,
                                   const Segment* templ) const {
-    const std::int32_t code = templ != nullptr ? templ->boundaryCode() : 0;
+    const std::int32_t code =
+        templ != nullptr ? templ->boundaryCode() : toCode(BoundaryCondition::NoFlow);
     const double value = templ != nullptr ? templ->boundaryValue() : 0.0;
     return new IceBound(number, start, end, code, value);
 }
@@ -41,7 +42,7 @@ Node* Ice::readNode(TextInput& in) const {
 
 Segment* Ice::readBoundarySegment(std::int32_t number, Node* start, Node* end,
                                   TextInput& in) const {
-    std::int32_t code = 0;
+    std::int32_t code = toCode(BoundaryCondition::NoFlow);
     double value = 0;
     const bool read = in.readInt(code) && in.readDouble(value);
     return new IceBound(read ? number : kBoundaryRecordError, start, end, code, value);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/ConstrainedFlips.h"
+#include "model/ElementStatus.h"
 #include "model/Node.h"
 #include "model/Predicates.h"
 #include "model/Segment.h"
@@ -175,7 +176,8 @@ Node* Tin::splitSegmentInPlace(Segment* segment, ItemList& list, double t, KeptS
     Element* across = left->neighbours[opposite];
     const bool linked = across == segment;
     const Triangle* right = acrossFrom(left, across);
-    const int outsideStatus = right != nullptr ? right->status : 0;
+    const std::int32_t outsideStatus =
+        right != nullptr ? right->status : toCode(ElementStatus::Inactive);
 
     // The new node rarely lies exactly on a-b. Moved onto it or just to its
     // left, it lies on a-b or inside `left`; then only triangles on one side

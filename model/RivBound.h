@@ -1,17 +1,18 @@
 #pragma once
+#include "model/BoundaryCondition.h"
 #include "model/Segment.h"
 
 namespace vorn {
 
-// Boundary segment of the bed physics: condition code (0 no flow, 1 inflow,
-// 3 outflow) and value, plus what the model input file needs.
+// Boundary segment of the bed physics: condition code (a BoundaryCondition)
+// and value, plus what the model input file needs.
 class RivBound : public Segment {
 public:
     RivBound(std::int32_t number, Node* start, Node* end, std::int32_t code, double value);
 
-    std::int32_t code = 0;
+    std::int32_t code = toCode(BoundaryCondition::NoFlow);
     double value = 0;
-    double secondValue = 0;
+    double secondValue = 0;  // BoundaryCondition::TwoValuedOutflow only
     void* record = nullptr;  // boundary segment record of the model input file
 
     Segment* clone() const override {

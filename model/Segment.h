@@ -1,4 +1,5 @@
 #pragma once
+#include "model/BoundaryCondition.h"
 #include "model/Element.h"
 
 namespace vorn {
@@ -27,7 +28,8 @@ public:
     int neighbourCount() const override { return 2; }
     const char* typeName() const override { return "Segment"; }
     Element* stepToward(const Node* point) override;
-    virtual int boundaryCode() const { return 0; }
+    // A BoundaryCondition code; a plain segment has none: no flow.
+    virtual int boundaryCode() const { return toCode(BoundaryCondition::NoFlow); }
     virtual double boundaryValue() const { return 0.0; }
 
     double length() const;                             // -1 when a node is missing

@@ -13,7 +13,8 @@ Node* Shallow::makeNode(std::int32_t number, double x, double y, double z) const
 
 Segment* Shallow::makeBoundarySegment(std::int32_t number, Node* start, Node* end,
                                       const Segment* templ) const {
-    const std::int32_t code = templ != nullptr ? templ->boundaryCode() : 0;
+    const std::int32_t code =
+        templ != nullptr ? templ->boundaryCode() : toCode(BoundaryCondition::NoFlow);
     const double value = templ != nullptr ? templ->boundaryValue() : 0.0;
     return new RivBound(number, start, end, code, value);
 }
@@ -40,7 +41,7 @@ Node* Shallow::readNode(TextInput& in) const {
 
 Segment* Shallow::readBoundarySegment(std::int32_t number, Node* start, Node* end,
                                       TextInput& in) const {
-    std::int32_t code = 0;
+    std::int32_t code = toCode(BoundaryCondition::NoFlow);
     double value = 0;
     const bool read = in.readInt(code) && in.readDouble(value);
     return new RivBound(read ? number : kBoundaryRecordError, start, end, code, value);

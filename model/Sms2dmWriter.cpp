@@ -54,7 +54,7 @@ Sms2dmResult writeSms2dm(Tin& tin, const std::string& path) {
     LineBuilder line;
     for (Triangle* t : each<Triangle>(tin.triangles)) {
         if (!good) break;
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         line.start("E3T");
         line.add(++result.triangles);
         for (const Node* corner : t->nodes) {

@@ -211,7 +211,7 @@ std::int32_t Tin::buildSides() {
     for (Triangle* t : each<Triangle>(triangles)) t->sides[0] = t->sides[1] = t->sides[2] = nullptr;
     std::int32_t count = 0;
     for (Triangle* t : each<Triangle>(triangles)) {
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         for (int i = 0; i < 3; ++i) {
             if (t->sides[i]) continue;
             auto* s = new Segment(++count, t->nodes[(i + 1) % 3], t->nodes[(i + 2) % 3]);

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/BoundaryCondition.h"
 #include "model/ItemList.h"
 #include "model/Node.h"
 #include "model/Queries.h"
@@ -38,11 +39,6 @@ constexpr std::int32_t kElevation = 1;  // bed elevation or ice thickness
 constexpr int kNodeNumberHeight = 180;  // twips
 constexpr int kNodeNumberOffset = 2;    // twips right of and above the node
 
-// Boundary condition codes of a segment.
-constexpr int kNoFlow = 0;
-constexpr int kInflow = 1;
-constexpr int kOutflow = 3;
-
 // The pens of one pass, made once from the target's base width; the node and
 // boundary pens already follow "Make background black" and "Make boundary grey".
 struct MeshPens {
@@ -63,10 +59,16 @@ struct MeshPens {
     Pen black, grey, red, lightGrey, magenta, meshBreakline, bedBreakline;
     Pen node, pendingNode, noFlow, inflow, outflow;
 
+    // A two-valued outflow, and any code no condition names, draws as no flow.
     const Pen& forCondition(int code) const {
-        if (code == kInflow) return inflow;
-        if (code == kOutflow) return outflow;
-        return noFlow;
+        switch (toBoundaryCondition(code)) {
+            case BoundaryCondition::Inflow:
+                return inflow;
+            case BoundaryCondition::Outflow:
+                return outflow;
+            default:
+                return noFlow;
+        }
     }
 };
 
@@ -149,7 +151,7 @@ DifferenceRange differenceRangeOf(const MeshScene& scene) {
         range.maximum = o.rangeMaximum;
     } else if (scene.mesh && scene.triangulated) {
         for (const Triangle* t : each<Triangle>(scene.mesh->triangles)) {
-            if (t->status != 1 || !hasCorners(*t)) continue;
+            if (!t->isActive() || !hasCorners(*t)) continue;
             const double d = std::fabs(centroidDifference(*t, *scene.bed));
             if (d < range.minimum) range.minimum = d;
             if (d > range.maximum) range.maximum = d;
@@ -169,7 +171,7 @@ void drawDifferenceTriangles(const DrawContext& context, const MeshScene& scene,
     canvas.setPen(pens.grey);
     if (!fullRange) canvas.setBrush(Brush::solid(kYellow));
     for (const Triangle* t : each<Triangle>(scene.mesh->triangles)) {
-        if (t->status != 1 || !hasCorners(*t) || !anyCornerInside(context, *t)) continue;
+        if (!t->isActive() || !hasCorners(*t) || !anyCornerInside(context, *t)) continue;
         const double d = std::fabs(centroidDifference(*t, *scene.bed));
         if (fullRange) {
             canvas.setBrush(Brush::solid(palette[static_cast<std::size_t>(range.colourOf(d))]));
@@ -184,7 +186,7 @@ void drawBadTriangles(const DrawContext& context, const MeshScene& scene, const 
     context.canvas.setPen(pens.red);
     context.canvas.setBrush(Brush::none());
     for (const Triangle* t : each<Triangle>(scene.mesh->triangles)) {
-        if (t->status != 1 || !hasCorners(*t)) continue;
+        if (!t->isActive() || !hasCorners(*t)) continue;
         if (t->qualityIndex() < scene.badTriangleThreshold && anyCornerInside(context, *t))
             drawTriangle(context, *t);
     }

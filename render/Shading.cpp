@@ -171,7 +171,7 @@ void drawShadingLayer(const DrawContext& context, const Tin& tin, std::int32_t p
     // drawing coordinates bounded when the view is deep inside a large Tin.
     const double diagonal = std::hypot(context.box.width(), context.box.height());
     auto shadeVisiblePart = [&](const Triangle* triangle) {
-        if (triangle->status != 1) return;
+        if (!triangle->isActive()) return;
         const Node* const* nodes = triangle->nodes;
         if (!nodes[0] || !nodes[1] || !nodes[2]) return;
         std::array<bool, 3> inside{};

@@ -37,7 +37,7 @@ std::string bedReadout(Tin& tin, double x, double y, std::int32_t colourParamete
     // A probe with plausible values, so that a failed interpolation shows nothing absurd.
     ShallowNode probe(0, x, y, 100.0, 0.05, 0.0, 0.0, 0.0);
     Triangle* triangle = tin.locate(&probe);
-    if (triangle == nullptr || triangle->status != 1) return format("x = %f, y = %f", x, y);
+    if (triangle == nullptr || !triangle->isActive()) return format("x = %f, y = %f", x, y);
     triangle->interpolateAt(x, y, &probe);
     const std::int32_t shown = colourParameter == 0 ? 1 : colourParameter;
     return format("x = %f, y = %f, %s = %f", x, y, nameOf(probe, shown), probe.parameter(shown));
@@ -46,7 +46,7 @@ std::string bedReadout(Tin& tin, double x, double y, std::int32_t colourParamete
 std::string iceReadout(Tin& tin, double x, double y, std::int32_t colour, std::int32_t contour) {
     IceNode probe(0, x, y, 1.0, 1.0, 0.1);
     Triangle* triangle = tin.locate(&probe);
-    if (triangle == nullptr || triangle->status != 1 || (colour == 0 && contour == 0))
+    if (triangle == nullptr || !triangle->isActive() || (colour == 0 && contour == 0))
         return format("x = %f, y = %f", x, y);
     triangle->interpolateAt(x, y, &probe);
     if (colour != 0 && contour != 0)

@@ -248,7 +248,8 @@ TEST(CsvExtractsTest, SamplePointNeedsAnActiveTriangle) {
     EXPECT_EQ(node->x, 30);
     EXPECT_EQ(node->y, 40);
 
-    for (Triangle* t : each<Triangle>(bed.tin->triangles)) t->status = 0;
+    for (Triangle* t : each<Triangle>(bed.tin->triangles))
+        t->status = toCode(ElementStatus::Inactive);
     node = makeSampleNode(CsvEditor::bed, 6, 30, 40);
     EXPECT_FALSE(SamplePoint(*bed.tin, *node));
     EXPECT_EQ(node->number, -6);

@@ -180,7 +180,7 @@ TEST_F(MeshDocTest, SavedMeshOpensAgainAndSaveWritesWhereItCameFrom) {
     // Inside the loop the count is fixed by the nodes and the loop alone.
     auto insideTriangles = [](Tin& mesh) {
         int count = 0;
-        for (const Triangle* t : each<Triangle>(mesh.triangles)) count += t->status == 1;
+        for (const Triangle* t : each<Triangle>(mesh.triangles)) count += t->isActive();
         return count;
     };
     const int triangles = insideTriangles(*doc.mesh);

@@ -32,7 +32,7 @@ TEST(QualityIndexTest, ReferenceTrianglesAndTheBadTriangleMark) {
         // Bad means inside and strictly below the threshold.
         EXPECT_FALSE(isBadTriangle(t, qi));
         EXPECT_TRUE(isBadTriangle(t, std::nextafter(qi, 2.0)));
-        t.status = 0;
+        t.status = toCode(ElementStatus::Inactive);
         EXPECT_FALSE(isBadTriangle(t, 2.0));
     }
 }
@@ -49,7 +49,7 @@ TEST_F(MeshQualityTest, WorstTriangleIsTheFirstInsideOneWithTheSmallestIndex) {
     Triangle* firstInside = nullptr;
     double worstAnywhere = 1.0;
     for (Triangle* t : each<Triangle>(mesh.triangles)) {
-        if (t->status == 1 && firstInside == nullptr) firstInside = t;
+        if (t->isActive() && firstInside == nullptr) firstInside = t;
         worstAnywhere = std::min(worstAnywhere, t->qualityIndex());
     }
     ASSERT_NE(firstInside, nullptr);
@@ -73,7 +73,8 @@ TEST_F(MeshQualityTest, WithoutInsideTrianglesThereIsNoWorst) {
     mesh.commitNewNodes();
     mesh.enforceBoundary();
     ASSERT_GT(mesh.triangles.count(), 0);
-    for (const Triangle* t : each<Triangle>(mesh.triangles)) ASSERT_EQ(t->status, 0);
+    for (const Triangle* t : each<Triangle>(mesh.triangles))
+        ASSERT_EQ(t->status, toCode(ElementStatus::Inactive));
     summary = minimumQI(mesh);
     EXPECT_EQ(summary.minimumQI, 1.0);
     EXPECT_EQ(summary.worstTriangle, nullptr);

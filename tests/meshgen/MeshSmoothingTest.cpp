@@ -120,7 +120,7 @@ TEST_F(MeshSmoothingTest, FixedHintlessAndOutsideNodesStay) {
     Node* outside = meshNode(6, 2);
     triangulateMesh();
     ASSERT_NE(outside->hintElement, nullptr);
-    ASSERT_EQ(outside->hintElement->status, 0);
+    ASSERT_EQ(outside->hintElement->status, toCode(ElementStatus::Inactive));
     // A node the triangulation has not placed yet has no hint triangle.
     Node* hintless = shallow.makeNode(99, 2.0, 1.0, 5.0);
     mesh.nodes.append(hintless);

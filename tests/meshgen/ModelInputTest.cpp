@@ -57,7 +57,7 @@ public:
         auto* t0 = new Triangle(0, b, e, c);
         auto* t1 = new Triangle(0, a, b, c);
         auto* t2 = new Triangle(0, a, c, d);
-        t0->status = 0;
+        t0->status = toCode(ElementStatus::Inactive);
         for (Triangle* t : {t0, t1, t2}) mesh.triangles.append(t);
         auto* ab = new RivBound(1, a, b, 1, 0.5);
         auto* bc = new RivBound(2, b, c, 3, 99.5);
@@ -188,6 +188,43 @@ TEST(ModelInputFile, WrittenFileReadsBackIntoTheSameMesh) {
     for (const RivBound* s : each<RivBound>(read.boundarySegments)) EXPECT_EQ(s->record, nullptr);
 }
 
+// The boundary element line carries a two-valued outflow's stage and second
+// value, and the reader gives both back; a code that names no condition goes
+// out, and so comes back, as no flow.
+TEST(ModelInputFile, TwoValuedOutflowKeepsBothValuesAndAnUnknownCodeBecomesNoFlow) {
+    SmallMesh m;
+    std::vector<RivBound*> segments;
+    for (RivBound* s : each<RivBound>(m.mesh.boundarySegments)) segments.push_back(s);
+    segments[2]->code = toCode(BoundaryCondition::TwoValuedOutflow);
+    segments[2]->value = 98.5;
+    segments[2]->secondValue = 4.25;
+    segments[3]->code = 7;
+    const TempFolder folder;
+    const std::string path = folder.file("two.mvl");
+    ASSERT_TRUE(saveModelInputFile(path, &m.mesh, 101.5).ok());
+    EXPECT_NE(readBytes(path).find("\t98.5\t4.25\t0\t0\t0\t0\t0\t5\t0\t0\r\n"), std::string::npos);
+
+    const Shallow shallow;
+    Tin read(shallow);
+    ModelInput input(&read);
+    ASSERT_TRUE(readModelInputFile(path, input, folder.path.string()).ok());
+    std::vector<const RivBound*> got;
+    for (const RivBound* s : each<RivBound>(read.boundarySegments)) got.push_back(s);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[2]->code, 5);
+    EXPECT_DOUBLE_EQ(got[2]->value, 98.5);
+    EXPECT_DOUBLE_EQ(got[2]->secondValue, 4.25);
+    const auto* record = static_cast<const BoundarySegmentRecord*>(got[2]->record);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->code, 5);
+    EXPECT_DOUBLE_EQ(record->stage, 98.5);
+    EXPECT_DOUBLE_EQ(record->discharge, 4.25);
+    EXPECT_EQ(got[3]->code, 0);
+    EXPECT_DOUBLE_EQ(got[3]->value, 0.0);
+    EXPECT_EQ(got[3]->record, nullptr);
+    EXPECT_EQ(input.segmentRecords.count(), 3);
+}
+
 // Positions in micrometres: the file keeps six decimals.
 std::int64_t micro(double v) { return std::llround(v * 1e6); }
 using Point = std::pair<std::int64_t, std::int64_t>;
@@ -231,7 +268,7 @@ TEST(ModelInputFile, PeripheralStartReadsBackWithTheSameNodesAndElements) {
     std::sort(nodesBefore.begin(), nodesBefore.end());
     std::vector<Corners> elementsBefore;
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         Corners c;
         for (int i = 0; i < 3; ++i) c[static_cast<std::size_t>(i)] = pointOf(*t->nodes[i]);
         std::sort(c.begin(), c.end());

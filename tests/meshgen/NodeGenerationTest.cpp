@@ -64,8 +64,8 @@ TEST_F(NodeGenerationTest, LoopsAreStoredExternalCounterClockwiseInternalClockwi
     EXPECT_LT(island, 0);
     // Vertices take the bed's values; the island's inside is inactive.
     for (const Node* n : each<Node>(boundary.nodes)) EXPECT_NEAR(n->z, plane(n->x, n->y), 1e-5);
-    EXPECT_EQ(boundary.locate(50, 50)->status, 0);
-    EXPECT_EQ(boundary.locate(20, 20)->status, 1);
+    EXPECT_EQ(boundary.locate(50, 50)->status, toCode(ElementStatus::Inactive));
+    EXPECT_EQ(boundary.locate(20, 20)->status, toCode(ElementStatus::Active));
 }
 
 TEST_F(NodeGenerationTest, BoundaryNodesOnASquareOfSide100WithSpacing10) {
@@ -192,7 +192,7 @@ TEST_F(NodeGenerationTest, RefineAndDeleteInARegion) {
     int expected = 0;
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
         const double cx = (t->nodes[0]->x + t->nodes[1]->x + t->nodes[2]->x) / 3;
-        expected += t->status == 1 && cx < 47.3;
+        expected += t->isActive() && cx < 47.3;
     }
     EXPECT_EQ(refineRegion(mesh, region, bed), expected);
     EXPECT_GT(expected, 0);

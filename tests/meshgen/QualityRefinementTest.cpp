@@ -49,7 +49,7 @@ protected:
     std::set<std::pair<const Node*, const Node*>> activeSides() const {
         std::set<std::pair<const Node*, const Node*>> sides;
         for (const Triangle* t : each<Triangle>(mesh.triangles))
-            if (t->status == 1)
+            if (t->isActive())
                 for (int i = 0; i < 3; ++i) sides.insert({t->nodes[i], t->nodes[(i + 1) % 3]});
         return sides;
     }
@@ -109,7 +109,7 @@ TEST_P(QualityRefinementCases, ReachTheMinimumAndKeepBoundaryBreaklinesAndCondit
     EXPECT_EQ(report.minimumQI, minimumQI(mesh).minimumQI);
     EXPECT_GT(report.segmentsSplit, 0);
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         EXPECT_GE(t->qualityIndex(), c.minimumQI);
         if (c.maxArea > 0) {
             EXPECT_LE(std::fabs(t->area), c.maxArea);
@@ -177,7 +177,7 @@ TEST_F(QualityRefinementTest, TheMeanQualityIsRaisedAndTheMinimumKept) {
     double sum = 0;
     int count = 0;
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
-        if (t->status != 1) continue;
+        if (!t->isActive()) continue;
         EXPECT_GE(t->qualityIndex(), 0.3);
         sum += t->qualityIndex();
         ++count;

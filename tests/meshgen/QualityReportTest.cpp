@@ -42,7 +42,7 @@ protected:
         t2 = add(b, d, c);
         t3 = add(b, e, d);
         t4 = add(a, f, b);
-        t5->status = 0;
+        t5->status = toCode(ElementStatus::Inactive);
         // Neighbour i lies across the side opposite corner i.
         link(t1, 0, t2, 1);  // b-c
         link(t1, 2, t4, 1);  // a-b
@@ -138,7 +138,7 @@ TEST(QualityReportEmptyTest, AMeshWithoutInsideTrianglesReportsZeros) {
     auto* outside =
         new Triangle(1, static_cast<Node*>(mesh.nodes.at(1)), static_cast<Node*>(mesh.nodes.at(2)),
                      static_cast<Node*>(mesh.nodes.at(3)));
-    outside->status = 0;
+    outside->status = toCode(ElementStatus::Inactive);
     mesh.triangles.append(outside);
 
     const QualityReport r = makeQualityReport(mesh);

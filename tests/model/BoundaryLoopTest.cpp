@@ -59,9 +59,10 @@ protected:
         for (const Triangle* t : each<Triangle>(tin.triangles)) {
             const double cx = (t->nodes[0]->x + t->nodes[1]->x + t->nodes[2]->x) / 3;
             const double cy = (t->nodes[0]->y + t->nodes[1]->y + t->nodes[2]->y) / 3;
-            EXPECT_EQ(t->status, inRegion(cx, cy) ? 1 : 0)
+            EXPECT_EQ(t->status,
+                      toCode(inRegion(cx, cy) ? ElementStatus::Active : ElementStatus::Inactive))
                 << "triangle with centroid (" << cx << ", " << cy << ")";
-            active += t->status;
+            active += t->isActive();
         }
         EXPECT_GT(active, 0);
     }
@@ -70,9 +71,9 @@ protected:
         EXPECT_TRUE(tin.nonConformingBoundary.empty());
         for (const Segment* s : each<Segment>(tin.boundarySegments)) {
             ASSERT_NE(s->neighbours[0], nullptr) << "segment " << s->number;
-            EXPECT_EQ(s->neighbours[0]->status, 1);
+            EXPECT_EQ(s->neighbours[0]->status, toCode(ElementStatus::Active));
             if (s->neighbours[1]) {
-                EXPECT_EQ(s->neighbours[1]->status, 0);
+                EXPECT_EQ(s->neighbours[1]->status, toCode(ElementStatus::Inactive));
             }
         }
         expectValid(/*requireDelaunay=*/false);
@@ -120,7 +121,8 @@ TEST_F(BoundaryLoopTest, ExteriorDrawnClockwiseLeavesNothingActive) {
 
     tin.enforceBoundary();
 
-    for (const Triangle* t : each<Triangle>(tin.triangles)) EXPECT_EQ(t->status, 0);
+    for (const Triangle* t : each<Triangle>(tin.triangles))
+        EXPECT_EQ(t->status, toCode(ElementStatus::Inactive));
 }
 
 TEST_F(BoundaryLoopTest, LongSegmentsAcrossADenseSurveyConform) {
@@ -250,7 +252,7 @@ TEST_F(BoundaryLoopTest, SegmentsSplitInPlaceKeepTheirHalvesAndTheInside) {
     };
     double covered = 0;
     for (Triangle* t : each<Triangle>(tin.triangles))
-        if (t->status == 1) covered += t->computeArea();
+        if (t->isActive()) covered += t->computeArea();
     EXPECT_NEAR(covered, shoelace(outer) - shoelace(island), 1e-9 * covered);
 }
 

@@ -40,7 +40,8 @@ std::set<double> distinct(const std::vector<double>& values) {
 // One triangle P0 = (0, 0), P1 = (4, 0), P2 = (0, 4), made by hand so that the
 // side order s1 = (P0, P1), s2 = (P1, P2), s3 = (P2, P0) is known. Each corner
 // carries the same value as elevation and as depth.
-void buildTriangle(Tin& tin, const double (&values)[3], std::int32_t status = 1) {
+void buildTriangle(Tin& tin, const double (&values)[3],
+                   std::int32_t status = toCode(ElementStatus::Active)) {
     const double xy[3][2] = {{0, 0}, {4, 0}, {0, 4}};
     Node* corners[3];
     for (int i = 0; i < 3; ++i) {
@@ -199,7 +200,7 @@ void expectPiecesMeetOnCommonSides(ContourSet& set, const Tin& tin, double z) {
             lo = std::min(lo, n->z);
             hi = std::max(hi, n->z);
         }
-        if (t->status != 1 || !(lo < z && z < hi)) continue;
+        if (!t->isActive() || !(lo < z && z < hi)) continue;
         ASSERT_NE(s, nullptr) << "fewer pieces than crossed triangles";
         pieceOf[t] = s;
         s = set.nextSegment();

@@ -19,7 +19,7 @@ TEST(Segment, MeasuresUseWorkingPositions) {
     b.setPosition(3, 4, 0);
     a.setWorkingPosition(0, 0, 0);
     Segment s(1, &a, &b);
-    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.status, toCode(ElementStatus::Active));
     EXPECT_DOUBLE_EQ(s.length(), 5.0);
 
     p.setWorkingPosition(0, 5, 0);  // stored (0, 0) would be on the line

@@ -35,7 +35,7 @@ protected:
         commit();
         tin.triangulate();
         tin.buildSides();
-        nodeAt(50, 50)->status = 3;
+        nodeAt(50, 50)->status = kDeleted;
         tin.breaklines.append(new Segment(1, nodeAt(0, 0), nodeAt(50, 25)));
         tin.newBreaklines.append(new Segment(1, nodeAt(50, 75), nodeAt(100, 100)));
         tin.boundarySegments.append(new Segment(1, nodeAt(0, 100), nodeAt(25, 100)));

@@ -210,7 +210,8 @@ TEST_F(ShadingTest, OnlyActiveTrianglesWithACornerInsideAreShaded) {
     // Covers the whole view with every corner outside it.
     triangle(node(-1000, -1000, 1), node(3000, -1000, 1), node(-1000, 3000, 1));
     // Inside, but not part of the triangulated region.
-    triangle(node(30, 30, 1), node(40, 30, 1), node(30, 40, 1))->status = 0;
+    triangle(node(30, 30, 1), node(40, 30, 1), node(30, 40, 1))->status =
+        toCode(ElementStatus::Inactive);
     // A corner on the frame counts as outside.
     triangle(node(0, 50, 1), node(-10, 40, 1), node(-10, 60, 1));
     drawShadingLayer(window(box), tin, 1, ColourRange::user(0, 2), palette, 153);
