@@ -93,8 +93,12 @@ public:
     std::string baseFolder;
     // The main window's title as the last open set it; empty until then.
     std::string windowTitle;
-    // Called after every change that needs the views redrawn.
+    // Called once after each operation that changed what the views show, and
+    // after each undo and redo.
     std::function<void()> updateAllViews;
+    // An operation is under way (it may be showing progress): the document
+    // may be half changed, and views must not draw it.
+    bool busy() const { return operationDepth_ > 0; }
     // Progress of long operations (reading, triangulating, filling).
     ProgressCallback progress;
 
@@ -222,6 +226,7 @@ public:
     std::unique_ptr<Tin> makeTin();
 
 private:
+    class Operation;
     class EditRecord;
     class EditCommand;
     class ConditionsCommand;
@@ -255,6 +260,8 @@ private:
     UndoStack undo_;
     bool undoEnabled_ = false;
     bool triangulationCurrent_ = true;
+    int operationDepth_ = 0;  // Operations open
+    bool changePending_ = false;
     int recordDepth_ = 0;      // EditRecords open; only the outermost records
     std::uint64_t edits_ = 0;  // counts changes, so a record knows whether one happened
     // The fills' jitter. Each document starts it afresh, so the same commands

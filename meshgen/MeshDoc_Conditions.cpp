@@ -1,6 +1,7 @@
 // Boundary conditions: inflow, outflow and no flow on the boundary segments,
 // by click or for every segment inside a rectangle.
 #include "meshgen/MeshDoc.h"
+#include "model/BoundaryCondition.h"
 #include "model/Node.h"
 #include "model/RivBound.h"
 #include "platform/Prompter.h"
@@ -8,8 +9,7 @@
 namespace vorn {
 namespace {
 
-constexpr std::int32_t kInflow = 1;
-constexpr std::int32_t kOutflow = 3;
+constexpr std::int32_t kOutflow = toCode(BoundaryCondition::Outflow);
 
 }  // namespace
 
@@ -47,7 +47,7 @@ ItemList* CVornMeshDoc::conditionSegments() {
 }
 
 std::optional<double> CVornMeshDoc::conditionValue(std::int32_t code) {
-    if (code == kInflow)
+    if (isInflow(code))
         return askNumber("Set Inflow Boundary Condition", "Enter inflow discharge", "100.0");
     if (code == kOutflow)
         return askNumber("Set Outflow Boundary Condition", "Enter water surface elevation",
@@ -77,7 +77,7 @@ bool CVornMeshDoc::setConditionAt(double x, double y, std::int32_t code, double 
     }
     if (nearest == nullptr) return false;
     double stored = value;
-    if (code == kInflow) {
+    if (isInflow(code)) {
         // Discharge per unit length; a segment without length takes it whole
         // rather than an infinite share.
         const double length = nearest->length();
@@ -113,7 +113,7 @@ int CVornMeshDoc::setConditionInArea(double x1, double y1, double x2, double y2,
     for (Segment* s : selected) {
         double stored = value;
         // The discharge is shared by length; with no length at all, evenly.
-        if (code == kInflow)
+        if (isInflow(code))
             stored = total > 0 ? value / total : value / static_cast<double>(selected.size());
         values.emplace_back(s, stored);
     }

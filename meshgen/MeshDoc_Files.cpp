@@ -42,7 +42,10 @@ CVornMeshDoc::~CVornMeshDoc() = default;
 
 void CVornMeshDoc::changed() {
     ++edits_;
-    if (updateAllViews) updateAllViews();
+    if (operationDepth_ > 0)
+        changePending_ = true;
+    else if (updateAllViews)
+        updateAllViews();
 }
 
 std::unique_ptr<Tin> CVornMeshDoc::makeTin() {
@@ -66,6 +69,7 @@ std::optional<double> CVornMeshDoc::askNumber(const std::string& title, const st
 }
 
 bool CVornMeshDoc::openBed(const std::string& path) {
+    const Operation operation(*this);
     const std::string ending = path.size() >= 3 ? path.substr(path.size() - 3) : path;
     const std::string kind = lowerCase(ending);
     if (kind == "msh") {
@@ -134,6 +138,7 @@ void CVornMeshDoc::openIce() {
 }
 
 bool CVornMeshDoc::openIce(const std::string& path) {
+    const Operation operation(*this);
     std::string error;
     TextInput in = TextInput::fromFile(path, error);
     if (!error.empty()) {
@@ -166,6 +171,7 @@ void CVornMeshDoc::openMesh() {
 }
 
 bool CVornMeshDoc::openMesh(const std::string& path) {
+    const Operation operation(*this);
     if (!bed) {
         user_.tell("Bed topography must be defined first!");
         return false;
@@ -275,6 +281,7 @@ bool CVornMeshDoc::saveModified() {
 }
 
 void CVornMeshDoc::newDocument() {
+    const Operation operation(*this);
     bed.reset();
     mesh.reset();
     boundary.reset();
@@ -391,7 +398,7 @@ namespace {
 double elevationIn(Tin* tin, double x, double y) {
     if (tin == nullptr) return 0.0;
     const Triangle* t = tin->locate(x, y);
-    if (t == nullptr || t->status != 1) return 0.0;
+    if (t == nullptr || !t->isActive()) return 0.0;
     Node there(0, x, y, 0.0);
     t->interpolateAt(x, y, &there);
     return there.z;

@@ -45,7 +45,7 @@ bool CVornMeshDoc::triangulateMesh() {
         for (Item* item = m.nodes.head(); item != nullptr;) {
             Item* following = item->next;
             auto* n = static_cast<Node*>(item);
-            if (n->hintElement == nullptr || n->hintElement->status == 0) {
+            if (n->hintElement == nullptr || !n->hintElement->isActive()) {
                 n->status = kFloating;
                 m.markDeleted(n);
                 m.nodes.unlink(n);
@@ -135,7 +135,7 @@ bool CVornMeshDoc::setBadTriangleThreshold(double value) {
 }
 
 bool CVornMeshDoc::findWorstTriangle() {
-    if (worstTriangle == nullptr || worstTriangle->status != 1) return false;
+    if (worstTriangle == nullptr || !worstTriangle->isActive()) return false;
     Node centroid(0, 0, 0, 0);
     worstTriangle->interpolateCentroid(&centroid);
     worldBox.centreOn(centroid.x, centroid.y);

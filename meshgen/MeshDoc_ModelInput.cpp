@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocUndo.h"
 #include "meshgen/ModelInput.h"
 #include "meshgen/ModelInputReader.h"
 #include "meshgen/ModelInputWriter.h"
@@ -21,6 +22,7 @@ void CVornMeshDoc::openModelInput() {
 }
 
 bool CVornMeshDoc::openModelInput(const std::string& path) {
+    const Operation operation(*this);
     if (!bed) {
         user_.tell("Bed topography must be defined first!");
         return false;
@@ -77,6 +79,7 @@ std::int32_t CVornMeshDoc::saveModelInput() {
 }
 
 std::int32_t CVornMeshDoc::saveModelInput(const std::string& path, double estimate) {
+    const Operation operation(*this);
     if (!mesh) {
         user_.tell("No mesh data to save!");
         return -1;

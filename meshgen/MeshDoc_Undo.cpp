@@ -95,8 +95,16 @@ void CVornMeshDoc::keepConditionStep(std::vector<ConditionChange> changes) {
     undo_.push(std::make_unique<ConditionsCommand>(*this, std::move(changes)));
 }
 
+CVornMeshDoc::Operation::Operation(CVornMeshDoc& doc) : doc_(doc) { ++doc_.operationDepth_; }
+
+CVornMeshDoc::Operation::~Operation() {
+    if (--doc_.operationDepth_ > 0 || !doc_.changePending_) return;
+    doc_.changePending_ = false;
+    if (doc_.updateAllViews) doc_.updateAllViews();
+}
+
 CVornMeshDoc::EditRecord::EditRecord(CVornMeshDoc& doc, std::string text)
-    : doc_(doc), text_(std::move(text)), editsBefore_(doc.edits_) {
+    : operation_(doc), doc_(doc), text_(std::move(text)), editsBefore_(doc.edits_) {
     if (!doc_.undoEnabled_ || doc_.recordDepth_++ > 0) return;
     // The edit goes on copies; the originals stay with the step.
     kept_ = std::make_unique<EditableState>();

@@ -49,18 +49,6 @@ constexpr MeshCommand kNotYetWired[] = {
     MeshCommand::DeleteFloatingNodesInRegion,
 };
 
-// Marks a document command under way; see MeshWindow::commandDepth_.
-class CommandScope {
-public:
-    explicit CommandScope(int& depth) : depth_(depth) { ++depth_; }
-    CommandScope(const CommandScope&) = delete;
-    CommandScope& operator=(const CommandScope&) = delete;
-    ~CommandScope() { --depth_; }
-
-private:
-    int& depth_;
-};
-
 }  // namespace
 
 ProgramInfo meshProgramInfo() {
@@ -80,10 +68,8 @@ ProgramInfo meshProgramInfo() {
 MeshWindow::MeshWindow(AppSettings& settings, Prompter& user, QWidget* parent)
     : MainFrame(meshProgramInfo(), meshCommands(), settings, user, parent), doc_(user) {
     doc_.progress = progressCallback();
-    doc_.updateAllViews = [this] {
-        // A command's own changes are taken when it is done.
-        if (commandDepth_ == 0) documentChanged();
-    };
+    // The document tells once an operation is done, never in the middle of one.
+    doc_.updateAllViews = [this] { documentChanged(); };
     scene_.background = &background();
     view().setFittedBox([this] {
         return doc_.bed
@@ -92,7 +78,7 @@ MeshWindow::MeshWindow(AppSettings& settings, Prompter& user, QWidget* parent)
                    : WorldBox{};
     });
     view().setStatusReadout([this](WorldPoint at) -> std::optional<QString> {
-        if (!doc_.bed || commandDepth_ > 0) return std::nullopt;
+        if (!doc_.bed || doc_.busy()) return std::nullopt;
         return QString::fromStdString(meshStatusLine(doc_, at, doc_.triangulationCurrent()));
     });
     connect(&view(), &DrawingView::mouseModeChanged, this, [this] { updateMenuState(); });
@@ -116,10 +102,7 @@ MeshWindow::~MeshWindow() {
 
 void MeshWindow::bindDocumentCommand(CommandId command, std::function<void()> handler) {
     bind(command, [this, handler = std::move(handler)] {
-        {
-            const CommandScope scope(commandDepth_);
-            handler();
-        }
+        handler();
         endProgress();
         documentChanged();
     });
@@ -211,11 +194,7 @@ void MeshWindow::bindCommands() {
 }
 
 bool MeshWindow::openPath(const std::string& path) {
-    bool opened = false;
-    {
-        const CommandScope scope(commandDepth_);
-        opened = doc_.openBed(path);
-    }
+    const bool opened = doc_.openBed(path);
     if (opened) {
         title_ = std::filesystem::path(path).filename().string();
         // A new bed is shown whole, and refitted to the window at every draw.
@@ -227,23 +206,17 @@ bool MeshWindow::openPath(const std::string& path) {
 }
 
 void MeshWindow::makeNewDocument() {
-    {
-        const CommandScope scope(commandDepth_);
-        doc_.newDocument();
-    }
+    doc_.newDocument();
     title_ = "Untitled";
     endMouseMode();
     documentChanged();
 }
 
-bool MeshWindow::saveModified() {
-    const CommandScope scope(commandDepth_);
-    return doc_.saveModified();
-}
+bool MeshWindow::saveModified() { return doc_.saveModified(); }
 
 PassResult MeshWindow::drawScene(Canvas& canvas, const PassSurface& surface, ViewMapping& mapping) {
-    // A command under way may have replaced a Tin the scene still names.
-    if (commandDepth_ > 0) return {};
+    // An operation under way may have replaced a Tin the scene still names.
+    if (doc_.busy()) return {};
     const PassResult result = drawMeshScene(canvas, surface, mapping, scene_.scene());
     if (surface.target == DrawTarget::Window) {
         // The box widened to the window is the document's, as every view of

@@ -41,8 +41,8 @@ protected:
     std::string documentTitle() const override { return title_; }
 
 private:
-    // Binds a command that changes the document: the views follow its
-    // changes only once it is done, so nothing draws a half-changed document.
+    // Binds a command that changes the document; the views and menus follow
+    // once it is done (also when it was cancelled and changed nothing).
     void bindDocumentCommand(CommandId command, std::function<void()> handler);
     void bindDisplaySwitch(MeshCommand command);
     void bindCommands();
@@ -66,8 +66,6 @@ private:
     CVornMeshDoc doc_;
     MeshViewScene scene_;
     std::string title_ = "Untitled";
-    // Inside a document command: the document may be half changed.
-    int commandDepth_ = 0;
     // The document's box as the view last saw it, to tell a move of the
     // document's (Find Worst Triangle) from the view's own zooms.
     WorldBox documentBoxSeen_;

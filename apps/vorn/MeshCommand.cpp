@@ -13,6 +13,7 @@
 #include "ProgressLine.h"
 #include "meshgen/MeshDoc.h"
 #include "meshgen/MeshQuality.h"
+#include "model/BoundaryCondition.h"
 #include "model/Node.h"
 #include "model/Triangle.h"
 
@@ -73,7 +74,9 @@ int runMesh(const MeshOptions& options) {
                                      (quality->size() > 1 && !((*quality)[1] >= 0))))
         return usage("--quality takes QI[,AREA] with QI between 0 and 0.866 and AREA >= 0");
     std::vector<std::pair<int, AreaCondition>> conditions;
-    for (const auto& [code, list] : {std::pair{1, &options.inflow}, std::pair{3, &options.outflow}})
+    for (const auto& [code, list] :
+         {std::pair{toCode(BoundaryCondition::Inflow), &options.inflow},
+          std::pair{toCode(BoundaryCondition::Outflow), &options.outflow}})
         for (const std::string& text : *list) {
             const auto c = areaCondition(text);
             if (!c) return usage("--inflow and --outflow take X1,Y1,X2,Y2=VALUE");
@@ -178,7 +181,7 @@ int runMesh(const MeshOptions& options) {
     const Tin& mesh = *doc.mesh;
     int inside = 0, bad = 0;
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
-        inside += t->status == 1;
+        inside += t->isActive();
         bad += isBadTriangle(*t, doc.badTriangleThreshold);
     }
     std::printf("nodes: %d  elements: %d (%d inside)  minimum QI: %.4f", mesh.nodes.count(),

@@ -137,6 +137,38 @@ TEST_F(MeshUndoTest, EachEditUndoesAndRedoesToTheSameBytes) {
     EXPECT_EQ(user.unanswered(), 0);
 }
 
+// The views hear of each operation once it is done, never in its middle, and
+// not at all of one that was cancelled.
+TEST_F(MeshUndoTest, ViewsHearOfEachOperationOnceWhenItIsDone) {
+    bool busyWhenTold = false;
+    doc.updateAllViews = [this, &busyWhenTold] {
+        ++redraws;
+        busyWhenTold = busyWhenTold || doc.busy();
+    };
+    const std::string bed = writeBed("reach.bed");
+    const std::vector<Edit> steps = {
+        {"open bed", [&] { doc.openBed(bed); }},
+        {"boundary nodes", [&] { doc.generateBoundaryNodes(20); }},
+        {"uniform fill", [&] { doc.uniformFill(20, 0); }},
+        {"triangulate", [&] { doc.triangulateMesh(); }},
+        {"smooth", [&] { doc.smooth(); }},
+        {"undo", [&] { doc.undoStack().undo(); }},
+        {"redo", [&] { doc.undoStack().redo(); }},
+        {"inflow by area", [&] { doc.setConditionInArea(-1, -1, 201, 30, 1, 50.0); }},
+    };
+    for (const Edit& step : steps) {
+        SCOPED_TRACE(step.text);
+        redraws = 0;
+        step.run();
+        EXPECT_EQ(redraws, 1);
+        EXPECT_FALSE(doc.busy());
+    }
+    redraws = 0;
+    doc.uniformFill();  // no answer: cancelled
+    EXPECT_EQ(redraws, 0);
+    EXPECT_FALSE(busyWhenTold);
+}
+
 TEST_F(MeshUndoTest, RefusedOrCancelledEditsLeaveNoStep) {
     buildMesh();
     const std::size_t steps = doc.undoStack().position();
