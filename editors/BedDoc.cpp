@@ -22,6 +22,10 @@ Node* CVorn_BedDoc::makeBesideNode(std::int32_t number, double x, double y) {
     return shallowPhysics.makeNode(number, x, y, 100.0);  // roughness 0.1, not the current one
 }
 
+Node* CVorn_BedDoc::makePointNode(std::int32_t number, double x, double y, double z) {
+    return shallowPhysics.makeNode(number, x, y, z);
+}
+
 void CVorn_BedDoc::parametersOf(const Node& node, double& first, double& second) const {
     first = node.z;
     second = static_cast<const ShallowNode&>(node).roughness;

@@ -27,12 +27,14 @@ protected:
     const char* documentExtension() const override { return ".BED"; }
     const char* importFilter() const override {
         return "Bed Topograghy Files (*.bed;*.txt)|*.bed;*.txt|Channel Index Files "
-               "(*.chi;*.txt)|*.chi;*.txt|All Files|*.*||";
+               "(*.chi;*.txt)|*.chi;*.txt|Point Files (*.xyz;*.txt;*.csv;*.pts)|"
+               "*.xyz;*.txt;*.csv;*.pts|All Files|*.*||";
     }
     bool dropsInvalidBreaklines() const override { return true; }
     TopoEditor editorKind() const override { return TopoEditor::bed; }
     Node* makeMouseNode(std::int32_t number, double x, double y) override;
     Node* makeBesideNode(std::int32_t number, double x, double y) override;
+    Node* makePointNode(std::int32_t number, double x, double y, double z) override;
     void parametersOf(const Node& node, double& first, double& second) const override;
     void writeFields(Node& node, const NodeFieldValues& values) override;
 };

@@ -25,6 +25,12 @@ Node* CVorn_IceDoc::makeBesideNode(std::int32_t number, double x, double y) {
     return icePhysics.makeNode(number, x, y, 1.0);  // thickness 1.0, ice roughness 0.1
 }
 
+Node* CVorn_IceDoc::makePointNode(std::int32_t number, double x, double y, double z) {
+    Node* node = icePhysics.makeNode(number, x, y, 100.0);
+    static_cast<IceNode*>(node)->thickness = z;
+    return node;
+}
+
 void CVorn_IceDoc::parametersOf(const Node& node, double& first, double& second) const {
     const auto& ice = static_cast<const IceNode&>(node);
     first = ice.thickness;

@@ -34,8 +34,8 @@ protected:
     const char* documentFilter() const override { return "Vorn_Ice Files (*.ice)|*.ice||"; }
     const char* documentExtension() const override { return ".ice"; }
     const char* importFilter() const override {
-        return "Bed Topograghy Files (*.bed)|*.bed|Channel Index Files (*.chi)|*.chi|All "
-               "Files|*.*||";
+        return "Bed Topograghy Files (*.bed)|*.bed|Channel Index Files (*.chi)|*.chi|Point Files "
+               "(*.xyz;*.txt;*.csv;*.pts)|*.xyz;*.txt;*.csv;*.pts|All Files|*.*||";
     }
     bool dropsInvalidBreaklines() const override { return false; }
     Ice* globalProperties() override { return &icePhysics; }
@@ -43,6 +43,7 @@ protected:
     TopoEditor editorKind() const override { return TopoEditor::ice; }
     Node* makeMouseNode(std::int32_t number, double x, double y) override;
     Node* makeBesideNode(std::int32_t number, double x, double y) override;
+    Node* makePointNode(std::int32_t number, double x, double y, double z) override;
     void parametersOf(const Node& node, double& first, double& second) const override;
     void writeFields(Node& node, const NodeFieldValues& values) override;
 };

@@ -1,18 +1,22 @@
 #include "editors/TopoDoc.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "editors/TopoDocUndo.h"
 #include "model/Ice.h"
 #include "model/Node.h"
 #include "model/Physics.h"
+#include "model/PointFileLayout.h"
 #include "model/Segment.h"
 #include "model/TinWalk.h"
 #include "model/TopographyFile.h"
 #include "model/Triangle.h"
+#include "platform/PromptForm.h"
 #include "platform/Prompter.h"
 #include "platform/ReadWarning.h"
 
@@ -52,6 +56,97 @@ bool CTopoDoc::readInto(const std::string& file, Tin& target) {
     return true;
 }
 
+namespace {
+
+std::string lowerExtension(const std::string& file) {
+    std::string extension = std::filesystem::path(file).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+bool isTopographyExtension(const std::string& file) {
+    const std::string extension = lowerExtension(file);
+    return extension == ".bed" || extension == ".chi" || extension == ".ice";
+}
+
+// Extensions that Open reads as point files when their contents agree.
+bool isPointExtension(const std::string& file) {
+    const std::string extension = lowerExtension(file);
+    return extension == ".xyz" || extension == ".txt" || extension == ".csv" || extension == ".pts";
+}
+
+std::string neitherMessage(const std::string& file, const PointFileLayout& layout) {
+    return "Cannot read " + file +
+           ": it is neither a topography file nor a point file (x y z per line, or CSV with a "
+           "header); " +
+           layout.why + ".";
+}
+
+}  // namespace
+
+bool CTopoDoc::readPointsInto(const std::string& file, const PointColumns& columns, Tin& target) {
+    std::vector<Node*> read;
+    const PointReadResult result = readPoints(file, columns, [&](double x, double y, double z) {
+        read.push_back(makePointNode(0, x, y, z));
+    });
+    if (!result.ok()) {
+        for (Node* n : read) delete n;
+        user_.message(result.error, Buttons::ok, MessageIcon::error);
+        return false;
+    }
+    for (Node* n : read) {
+        n->number = target.nextNodeNumber();
+        target.nodes.append(n);
+    }
+    if (result.skipped > 0)
+        user_.message("Skipped " + std::to_string(result.skipped) +
+                          " line(s) that hold no point in " + file + " (the first is line " +
+                          std::to_string(result.firstSkippedLine) + "); " +
+                          std::to_string(result.count) + " point(s) were read.",
+                      Buttons::ok, MessageIcon::warning);
+    return true;
+}
+
+bool CTopoDoc::readAnyInto(const std::string& file, Tin& target) {
+    if (isTopographyExtension(file)) return readInto(file, target);
+    const PointFileLayout layout = pointFileLayoutOf(file);
+    switch (layout.kind) {
+        case PointFileKind::topography:
+            return readInto(file, target);
+        case PointFileKind::points:
+            return readPointsInto(file, layout.columns, target);
+        case PointFileKind::neither:
+            break;
+    }
+    user_.message(neitherMessage(file, layout), Buttons::ok, MessageIcon::error);
+    return false;
+}
+
+std::optional<PointColumns> CTopoDoc::choosePointColumns(const std::string& file,
+                                                         const PointFileLayout& layout) {
+    PointColumns columns = layout.columns;
+    if (layout.columnsNamed) return columns;
+    std::string names;
+    for (std::size_t i = 0; i < layout.header.size(); ++i)
+        names += (i == 0 ? "" : ", ") + std::to_string(i + 1) + " " + layout.header[i];
+    PromptForm form;
+    form.title = "Columns of " + std::filesystem::path(file).filename().string();
+    const double last = layout.fieldCount;
+    const char* labels[3] = {"Column of x (easting)", "Column of y (northing)",
+                             "Column of z (elevation)"};
+    const int defaults[3] = {columns.x, columns.y, columns.z};
+    for (int i = 0; i < 3; ++i) {
+        std::string label = labels[i];
+        if (i == 0 && !names.empty()) label = "Columns: " + names + "\n" + label;
+        form.numbers.push_back(formNumber(label, std::to_string(defaults[i] + 1), 1, last, false));
+    }
+    if (!user_.askForm(form)) return std::nullopt;
+    columns.x = static_cast<int>(form.numbers[0].value) - 1;
+    columns.y = static_cast<int>(form.numbers[1].value) - 1;
+    columns.z = static_cast<int>(form.numbers[2].value) - 1;
+    return columns;
+}
+
 void CTopoDoc::onNewDocument() {
     title = "Untitled";
     path.clear();
@@ -68,10 +163,31 @@ void CTopoDoc::onNewDocument() {
 }
 
 bool CTopoDoc::onOpenDocument(const std::string& file) {
+    if (isPointExtension(file)) {
+        const PointFileLayout layout = pointFileLayoutOf(file);
+        if (layout.kind == PointFileKind::neither) {
+            user_.message(neitherMessage(file, layout), Buttons::ok, MessageIcon::error);
+            return false;
+        }
+        if (layout.kind == PointFileKind::points) {
+            const std::optional<PointColumns> columns = choosePointColumns(file, layout);
+            return columns && openPointFile(file, *columns);
+        }
+    }
     auto opened = makeTin();
     if (!readInto(file, *opened)) return false;
+    return openTin(std::move(opened), file, false);
+}
+
+bool CTopoDoc::openPointFile(const std::string& file, const PointColumns& columns) {
+    auto opened = makeTin();
+    if (!readPointsInto(file, columns, *opened)) return false;
+    return openTin(std::move(opened), file, true);
+}
+
+bool CTopoDoc::openTin(std::unique_ptr<Tin> opened, const std::string& file, bool pointFile) {
     tin = std::move(opened);
-    path = file;
+    path = pointFile ? std::string() : file;
     title = std::filesystem::path(file).filename().string();
     currentNode = nullptr;
     hideNodeDialog();
@@ -121,29 +237,42 @@ bool CTopoDoc::saveModified() {
 
 void CTopoDoc::importTopography() {
     const std::optional<std::string> file = user_.openFile({importFilter(), "", "", ""});
-    if (file) importTopography(*file);
+    if (!file) return;
+    if (!isTopographyExtension(*file)) {
+        const PointFileLayout layout = pointFileLayoutOf(*file);
+        if (layout.kind == PointFileKind::points && !layout.columnsNamed) {
+            const std::optional<PointColumns> columns = choosePointColumns(*file, layout);
+            if (columns) importTopography(*file, *columns);
+            return;
+        }
+    }
+    importTopography(*file);
 }
 
-bool CTopoDoc::importTopography(const std::string& file) {
+bool CTopoDoc::importTopography(const std::string& file) { return importInto(file, nullptr); }
+
+bool CTopoDoc::importTopography(const std::string& file, const PointColumns& columns) {
+    return importInto(file, &columns);
+}
+
+bool CTopoDoc::importInto(const std::string& file, const PointColumns* columns) {
     bool imported = false;
     {
         const EditRecord record(*this, "Import");
-        imported = importInto(file);
+        if (!tin) tin = makeTin();
+        imported =
+            columns != nullptr ? readPointsInto(file, *columns, *tin) : readAnyInto(file, *tin);
+        if (imported) {
+            worldBox = WorldBox::scaleToFit(tin->nodes.count(), tin->computeBounds(0.0),
+                                            WorldBox::kEditorBorder);
+            changed();
+            modified = false;
+        }
     }
     // An import leaves the document unmodified, as it always has; undoing it
     // makes it modified.
     if (imported && undoEnabled_) undo_.setClean();
     return imported;
-}
-
-bool CTopoDoc::importInto(const std::string& file) {
-    if (!tin) tin = makeTin();
-    if (!readInto(file, *tin)) return false;
-    worldBox =
-        WorldBox::scaleToFit(tin->nodes.count(), tin->computeBounds(0.0), WorldBox::kEditorBorder);
-    changed();
-    modified = false;
-    return true;
 }
 
 bool CTopoDoc::triangulate() {

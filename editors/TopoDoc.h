@@ -8,6 +8,7 @@
 #include "editing/UndoStack.h"
 #include "editors/NodeFields.h"
 #include "editors/ValueDialogs.h"
+#include "model/PointReader.h"
 #include "model/Tin.h"
 #include "render/WorldBox.h"
 
@@ -18,6 +19,7 @@ class Node;
 class Physics;
 class Prompter;
 class Segment;
+struct PointFileLayout;
 
 // What the edit-node dialog holds while it is on screen: the node it shows,
 // the values it was filled with and its fields as typed.
@@ -59,8 +61,13 @@ public:
 
     // --- Files ---
     void onNewDocument();
-    // False, with the TIN unchanged, when the file cannot be read.
+    // False, with the TIN unchanged, when the file cannot be read. A point
+    // file (.xyz, .txt, .csv, .pts holding points) opens as a new document
+    // without a file, so that Save asks where the topography file goes; when
+    // its header does not name x, y and z, the columns are asked for.
     bool onOpenDocument(const std::string& file);
+    // A point file opened with the columns given.
+    bool openPointFile(const std::string& file, const PointColumns& columns);
     // False, after the message, when the file cannot be written.
     bool onSaveDocument(const std::string& file);
     // "&Save": to the document's file, or through Save As when it has none.
@@ -69,11 +76,21 @@ public:
     bool saveAs();
     // Before the document is closed or replaced: false when the user cancels.
     bool saveModified();
-    // "&Import ...": asks for the file, then imports it.
+    // "&Import ...": asks for the file (and for the columns of a CSV file
+    // whose header does not name x, y and z), then imports it.
     void importTopography();
     // Appends the file's nodes, breaklines and boundary; false, after the
-    // message, when it cannot be read.
+    // message, when it cannot be read. The file is told by what it holds: a
+    // topography file, or a point file read with the columns its header
+    // names (else the first three); anything else is refused.
     bool importTopography(const std::string& file);
+    // Appends a point file's points, read from `columns`: each a node with the
+    // physics' other values (see makePointNode). Skipped lines are reported.
+    bool importTopography(const std::string& file, const PointColumns& columns);
+    // The columns of x, y and z, asked for in one form when the layout does
+    // not name them; nothing on Cancel.
+    std::optional<PointColumns> choosePointColumns(const std::string& file,
+                                                   const PointFileLayout& layout);
     bool triangulate();
 
     // --- Undo ---
@@ -127,6 +144,9 @@ protected:
     // A node added with the mouse, and one made beside the current node.
     virtual Node* makeMouseNode(std::int32_t number, double x, double y) = 0;
     virtual Node* makeBesideNode(std::int32_t number, double x, double y) = 0;
+    // A node of a point file: the third number is the bed elevation (the ice
+    // thickness), every other value the physics' default.
+    virtual Node* makePointNode(std::int32_t number, double x, double y, double z) = 0;
     virtual TopoEditor editorKind() const = 0;
     // The node dialog's two parameters of a node, and writing the fields back.
     virtual void parametersOf(const Node& node, double& first, double& second) const = 0;
@@ -155,6 +175,12 @@ protected:
     std::unique_ptr<Tin> makeTin();
     // The whole file into `target` (appending), with its warnings; false when unreadable.
     bool readInto(const std::string& file, Tin& target);
+    // A point file's points appended to target's nodes, with the warning for
+    // skipped lines; false, after the message, when the file cannot be read.
+    bool readPointsInto(const std::string& file, const PointColumns& columns, Tin& target);
+    // A topography or point file told by its contents; false, after the message,
+    // when it is neither or cannot be read.
+    bool readAnyInto(const std::string& file, Tin& target);
 
     Prompter& user_;
 
@@ -165,8 +191,9 @@ private:
     class NodeFieldsCommand;
     struct EditableState;
     void swapEditableState(EditableState& state);
-    // Import without its step, so that the step can be taken as the clean state.
-    bool importInto(const std::string& file);
+    // Import as one step, taken as the clean state; `columns` null: told by the contents.
+    bool importInto(const std::string& file, const PointColumns* columns);
+    bool openTin(std::unique_ptr<Tin> opened, const std::string& file, bool pointFile);
 
     UndoStack undo_;
     bool undoEnabled_ = false;

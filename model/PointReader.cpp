@@ -1,5 +1,6 @@
 #include "model/PointReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -37,7 +38,8 @@ bool parseNumber(const char*& p, const char* end, double& value) {
 // remembered only as "too long" and skipped when its end arrives.
 class LineParser {
 public:
-    explicit LineParser(const PointSink& sink) : sink_(sink) {}
+    LineParser(const PointColumns& columns, const PointSink& sink)
+        : columns_(columns), plain_(columns == PointColumns{}), sink_(sink) {}
 
     void feed(const char* data, std::size_t size) {
         const char* p = data;
@@ -106,8 +108,16 @@ private:
             ++lineNumber_;
             return;
         }
+        if (columns_.header && !headerPassed_) {
+            headerPassed_ = true;
+            ++lineNumber_;
+            return;
+        }
         double x = 0, y = 0, z = 0;
-        if (!parseNumber(p, e, x) || !parseNumber(p, e, y) || !parseNumber(p, e, z)) {
+        const bool read = plain_
+                              ? parseNumber(p, e, x) && parseNumber(p, e, y) && parseNumber(p, e, z)
+                              : parseFields(p, e, x, y, z);
+        if (!read) {
             skip();
             return;
         }
@@ -116,6 +126,54 @@ private:
         sink_(x, y, z);
     }
 
+    // The three columns of a separated or chosen-column line.
+    bool parseFields(const char* p, const char* e, double& x, double& y, double& z) const {
+        const int last = std::max({columns_.x, columns_.y, columns_.z});
+        bool found[3] = {false, false, false};
+        for (int field = 0; field <= last && p <= e; ++field) {
+            const char* b = p;
+            const char* f = nullptr;
+            if (columns_.separator == 0) {
+                while (b < e && isBlank(*b)) ++b;
+                if (b == e) return false;
+                f = b;
+                while (f < e && !isBlank(*f)) ++f;
+            } else {
+                f = static_cast<const char*>(std::memchr(b, columns_.separator, e - b));
+                if (f == nullptr) f = e;
+            }
+            if (field == columns_.x || field == columns_.y || field == columns_.z) {
+                double value = 0;
+                if (!parseField(b, f, value)) return false;
+                double* targets[3] = {&x, &y, &z};
+                const int wanted[3] = {columns_.x, columns_.y, columns_.z};
+                for (int i = 0; i < 3; ++i) {
+                    if (wanted[i] != field) continue;
+                    *targets[i] = value;
+                    found[i] = true;
+                }
+            }
+            p = f + 1;
+        }
+        return found[0] && found[1] && found[2];
+    }
+
+    // One whole field as a finite number, blanks and one pair of quotes around it allowed.
+    static bool parseField(const char* b, const char* e, double& value) {
+        while (b < e && isBlank(*b)) ++b;
+        while (e > b && isBlank(e[-1])) --e;
+        if (e - b >= 2 && *b == '"' && e[-1] == '"') {
+            ++b;
+            --e;
+        }
+        if (b == e) return false;
+        const char* p = b;
+        return parseNumber(p, e, value) && p == e;
+    }
+
+    PointColumns columns_;
+    bool plain_;
+    bool headerPassed_ = false;
     const PointSink& sink_;
     std::string carry_;
     bool overlong_ = false;
@@ -129,13 +187,23 @@ struct FileCloser {
 }  // namespace
 
 PointReadResult readPointsFromText(std::string_view text, const PointSink& sink) {
-    LineParser parser(sink);
+    return readPointsFromText(text, PointColumns{}, sink);
+}
+
+PointReadResult readPoints(const std::string& path, const PointSink& sink) {
+    return readPoints(path, PointColumns{}, sink);
+}
+
+PointReadResult readPointsFromText(std::string_view text, const PointColumns& columns,
+                                   const PointSink& sink) {
+    LineParser parser(columns, sink);
     parser.feed(text.data(), text.size());
     parser.finish();
     return parser.result;
 }
 
-PointReadResult readPoints(const std::string& path, const PointSink& sink) {
+PointReadResult readPoints(const std::string& path, const PointColumns& columns,
+                           const PointSink& sink) {
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
@@ -143,7 +211,7 @@ PointReadResult readPoints(const std::string& path, const PointSink& sink) {
         failed.error = "cannot open " + path + ": " + std::strerror(errno);
         return failed;
     }
-    LineParser parser(sink);
+    LineParser parser(columns, sink);
     constexpr std::size_t kChunk = 1 << 20;
     std::unique_ptr<char[]> buffer(new char[kChunk]);
     for (;;) {

@@ -22,6 +22,20 @@ struct PointReadResult {
 
 using PointSink = std::function<void(double x, double y, double z)>;
 
+// Which fields of a line hold x, y and z. The default is the point text below;
+// a CSV file names its separator, and its first data line may be a header,
+// which is then passed over without counting as malformed. Fields are
+// numbered from 0; surrounding blanks and double quotes are not part of a field.
+struct PointColumns {
+    char separator = 0;  // 0: runs of blanks and tabs; else ',', ';' or '\t'
+    int x = 0;
+    int y = 1;
+    int z = 2;
+    bool header = false;
+
+    bool operator==(const PointColumns&) const = default;
+};
+
 // Point text: one point per line as whitespace-separated x y z. Blank lines and
 // lines whose first non-blank character is '#' are ignored. Columns after the
 // third (point codes, roughness) are ignored. A line is malformed, and skipped,
@@ -32,6 +46,12 @@ inline constexpr std::size_t kMaxLineLength = 64 * 1024;
 
 PointReadResult readPoints(const std::string& path, const PointSink& sink);
 PointReadResult readPointsFromText(std::string_view text, const PointSink& sink);
+// The same with the numbers taken from `columns`: a line is malformed when any
+// of the three fields is missing or not a finite number.
+PointReadResult readPoints(const std::string& path, const PointColumns& columns,
+                           const PointSink& sink);
+PointReadResult readPointsFromText(std::string_view text, const PointColumns& columns,
+                                   const PointSink& sink);
 
 // Reads into tin.newNodes: each point becomes tin.newNode(x, y) with elevation z.
 // The nodes stay pending until the caller commits them.

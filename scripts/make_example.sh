@@ -13,3 +13,7 @@ source scripts/configure.sh
 configure . build -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=ON >/dev/null
 cmake --build build --target vorn_make_reach -j "${VORN_JOBS:-2}"
 build/bench/vorn_make_reach examples/reach.bed --points 4000 --seed 1
+# The same survey as a point file (x y z per line), as surveys usually arrive.
+tr -d '\r' < examples/reach.bed |
+    awk '/no more nodes/ { exit } NF >= 5 { print $(NF-3), $(NF-2), $(NF-1) }' \
+    > examples/reach_points.txt

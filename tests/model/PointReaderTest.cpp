@@ -212,3 +212,28 @@ TEST_F(PointFileTest, ReadsIntoPendingNodesOfATin) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(PointReader, ReadsChosenColumnsOfSeparatedValues) {
+    const PointColumns columns{';', 3, 1, 0, true};
+    std::vector<Point> points;
+    const PointReadResult result = readPointsFromText(
+        "z;y;code;x\n"
+        "3;2;a;1\r\n"
+        " \"30\" ; 20 ;b; 10 \n"  // quotes and blanks around fields
+        "3;2;c\n"                 // x missing
+        "3;;c;1\n"                // y empty
+        "3;2,5;c;1\n",            // decimal comma: not a number here
+        columns, [&points](double x, double y, double z) {
+            points.push_back({x, y, z});
+        });
+    EXPECT_EQ(points, (std::vector<Point>{{1, 2, 3}, {10, 20, 30}}));
+    EXPECT_EQ(result.count, 2);
+    EXPECT_EQ(result.skipped, 3);
+    EXPECT_EQ(result.firstSkippedLine, 4);
+}
+
+}  // namespace
+}  // namespace vorn
