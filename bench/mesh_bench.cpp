@@ -128,8 +128,9 @@ int main(int argc, char** argv) {
     std::printf(
         "bed: %d nodes from %zu survey points; mesh: %d nodes, %d elements, minimum QI "
         "%.3f, %d boundary segment records\n",
-        doc.bed ? doc.bed->nodes.count() : 0, points, doc.mesh ? doc.mesh->nodes.count() : 0,
-        doc.mesh ? doc.mesh->triangles.count() : 0, doc.minimumQI, records);
+        doc.bed() ? doc.bed()->nodes.count() : 0, points,
+        doc.mesh() ? doc.mesh()->nodes.count() : 0, doc.mesh() ? doc.mesh()->triangles.count() : 0,
+        doc.minimumQI(), records);
     for (const Step& s : steps) {
         std::printf("  %-46s %7.3f s\n", s.name, s.seconds);
         total += s.seconds;

@@ -101,7 +101,7 @@ std::optional<Ours> runOurs(const std::string& bedPath) {
     vorn::CVornMeshDoc doc(user);
     Ours ours;
     const auto start = Clock::now();
-    if (!doc.openBed(bedPath) || !doc.boundary) return std::nullopt;
+    if (!doc.openBed(bedPath) || !doc.boundary()) return std::nullopt;
     user.answer(std::to_string(kBoundarySpacing));
     doc.generateBoundaryNodesCommand();
     user.answer(std::to_string(kFillSpacing)).answer("0");
@@ -114,9 +114,9 @@ std::optional<Ours> runOurs(const std::string& bedPath) {
         if (added) ours.points.emplace_back(n->x, n->y);
         return it->second;
     };
-    for (const vorn::Segment* s : vorn::each<vorn::Segment>(doc.mesh->boundarySegments))
+    for (const vorn::Segment* s : vorn::each<vorn::Segment>(doc.mesh()->boundarySegments))
         ours.segments.emplace_back(pointOf(s->nodes[0]), pointOf(s->nodes[1]));
-    for (const vorn::Triangle* t : vorn::each<vorn::Triangle>(doc.mesh->triangles)) {
+    for (const vorn::Triangle* t : vorn::each<vorn::Triangle>(doc.mesh()->triangles)) {
         if (t->status != 1) continue;
         bool onBoundary = false;
         for (const vorn::Element* e : t->neighbours) onBoundary |= e != nullptr && !e->isTriangle();
@@ -134,7 +134,7 @@ std::optional<Ours> runOurs(const std::string& bedPath) {
     ours.sharpCorners = report->sharpCorners;
 
     double sum = 0;
-    for (vorn::Triangle* t : vorn::each<vorn::Triangle>(doc.mesh->triangles)) {
+    for (vorn::Triangle* t : vorn::each<vorn::Triangle>(doc.mesh()->triangles)) {
         if (t->status != 1) continue;
         const double qi = qualityIndex(t->nodes[0]->x, t->nodes[0]->y, t->nodes[1]->x,
                                        t->nodes[1]->y, t->nodes[2]->x, t->nodes[2]->y);

@@ -153,8 +153,8 @@ void benchMeshGenerator(const std::string& bedPath, std::size_t points, double w
         plain = secondsOf([&] { bare.triangulateMesh(); });
     }
     const double triangulate = secondsOf([&] { doc.triangulateMesh(); });
-    std::printf("mesh generator: %d mesh nodes, %d elements\n", doc.mesh->nodes.count(),
-                doc.mesh->triangles.count());
+    std::printf("mesh generator: %d mesh nodes, %d elements\n", doc.mesh()->nodes.count(),
+                doc.mesh()->triangles.count());
     const double undo = secondsOf([&] { doc.undoStack().undo(); });
     const double redo = secondsOf([&] { doc.undoStack().redo(); });
     std::printf("  %-34s %8.3f s (the peer: Triangulate with no step kept %.3f s, ratio %.2f)\n",

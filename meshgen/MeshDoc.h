@@ -54,45 +54,68 @@ public:
     CVornMeshDoc& operator=(const CVornMeshDoc&) = delete;
     ~CVornMeshDoc();
 
-    // --- Fields, in the order the program has always kept them ---
+    // The physics that makes the bed's and the ice's nodes.
     Shallow shallowPhysics;
     Ice icePhysics;
-    Node* currentNode = nullptr;
-    std::string meshPath = "NULL";  // "NULL": the mesh came from no mesh file
-    std::unique_ptr<Tin> bed;
-    std::unique_ptr<Tin> boundary;
-    std::unique_ptr<Tin> region;
-    std::unique_ptr<Tin> mesh;
-    std::unique_ptr<Tin> ice;
-    Triangle* worstTriangle = nullptr;
-    std::vector<MapPoint> polygon;  // vertices clicked while a boundary is drawn
-    std::unique_ptr<ContourSet> bedContours;
-    // Shared with the undo steps, which keep the contours of the mesh they keep.
-    std::shared_ptr<ContourSet> meshContours;
-    double smoothingBias = 0.5;
-    double contourInterval = 0.5;
-    double elevationThreshold = 0.5;
-    double minimumQI = 0.0;
-    double badTriangleThreshold = 0.1;
-    std::int32_t triangulated = 0;
-    std::int32_t boundaryNodesGenerated = 0;
-    bool snapToMeshBreaklineNode = false;
-    bool snapToBedBreaklineNode = false;
-    bool boundaryChanged = false;
-    // Model input files number their nodes from a pseudo-peripheral node rather
-    // than the first of the list (the estimate prompt's check box).
-    bool numberFromPeripheralNode = false;
-    std::string startDirectory;  // the working folder at construction, at most 100 characters
-    bool bedOpened = false;
 
-    // The visible part of the world, which the views map into their windows.
-    WorldBox worldBox;
+    // --- What the document holds (null: not there yet) ---
+    // The Tins stay the document's: callers read and query them (a Tin's
+    // point location moves its search hints, hence no const), but replace,
+    // clear or edit them only through the operations below.
+    Tin* bed() const { return bed_.get(); }
+    Tin* boundary() const { return boundary_.get(); }
+    // The scratch polygon of a region operation, made by makeRegion().
+    Tin* region() const { return region_.get(); }
+    Tin* mesh() const { return mesh_.get(); }
+    Tin* ice() const { return ice_.get(); }
+    const ContourSet* bedContours() const { return bedContours_.get(); }
+    const ContourSet* meshContours() const { return meshContours_.get(); }
+    // The node a mouse mode last picked, and the worst active triangle of the
+    // mesh as the last quality check found it; both go when their mesh does.
+    const Node* currentNode() const { return currentNode_; }
+    const Triangle* worstTriangle() const { return worstTriangle_; }
+    double minimumQI() const { return minimumQI_; }
+    // The mesh file the mesh was read from or saved to, "NULL" for none.
+    const std::string& meshPath() const { return meshPath_; }
+    // The vertices clicked while a boundary polygon is drawn.
+    std::vector<MapPoint>& polygon() { return polygon_; }
+    // The mesh has been triangulated (and not cleared since); boundary nodes
+    // have been generated or a mesh read.
+    bool triangulated() const { return triangulated_ != 0; }
+    bool boundaryNodesGenerated() const { return boundaryNodesGenerated_ != 0; }
+    // A bed has been opened in this document's life.
+    bool bedOpened() const { return bedOpened_; }
     // Where relative file names (boundary condition series of a model input
     // file) are resolved: the folder of the bed file opened last. The process's
     // working folder is left alone.
-    std::string baseFolder;
+    const std::string& baseFolder() const { return baseFolder_; }
+    // The working folder at construction, at most 100 characters.
+    const std::string& startDirectory() const { return startDirectory_; }
     // The main window's title as the last open set it; empty until then.
-    std::string windowTitle;
+    const std::string& windowTitle() const { return windowTitle_; }
+
+    // --- Settings ---
+    double smoothingBias() const { return smoothingBias_; }
+    double elevationThreshold() const { return elevationThreshold_; }
+    double badTriangleThreshold() const { return badTriangleThreshold_; }
+    // The contour interval of both contour sets; the sets are rebuilt by
+    // rebuildBedContours() and rebuildMeshContours().
+    double contourInterval() const { return contourInterval_; }
+    void setContourInterval(double interval) { contourInterval_ = interval; }
+    bool snapToMeshBreaklineNode() const { return snapToMeshBreaklineNode_; }
+    void setSnapToMeshBreaklineNode(bool on) { snapToMeshBreaklineNode_ = on; }
+    bool snapToBedBreaklineNode() const { return snapToBedBreaklineNode_; }
+    void setSnapToBedBreaklineNode(bool on) { snapToBedBreaklineNode_ = on; }
+    // Model input files number their nodes from a pseudo-peripheral node rather
+    // than the first of the list (the estimate prompt's check box).
+    bool numberFromPeripheralNode() const { return numberFromPeripheralNode_; }
+    void setNumberFromPeripheralNode(bool on) { numberFromPeripheralNode_ = on; }
+
+    // The visible part of the world, which the views map into their windows;
+    // Find Worst Triangle moves it, and the views give back what they show.
+    const WorldBox& worldBox() const { return worldBox_; }
+    void setWorldBox(const WorldBox& box) { worldBox_ = box; }
+
     // Called once after each operation that changed what the views show, and
     // after each undo and redo.
     std::function<void()> updateAllViews;
@@ -226,6 +249,36 @@ public:
     std::unique_ptr<Tin> makeTin();
 
 private:
+    // --- State, in the order the program has always kept it ---
+    Node* currentNode_ = nullptr;
+    std::string meshPath_ = "NULL";
+    std::unique_ptr<Tin> bed_;
+    std::unique_ptr<Tin> boundary_;
+    std::unique_ptr<Tin> region_;
+    std::unique_ptr<Tin> mesh_;
+    std::unique_ptr<Tin> ice_;
+    Triangle* worstTriangle_ = nullptr;
+    std::vector<MapPoint> polygon_;
+    std::unique_ptr<ContourSet> bedContours_;
+    // Shared with the undo steps, which keep the contours of the mesh they keep.
+    std::shared_ptr<ContourSet> meshContours_;
+    double smoothingBias_ = 0.5;
+    double contourInterval_ = 0.5;
+    double elevationThreshold_ = 0.5;
+    double minimumQI_ = 0.0;
+    double badTriangleThreshold_ = 0.1;
+    std::int32_t triangulated_ = 0;
+    std::int32_t boundaryNodesGenerated_ = 0;
+    bool snapToMeshBreaklineNode_ = false;
+    bool snapToBedBreaklineNode_ = false;
+    bool boundaryChanged_ = false;
+    bool numberFromPeripheralNode_ = false;
+    std::string startDirectory_;
+    bool bedOpened_ = false;
+    WorldBox worldBox_;
+    std::string baseFolder_;
+    std::string windowTitle_;
+
     class Operation;
     class EditRecord;
     class EditCommand;

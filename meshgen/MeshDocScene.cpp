@@ -5,17 +5,17 @@
 namespace vorn {
 
 void takeDocument(MeshScene& scene, CVornMeshDoc& doc) {
-    scene.bed = doc.bed.get();
-    scene.ice = doc.ice.get();
-    scene.mesh = doc.mesh.get();
-    scene.boundary = doc.boundary.get();
-    scene.currentNode = doc.currentNode;
-    scene.bedContours = doc.bedContours.get();
-    scene.meshContours = doc.meshContours.get();
-    scene.triangulated = doc.triangulated != 0;
-    scene.boundaryNodesGenerated = doc.boundaryNodesGenerated != 0;
-    scene.elevationThreshold = doc.elevationThreshold;
-    scene.badTriangleThreshold = doc.badTriangleThreshold;
+    scene.bed = doc.bed();
+    scene.ice = doc.ice();
+    scene.mesh = doc.mesh();
+    scene.boundary = doc.boundary();
+    scene.currentNode = doc.currentNode();
+    scene.bedContours = doc.bedContours();
+    scene.meshContours = doc.meshContours();
+    scene.triangulated = doc.triangulated();
+    scene.boundaryNodesGenerated = doc.boundaryNodesGenerated();
+    scene.elevationThreshold = doc.elevationThreshold();
+    scene.badTriangleThreshold = doc.badTriangleThreshold();
 }
 
 }  // namespace vorn

@@ -28,17 +28,17 @@ void CVornMeshDoc::setConditions(const std::vector<std::pair<Segment*, double>>&
 }
 
 ItemList* CVornMeshDoc::conditionSegments() {
-    if (!boundary) {
+    if (!boundary_) {
         user_.tell("Boundary must be defined first.");
         return nullptr;
     }
     // After boundary node generation the mesh's own segments carry the conditions.
     ItemList* list =
-        boundaryNodesGenerated && mesh ? &mesh->boundarySegments : &boundary->boundarySegments;
-    if (boundaryNodesGenerated && !mesh) list = nullptr;
+        boundaryNodesGenerated_ && mesh_ ? &mesh_->boundarySegments : &boundary_->boundarySegments;
+    if (boundaryNodesGenerated_ && !mesh_) list = nullptr;
     if (list == nullptr || list->empty()) {
         user_.tell(
-            boundaryNodesGenerated
+            boundaryNodesGenerated_
                 ? "No boundary segments.\nIf boundary nodes have been added, please triangulate!"
                 : "No boundary segments.\nCheck for a valid bed file");
         return nullptr;

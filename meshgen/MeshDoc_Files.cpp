@@ -35,7 +35,7 @@ std::string lowerCase(std::string text) {
 
 CVornMeshDoc::CVornMeshDoc(Prompter& user) : user_(user) {
     std::error_code error;
-    startDirectory = std::filesystem::current_path(error).string().substr(0, 100);
+    startDirectory_ = std::filesystem::current_path(error).string().substr(0, 100);
 }
 
 CVornMeshDoc::~CVornMeshDoc() = default;
@@ -56,8 +56,8 @@ std::unique_ptr<Tin> CVornMeshDoc::makeTin() {
 }
 
 Tin& CVornMeshDoc::meshOrNew() {
-    if (!mesh) mesh = makeTin();
-    return *mesh;
+    if (!mesh_) mesh_ = makeTin();
+    return *mesh_;
 }
 
 std::optional<double> CVornMeshDoc::askNumber(const std::string& title, const std::string& prompt,
@@ -104,26 +104,26 @@ bool CVornMeshDoc::openBed(const std::string& path) {
         user_.tell(read.error);
         return false;
     }
-    baseFolder = std::filesystem::absolute(folder, error).lexically_normal().string();
-    bed = std::move(opened);
-    mesh.reset();
-    boundary.reset();
-    currentNode = nullptr;
-    worstTriangle = nullptr;
+    baseFolder_ = std::filesystem::absolute(folder, error).lexically_normal().string();
+    bed_ = std::move(opened);
+    mesh_.reset();
+    boundary_.reset();
+    currentNode_ = nullptr;
+    worstTriangle_ = nullptr;
     const std::string warning = describeSkippedRecords(read.skipped, path);
     if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
 
     // Every bed triangle stays active: the bed is not cut to its boundary loops.
-    bed->triangulate();
-    bed->enforceBreaklines();
-    bed->buildSides();
+    bed_->triangulate();
+    bed_->enforceBreaklines();
+    bed_->buildSides();
     rebuildBedContours();
-    if (bed->boundarySegments.count() > 0) rebuildBoundary(1);
-    worldBox = WorldBox::scaleToFit(bed->nodes.count(), bed->computeBounds(0.0),
-                                    WorldBox::kMeshGeneratorBorder);
+    if (bed_->boundarySegments.count() > 0) rebuildBoundary(1);
+    worldBox_ = WorldBox::scaleToFit(bed_->nodes.count(), bed_->computeBounds(0.0),
+                                     WorldBox::kMeshGeneratorBorder);
     undo_.clear();  // the steps were edits of another bed's mesh
     changed();
-    bedOpened = true;
+    bedOpened_ = true;
     return true;
 }
 
@@ -146,22 +146,22 @@ bool CVornMeshDoc::openIce(const std::string& path) {
         changed();
         return false;
     }
-    ice = std::make_unique<Tin>(icePhysics);
-    ice->keepComments = false;
-    ice->progress = progress;
-    ice->readNodes(in);
-    ice->readBreaklines(in);
-    ice->enforceBoundary();
-    ice->enforceBreaklines();
-    ice->buildSides();
-    const std::string warning = describeSkippedRecords(ice->readReport, path);
+    ice_ = std::make_unique<Tin>(icePhysics);
+    ice_->keepComments = false;
+    ice_->progress = progress;
+    ice_->readNodes(in);
+    ice_->readBreaklines(in);
+    ice_->enforceBoundary();
+    ice_->enforceBreaklines();
+    ice_->buildSides();
+    const std::string warning = describeSkippedRecords(ice_->readReport, path);
     if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
     changed();
     return true;
 }
 
 void CVornMeshDoc::openMesh() {
-    if (!bed) {
+    if (!bed_) {
         user_.tell("Bed topography must be defined first!");
         return;
     }
@@ -172,7 +172,7 @@ void CVornMeshDoc::openMesh() {
 
 bool CVornMeshDoc::openMesh(const std::string& path) {
     const Operation operation(*this);
-    if (!bed) {
+    if (!bed_) {
         user_.tell("Bed topography must be defined first!");
         return false;
     }
@@ -182,10 +182,10 @@ bool CVornMeshDoc::openMesh(const std::string& path) {
         user_.tell(read.error);
         return false;
     }
-    mesh = std::move(loaded);
-    currentNode = nullptr;
-    worstTriangle = nullptr;
-    meshPath = path;
+    mesh_ = std::move(loaded);
+    currentNode_ = nullptr;
+    worstTriangle_ = nullptr;
+    meshPath_ = path;
     char counts[200];
     std::snprintf(counts, sizeof counts,
                   "Successfully read %d points, %d boundary segments, and %d breakline segments",
@@ -194,46 +194,46 @@ bool CVornMeshDoc::openMesh(const std::string& path) {
     const std::string warning = describeSkippedRecords(read.skipped, path);
     if (!warning.empty()) user_.message(warning, Buttons::ok, MessageIcon::warning);
     const std::string outcome = acceptLoadedMesh();
-    windowTitle = std::filesystem::path(path).filename().string() + " - VornMesh";
+    windowTitle_ = std::filesystem::path(path).filename().string() + " - VornMesh";
     user_.tell(outcome);
     undo_.clear();
     changed();
-    return mesh != nullptr;
+    return mesh_ != nullptr;
 }
 
 std::string CVornMeshDoc::acceptLoadedMesh() {
-    mesh->enforceBoundary();
-    mesh->enforceBreaklines();
-    mesh->buildSides();
-    if (interpolateNodes(mesh->nodes, *bed) != 0) {
-        mesh.reset();
-        currentNode = nullptr;
-        worstTriangle = nullptr;
+    mesh_->enforceBoundary();
+    mesh_->enforceBreaklines();
+    mesh_->buildSides();
+    if (interpolateNodes(mesh_->nodes, *bed_) != 0) {
+        mesh_.reset();
+        currentNode_ = nullptr;
+        worstTriangle_ = nullptr;
         return "One or more mesh nodes are outside the defined topography";
     }
-    const QualitySummary quality = vorn::minimumQI(*mesh);
-    minimumQI = quality.minimumQI;
-    worstTriangle = quality.worstTriangle;
+    const QualitySummary quality = vorn::minimumQI(*mesh_);
+    minimumQI_ = quality.minimumQI;
+    worstTriangle_ = quality.worstTriangle;
     char totals[120];
     std::snprintf(totals, sizeof totals, "Total nodes = %d, Total elements = %d",
-                  mesh->nodes.count(), mesh->triangles.count());
-    boundaryNodesGenerated = 1;
-    triangulated = 1;
+                  mesh_->nodes.count(), mesh_->triangles.count());
+    boundaryNodesGenerated_ = 1;
+    triangulated_ = 1;
     rebuildMeshContours();
     rebuildBoundary(2);
     return totals;
 }
 
 void CVornMeshDoc::saveMesh() {
-    if (!mesh) {
+    if (!mesh_) {
         user_.tell("No mesh data to save!");
         return;
     }
-    if (meshPath == "NULL") {
+    if (meshPath_ == "NULL") {
         saveMeshAs();
         return;
     }
-    const std::string error = writeMeshFile(meshPath, *mesh);
+    const std::string error = writeMeshFile(meshPath_, *mesh_);
     if (!error.empty()) {
         user_.message(error, Buttons::ok, MessageIcon::error);
         return;
@@ -242,7 +242,7 @@ void CVornMeshDoc::saveMesh() {
 }
 
 void CVornMeshDoc::saveMeshAs() {
-    if (!mesh) {
+    if (!mesh_) {
         user_.tell("No mesh data to save!");
         return;
     }
@@ -252,23 +252,23 @@ void CVornMeshDoc::saveMeshAs() {
 }
 
 bool CVornMeshDoc::saveMeshAs(const std::string& path) {
-    if (!mesh) {
+    if (!mesh_) {
         user_.tell("No mesh data to save!");
         return false;
     }
-    const std::string error = writeMeshFile(path, *mesh);
+    const std::string error = writeMeshFile(path, *mesh_);
     if (!error.empty()) {
         user_.message(error, Buttons::ok, MessageIcon::error);
         return false;
     }
-    meshPath = path;
+    meshPath_ = path;
     undo_.setClean();
     return true;
 }
 
 bool CVornMeshDoc::saveModified() {
     // With undo on, a mesh as it was opened or last saved needs no question.
-    if (!mesh || (undoEnabled_ && !isModified())) return true;
+    if (!mesh_ || (undoEnabled_ && !isModified())) return true;
     switch (user_.askYesNoCancel("Save Mesh?")) {
         case Answer::yes:
             saveMesh();
@@ -282,16 +282,16 @@ bool CVornMeshDoc::saveModified() {
 
 void CVornMeshDoc::newDocument() {
     const Operation operation(*this);
-    bed.reset();
-    mesh.reset();
-    boundary.reset();
-    region.reset();
-    currentNode = nullptr;
-    worstTriangle = nullptr;
-    bedContours.reset();
-    meshContours.reset();
-    triangulated = 0;
-    boundaryNodesGenerated = 0;
+    bed_.reset();
+    mesh_.reset();
+    boundary_.reset();
+    region_.reset();
+    currentNode_ = nullptr;
+    worstTriangle_ = nullptr;
+    bedContours_.reset();
+    meshContours_.reset();
+    triangulated_ = 0;
+    boundaryNodesGenerated_ = 0;
     triangulationCurrent_ = true;
     undo_.clear();
     changed();
@@ -300,9 +300,9 @@ void CVornMeshDoc::newDocument() {
 void CVornMeshDoc::clearBoundary() {
     const EditRecord record(*this, "Clear Boundary");
     triangulationCurrent_ = false;
-    boundary.reset();
-    boundaryNodesGenerated = 0;
-    boundaryChanged = true;
+    boundary_.reset();
+    boundaryNodesGenerated_ = 0;
+    boundaryChanged_ = true;
     ++edits_;  // the views redraw on the window's own account
 }
 
@@ -312,12 +312,12 @@ void CVornMeshDoc::clearMesh() {
 
 void CVornMeshDoc::discardMesh() {
     const EditRecord record(*this, "Clear Mesh");
-    mesh.reset();
-    currentNode = nullptr;
-    worstTriangle = nullptr;
-    meshContours.reset();
-    boundaryNodesGenerated = 0;
-    triangulated = 0;
+    mesh_.reset();
+    currentNode_ = nullptr;
+    worstTriangle_ = nullptr;
+    meshContours_.reset();
+    boundaryNodesGenerated_ = 0;
+    triangulated_ = 0;
     changed();
 }
 
@@ -327,21 +327,21 @@ void CVornMeshDoc::clearUntriangulatedNodes() {
 
 void CVornMeshDoc::discardUntriangulatedNodes() {
     const EditRecord record(*this, "Clear Untriangulated Nodes");
-    if (mesh) {
-        if (triangulated)
-            mesh->discardNewNodes();
+    if (mesh_) {
+        if (triangulated_)
+            mesh_->discardNewNodes();
         else
-            mesh->discardNew();
-        mesh->newBreaklines.deleteAll<Element>();
-        currentNode = nullptr;
+            mesh_->discardNew();
+        mesh_->newBreaklines.deleteAll<Element>();
+        currentNode_ = nullptr;
     }
     changed();
 }
 
 void CVornMeshDoc::rebuildBoundary(int source) {
-    Tin* from = source == 1 ? bed.get() : mesh.get();
-    boundary = makeTin();
-    if (from == nullptr || !bed) return;
+    Tin* from = source == 1 ? bed_.get() : mesh_.get();
+    boundary_ = makeTin();
+    if (from == nullptr || !bed_) return;
     const bool fromMesh = source == 2;
     Item* item = from->boundarySegments.head();
     while (item != nullptr) {
@@ -350,14 +350,15 @@ void CVornMeshDoc::rebuildBoundary(int source) {
         const std::int32_t type = first->boundaryCode();
         Node* start = first->nodes[0];
         Node* startNode =
-            start ? addNode(*boundary, start->workX, start->workY, *bed, *bed) : nullptr;
+            start ? addNode(*boundary_, start->workX, start->workY, *bed_, *bed_) : nullptr;
         const Segment* s = first;
         while (true) {
             Node* end = s->nodes[1];
             const bool closes = end == start || end == nullptr;
             if (!closes && startNode != nullptr) {
                 // A vertex outside the bed is skipped.
-                if (Segment* made = boundary->addBoundaryVertexInside(end->workX, end->workY, *bed);
+                if (Segment* made =
+                        boundary_->addBoundaryVertexInside(end->workX, end->workY, *bed_);
                     made != nullptr && fromMesh) {
                     static_cast<RivBound*>(made)->code = type;
                 }
@@ -366,31 +367,31 @@ void CVornMeshDoc::rebuildBoundary(int source) {
             if (closes || item == nullptr) break;
             s = static_cast<const Segment*>(item);
         }
-        if (startNode != nullptr && boundary->newNodes.last() != startNode) {
-            if (Segment* closing = boundary->closeBoundaryAt(startNode); closing && fromMesh)
+        if (startNode != nullptr && boundary_->newNodes.last() != startNode) {
+            if (Segment* closing = boundary_->closeBoundaryAt(startNode); closing && fromMesh)
                 static_cast<RivBound*>(closing)->code = type;
         }
     }
-    boundary->commitNewNodes();
-    boundary->enforceBoundary();
+    boundary_->commitNewNodes();
+    boundary_->enforceBoundary();
 }
 
 Node* CVornMeshDoc::nearestNode(double x, double y, bool fixedOnly) {
-    currentNode = nullptr;
-    if (!mesh) return nullptr;
+    currentNode_ = nullptr;
+    if (!mesh_) return nullptr;
     double best = 99999999.9;
     const Node probe(0, x, y, 0.0);
-    for (ItemList* list : {&mesh->nodes, &mesh->newNodes}) {
+    for (ItemList* list : {&mesh_->nodes, &mesh_->newNodes}) {
         for (Node* n : each<Node>(*list)) {
             if (fixedOnly && n->status != kFixed) continue;
             const double d = n->distanceTo(&probe);
             if (d < best) {
                 best = d;
-                currentNode = n;
+                currentNode_ = n;
             }
         }
     }
-    return currentNode;
+    return currentNode_;
 }
 
 namespace {
@@ -406,16 +407,16 @@ double elevationIn(Tin* tin, double x, double y) {
 
 }  // namespace
 
-double CVornMeshDoc::bedElevationAt(double x, double y) { return elevationIn(bed.get(), x, y); }
+double CVornMeshDoc::bedElevationAt(double x, double y) { return elevationIn(bed_.get(), x, y); }
 
-double CVornMeshDoc::meshElevationAt(double x, double y) { return elevationIn(mesh.get(), x, y); }
+double CVornMeshDoc::meshElevationAt(double x, double y) { return elevationIn(mesh_.get(), x, y); }
 
 void CVornMeshDoc::rebuildBedContours() {
-    bedContours = bed ? std::make_unique<ContourSet>(*bed, contourInterval, 1) : nullptr;
+    bedContours_ = bed_ ? std::make_unique<ContourSet>(*bed_, contourInterval_, 1) : nullptr;
 }
 
 void CVornMeshDoc::rebuildMeshContours() {
-    meshContours = mesh ? std::make_unique<ContourSet>(*mesh, contourInterval, 1) : nullptr;
+    meshContours_ = mesh_ ? std::make_unique<ContourSet>(*mesh_, contourInterval_, 1) : nullptr;
 }
 
 }  // namespace vorn

@@ -22,20 +22,20 @@ constexpr const char* kInvalidSpacing = "Invalid spacing parameter.";
 
 void CVornMeshDoc::closePolygon(int kind) {
     const EditRecord record(*this, "Define Boundary");
-    if (!bed) return;
+    if (!bed_) return;
     const bool external = kind == 1;
-    if (external || !boundary) boundary = makeTin();
-    defineBoundary(*boundary, polygon, external, *bed);
-    polygon.clear();
+    if (external || !boundary_) boundary_ = makeTin();
+    defineBoundary(*boundary_, polygon_, external, *bed_);
+    polygon_.clear();
     changed();
 }
 
 bool CVornMeshDoc::boundaryNodesAllowed() {
-    if (!bed) {
+    if (!bed_) {
         user_.tell("Bed mesh must be defined first.");
         return false;
     }
-    if (!boundary) {
+    if (!boundary_) {
         user_.tell(kNoBoundary);
         return false;
     }
@@ -59,19 +59,19 @@ bool CVornMeshDoc::generateBoundaryNodes(double spacing) {
         user_.tell(kInvalidSpacing);
         return false;
     }
-    vorn::generateBoundaryNodes(*mesh, 0.9 * spacing, *boundary, *bed);
-    triangulated = 0;
-    boundaryNodesGenerated = 1;
+    vorn::generateBoundaryNodes(*mesh_, 0.9 * spacing, *boundary_, *bed_);
+    triangulated_ = 0;
+    boundaryNodesGenerated_ = 1;
     changed();
     return true;
 }
 
 bool CVornMeshDoc::fillAllowed() {
-    if (!bed) {
+    if (!bed_) {
         user_.tell(kNoData);
         return false;
     }
-    if (!boundary) {
+    if (!boundary_) {
         user_.tell(kNoBoundary);
         return false;
     }
@@ -102,8 +102,8 @@ bool CVornMeshDoc::uniformFill(double spacing, double angle) {
         return false;
     }
     meshOrNew();
-    const std::array<double, 4> box = bed->computeBounds(0.01);
-    fillNodes(*mesh, spacing, angle, box[0], box[1], box[2], box[3], *boundary, *bed, *boundary,
+    const std::array<double, 4> box = bed_->computeBounds(0.01);
+    fillNodes(*mesh_, spacing, angle, box[0], box[1], box[2], box[3], *boundary_, *bed_, *boundary_,
               fillRandom_);
     changed();
     return true;
@@ -120,19 +120,19 @@ bool CVornMeshDoc::areaFill(double x1, double y1, double x2, double y2, double s
     const EditRecord record(*this, "Area Fill");
     if (!fillAllowed() || !spacingAccepted(spacing)) return false;
     meshOrNew();
-    fillNodes(*mesh, spacing, 0, x1, y1, x2, y2, *boundary, *bed, *boundary, fillRandom_);
+    fillNodes(*mesh_, spacing, 0, x1, y1, x2, y2, *boundary_, *bed_, *boundary_, fillRandom_);
     changed();
     return true;
 }
 
 void CVornMeshDoc::bisectAt(double x, double y) {
     const EditRecord record(*this, "Bisect Boundary Segment");
-    Segment* segment = mesh ? boundarySegmentNear(*mesh, x, y) : nullptr;
+    Segment* segment = mesh_ ? boundarySegmentNear(*mesh_, x, y) : nullptr;
     if (segment == nullptr) {
         user_.tell("No boundary segment found!\nIs your mesh triangulated?");
         return;
     }
-    bisectBoundarySegment(*mesh, segment, 0.5);
+    bisectBoundarySegment(*mesh_, segment, 0.5);
     changed();
 }
 
@@ -163,8 +163,8 @@ bool CVornMeshDoc::radialFill(const RadialFillValues& values) {
         return false;
     }
     meshOrNew();
-    if (fillRadial(*mesh, values.centreX, values.centreY, values.minimumRadius,
-                   static_cast<int>(count), values.startAngle, *boundary, *bed) < 0) {
+    if (fillRadial(*mesh_, values.centreX, values.centreY, values.minimumRadius,
+                   static_cast<int>(count), values.startAngle, *boundary_, *bed_) < 0) {
         user_.tell(
             "These rings would never reach the edge of the bed, or would need too many "
             "nodes; try a larger minimum radius or fewer radial lines.");
@@ -176,7 +176,7 @@ bool CVornMeshDoc::radialFill(const RadialFillValues& values) {
 
 bool CVornMeshDoc::regionAllowed(RegionOperation operation) {
     if (operation == RegionOperation::deleteFloating) {
-        if (!mesh) {
+        if (!mesh_) {
             user_.tell("There is no data to be deleted.");
             return false;
         }
@@ -184,7 +184,7 @@ bool CVornMeshDoc::regionAllowed(RegionOperation operation) {
     }
     if (!fillAllowed()) return false;
     if ((operation == RegionOperation::refine || operation == RegionOperation::refineYellow) &&
-        !triangulated) {
+        !triangulated_) {
         user_.tell("Must have triangulated mesh.");
         return false;
     }
@@ -192,12 +192,12 @@ bool CVornMeshDoc::regionAllowed(RegionOperation operation) {
 }
 
 Tin& CVornMeshDoc::makeRegion() {
-    region = makeTin();
-    return *region;
+    region_ = makeTin();
+    return *region_;
 }
 
 void CVornMeshDoc::runRegionOperation(RegionOperation operation) {
-    if (!region) return;
+    if (!region_) return;
     double spacing = 0;
     if (operation == RegionOperation::fill) {
         const std::optional<double> asked =
@@ -206,7 +206,7 @@ void CVornMeshDoc::runRegionOperation(RegionOperation operation) {
         spacing = *asked;
     }
     if (operation == RegionOperation::deleteFloating &&
-        (!mesh || !user_.askYesNo("Delete nodes in this region?")))
+        (!mesh_ || !user_.askYesNo("Delete nodes in this region?")))
         return;
     runRegionOperation(operation, spacing);
 }
@@ -215,28 +215,28 @@ bool CVornMeshDoc::runRegionOperation(RegionOperation operation, double spacing)
     static const char* const kTexts[] = {"Region Fill", "Delete Floating Nodes in Region",
                                          "Region Refine", "Region Refine (Yellow Triangles)"};
     const EditRecord record(*this, kTexts[static_cast<int>(operation)]);
-    if (!region) return false;
-    region->commitNewNodes();
-    region->enforceBoundary();
+    if (!region_) return false;
+    region_->commitNewNodes();
+    region_->enforceBoundary();
     switch (operation) {
         case RegionOperation::fill: {
             if (!spacingAccepted(spacing)) return false;
             meshOrNew();
-            const std::array<double, 4> box = region->computeBounds(0.01);
-            fillNodes(*mesh, spacing, 0, box[0], box[1], box[2], box[3], *region, *bed, *boundary,
-                      fillRandom_);
+            const std::array<double, 4> box = region_->computeBounds(0.01);
+            fillNodes(*mesh_, spacing, 0, box[0], box[1], box[2], box[3], *region_, *bed_,
+                      *boundary_, fillRandom_);
             break;
         }
         case RegionOperation::deleteFloating:
-            if (!mesh) return false;
-            deleteNodesInRegion(*mesh, *region);
-            currentNode = static_cast<Node*>(mesh->nodes.head());
+            if (!mesh_) return false;
+            deleteNodesInRegion(*mesh_, *region_);
+            currentNode_ = static_cast<Node*>(mesh_->nodes.head());
             break;
         case RegionOperation::refine:
-            if (mesh && bed) refineRegion(*mesh, *region, *bed);
+            if (mesh_ && bed_) refineRegion(*mesh_, *region_, *bed_);
             break;
         case RegionOperation::refineYellow:
-            if (mesh && bed) refineLargeDifference(*mesh, *region, *bed, elevationThreshold);
+            if (mesh_ && bed_) refineLargeDifference(*mesh_, *region_, *bed_, elevationThreshold_);
             break;
     }
     changed();
@@ -244,9 +244,9 @@ bool CVornMeshDoc::runRegionOperation(RegionOperation operation, double spacing)
 }
 
 Node* CVornMeshDoc::addBreaklineNode(double x, double y, Node* previous) {
-    if (!bed || !boundary) return nullptr;
+    if (!bed_ || !boundary_) return nullptr;
     Tin& target = meshOrNew();
-    Node* node = addNode(target, x, y, *boundary, *bed);
+    Node* node = addNode(target, x, y, *boundary_, *bed_);
     if (node == nullptr) return nullptr;
     node->status = kFixed;
     if (previous != nullptr) {

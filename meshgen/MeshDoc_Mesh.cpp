@@ -24,22 +24,22 @@ std::string asDefault(double value) {
 
 bool CVornMeshDoc::triangulateMesh() {
     const EditRecord record(*this, "Triangulate");
-    if (!boundaryNodesGenerated || !mesh) {
+    if (!boundaryNodesGenerated_ || !mesh_) {
         user_.tell("Boundary nodes must be generated first!");
         return false;
     }
-    Tin& m = *mesh;
+    Tin& m = *mesh_;
     // A first triangulation takes the segments that boundary node generation made.
-    if (!triangulated) m.commitBoundary();
+    if (!triangulated_) m.commitBoundary();
     m.commitNewNodes();
     m.commitBreaklines();
     if (m.nodes.count() < 3) {
         user_.tell("Not enough nodes defined");
         return false;
     }
-    currentNode = nullptr;
+    currentNode_ = nullptr;
     m.enforceBoundary();
-    if (boundaryChanged) {
+    if (boundaryChanged_) {
         // Nodes left outside the new boundary go. They are kept aside rather
         // than freed: breaklines may still name them.
         for (Item* item = m.nodes.head(); item != nullptr;) {
@@ -56,15 +56,15 @@ bool CVornMeshDoc::triangulateMesh() {
     }
     m.enforceBreaklines();
     m.buildSides();
-    if (boundaryChanged) {
+    if (boundaryChanged_) {
         rebuildBoundary(2);
         fixBreaklineEnds(m);
-        boundaryChanged = false;
+        boundaryChanged_ = false;
     }
     const QualitySummary quality = vorn::minimumQI(m);
-    minimumQI = quality.minimumQI;
-    worstTriangle = quality.worstTriangle;
-    triangulated = 1;
+    minimumQI_ = quality.minimumQI;
+    worstTriangle_ = quality.worstTriangle;
+    triangulated_ = 1;
     triangulationCurrent_ = true;
     rebuildMeshContours();
     changed();
@@ -73,27 +73,27 @@ bool CVornMeshDoc::triangulateMesh() {
 
 bool CVornMeshDoc::smooth() {
     const EditRecord record(*this, "Smooth");
-    if (!triangulated || !mesh || !bed) {
+    if (!triangulated_ || !mesh_ || !bed_) {
         user_.tell("Mesh must be triangulated first.");
         return false;
     }
-    Tin& m = *mesh;
-    currentNode = nullptr;
-    smoothMesh(m, *bed, 1, smoothingBias, progress);
+    Tin& m = *mesh_;
+    currentNode_ = nullptr;
+    smoothMesh(m, *bed_, 1, smoothingBias_, progress);
     splitPoorBoundaryTriangles(m, 0.5);
     m.enforceBoundary();
     m.enforceBreaklines();
     m.buildSides();
     const QualitySummary quality = vorn::minimumQI(m);
-    minimumQI = quality.minimumQI;
-    worstTriangle = quality.worstTriangle;
+    minimumQI_ = quality.minimumQI;
+    worstTriangle_ = quality.worstTriangle;
     changed();
     return true;
 }
 
 void CVornMeshDoc::setSmoothingBiasCommand() {
-    const std::optional<double> value =
-        askNumber("Biased Smoothing", "Bias Parameter Value (0.0 - 1.0)", asDefault(smoothingBias));
+    const std::optional<double> value = askNumber(
+        "Biased Smoothing", "Bias Parameter Value (0.0 - 1.0)", asDefault(smoothingBias_));
     if (value) setSmoothingBias(*value);
 }
 
@@ -103,43 +103,43 @@ bool CVornMeshDoc::setSmoothingBias(double value) {
         user_.tell("Invalid parameter.");
         return false;
     }
-    smoothingBias = value;
+    smoothingBias_ = value;
     ++edits_;  // nothing to redraw, but the next Smooth differs
     return true;
 }
 
 void CVornMeshDoc::setElevationThresholdCommand() {
     const std::optional<double> value = askNumber(
-        "Highlight Triangles", "Threshold elevation difference", asDefault(elevationThreshold));
+        "Highlight Triangles", "Threshold elevation difference", asDefault(elevationThreshold_));
     if (value) setElevationThreshold(*value);
 }
 
 bool CVornMeshDoc::setElevationThreshold(double value) {
     if (!validElevationThreshold(value)) return false;
-    elevationThreshold = value;
+    elevationThreshold_ = value;
     changed();
     return true;
 }
 
 void CVornMeshDoc::setBadTriangleThresholdCommand() {
     const std::optional<double> value = askNumber("Display Bad Triangles", "Bad triangle threshold",
-                                                  asDefault(badTriangleThreshold));
+                                                  asDefault(badTriangleThreshold_));
     if (value) setBadTriangleThreshold(*value);
 }
 
 bool CVornMeshDoc::setBadTriangleThreshold(double value) {
     if (!validBadTriangleThreshold(value)) return false;
-    badTriangleThreshold = value;
+    badTriangleThreshold_ = value;
     changed();
     return true;
 }
 
 bool CVornMeshDoc::findWorstTriangle() {
-    if (worstTriangle == nullptr || !worstTriangle->isActive()) return false;
+    if (worstTriangle_ == nullptr || !worstTriangle_->isActive()) return false;
     Node centroid(0, 0, 0, 0);
-    worstTriangle->interpolateCentroid(&centroid);
-    worldBox.centreOn(centroid.x, centroid.y);
-    worldBox.zoomAboutCentre(0.5);
+    worstTriangle_->interpolateCentroid(&centroid);
+    worldBox_.centreOn(centroid.x, centroid.y);
+    worldBox_.zoomAboutCentre(0.5);
     changed();
     return true;
 }

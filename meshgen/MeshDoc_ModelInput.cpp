@@ -12,7 +12,7 @@
 namespace vorn {
 
 void CVornMeshDoc::openModelInput() {
-    if (!bed) {
+    if (!bed_) {
         user_.tell("Bed topography must be defined first!");
         return;
     }
@@ -23,7 +23,7 @@ void CVornMeshDoc::openModelInput() {
 
 bool CVornMeshDoc::openModelInput(const std::string& path) {
     const Operation operation(*this);
-    if (!bed) {
+    if (!bed_) {
         user_.tell("Bed topography must be defined first!");
         return false;
     }
@@ -32,7 +32,7 @@ bool CVornMeshDoc::openModelInput(const std::string& path) {
     {
         ModelInput input(loaded.get());
         // Relative names of condition series are taken from the bed's folder.
-        read = readModelInputFile(path, input, baseFolder);
+        read = readModelInputFile(path, input, baseFolder_);
         input.releaseLinks();
     }
     if (!read.ok()) {
@@ -51,19 +51,19 @@ bool CVornMeshDoc::openModelInput(const std::string& path) {
         }
         user_.message(warning, Buttons::ok, MessageIcon::warning);
     }
-    mesh = std::move(loaded);
-    currentNode = nullptr;
-    worstTriangle = nullptr;
+    mesh_ = std::move(loaded);
+    currentNode_ = nullptr;
+    worstTriangle_ = nullptr;
     const std::string outcome = acceptLoadedMesh();
-    windowTitle = std::filesystem::path(path).filename().string() + " - VornMesh";
+    windowTitle_ = std::filesystem::path(path).filename().string() + " - VornMesh";
     user_.tell(outcome);
     undo_.clear();
     changed();
-    return mesh != nullptr;
+    return mesh_ != nullptr;
 }
 
 std::int32_t CVornMeshDoc::saveModelInput() {
-    if (!mesh) {
+    if (!mesh_) {
         user_.tell("No mesh data to save!");
         return -1;
     }
@@ -72,7 +72,7 @@ std::int32_t CVornMeshDoc::saveModelInput() {
     if (!path) return -1;
     const std::optional<std::string> typed =
         user_.inputLineWithOption("Save As MVL2D File", "Input estimate of inflow elevation", "1.0",
-                                  "Number from a peripheral node", numberFromPeripheralNode);
+                                  "Number from a peripheral node", numberFromPeripheralNode_);
     if (!typed) return -1;
     // As askNumber reads it: text that is no number gives 0.
     return saveModelInput(*path, std::strtod(typed->c_str(), nullptr));
@@ -80,7 +80,7 @@ std::int32_t CVornMeshDoc::saveModelInput() {
 
 std::int32_t CVornMeshDoc::saveModelInput(const std::string& path, double estimate) {
     const Operation operation(*this);
-    if (!mesh) {
+    if (!mesh_) {
         user_.tell("No mesh data to save!");
         return -1;
     }
@@ -89,8 +89,8 @@ std::int32_t CVornMeshDoc::saveModelInput(const std::string& path, double estima
         return -1;
     }
     const ModelInputWriteResult written = saveModelInputFile(
-        path, mesh.get(), estimate,
-        numberFromPeripheralNode ? NarrowBandStart::peripheralNode : NarrowBandStart::firstNode);
+        path, mesh_.get(), estimate,
+        numberFromPeripheralNode_ ? NarrowBandStart::peripheralNode : NarrowBandStart::firstNode);
     if (!written.ok()) {
         user_.message(written.error.empty() ? "The file could not be written." : written.error,
                       Buttons::ok, MessageIcon::error);

@@ -21,19 +21,19 @@ std::optional<QualityRefinementReport> CVornMeshDoc::refineToQuality(double mini
                                                                      double maxArea,
                                                                      bool splitSegments) {
     const EditRecord record(*this, "Refine to Quality");
-    if (!triangulated || !mesh || !bed) {
+    if (!triangulated_ || !mesh_ || !bed_) {
         user_.tell("Mesh must be triangulated first.");
         return std::nullopt;
     }
-    currentNode = nullptr;
+    currentNode_ = nullptr;
     QualityRefinementSettings settings;
     settings.minimumQI = minimumQIWanted;
     settings.maxArea = maxArea;
     settings.splitSegments = splitSegments;
-    QualityRefinementReport report = vorn::refineToQuality(*mesh, *bed, settings, progress);
-    const QualitySummary quality = vorn::minimumQI(*mesh);
-    minimumQI = quality.minimumQI;
-    worstTriangle = quality.worstTriangle;
+    QualityRefinementReport report = vorn::refineToQuality(*mesh_, *bed_, settings, progress);
+    const QualitySummary quality = vorn::minimumQI(*mesh_);
+    minimumQI_ = quality.minimumQI;
+    worstTriangle_ = quality.worstTriangle;
     rebuildMeshContours();
     changed();
     return report;

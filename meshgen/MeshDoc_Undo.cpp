@@ -28,20 +28,20 @@ struct CVornMeshDoc::EditableState {
 };
 
 void CVornMeshDoc::swapEditableState(EditableState& state) {
-    std::swap(boundary, state.boundary);
-    std::swap(mesh, state.mesh);
-    std::swap(meshContours, state.meshContours);
-    std::swap(triangulated, state.triangulated);
-    std::swap(boundaryNodesGenerated, state.boundaryNodesGenerated);
-    std::swap(boundaryChanged, state.boundaryChanged);
+    std::swap(boundary_, state.boundary);
+    std::swap(mesh_, state.mesh);
+    std::swap(meshContours_, state.meshContours);
+    std::swap(triangulated_, state.triangulated);
+    std::swap(boundaryNodesGenerated_, state.boundaryNodesGenerated);
+    std::swap(boundaryChanged_, state.boundaryChanged);
     std::swap(triangulationCurrent_, state.triangulationCurrent);
-    std::swap(smoothingBias, state.smoothingBias);
-    std::swap(minimumQI, state.minimumQI);
+    std::swap(smoothingBias_, state.smoothingBias);
+    std::swap(minimumQI_, state.minimumQI);
     std::swap(fillRandom_, state.fillRandom);
     // Pointers into the mesh follow it: the selection goes, the worst
     // triangle is found again in the mesh now shown.
-    currentNode = nullptr;
-    worstTriangle = mesh && triangulated ? vorn::minimumQI(*mesh).worstTriangle : nullptr;
+    currentNode_ = nullptr;
+    worstTriangle_ = mesh_ && triangulated_ ? vorn::minimumQI(*mesh_).worstTriangle : nullptr;
 }
 
 class CVornMeshDoc::EditCommand : public UndoCommand {
@@ -108,15 +108,15 @@ CVornMeshDoc::EditRecord::EditRecord(CVornMeshDoc& doc, std::string text)
     if (!doc_.undoEnabled_ || doc_.recordDepth_++ > 0) return;
     // The edit goes on copies; the originals stay with the step.
     kept_ = std::make_unique<EditableState>();
-    kept_->boundary = doc_.boundary ? doc_.boundary->clone() : nullptr;
-    kept_->mesh = doc_.mesh ? doc_.mesh->clone() : nullptr;
-    kept_->meshContours = doc_.meshContours;
-    kept_->triangulated = doc_.triangulated;
-    kept_->boundaryNodesGenerated = doc_.boundaryNodesGenerated;
-    kept_->boundaryChanged = doc_.boundaryChanged;
+    kept_->boundary = doc_.boundary_ ? doc_.boundary_->clone() : nullptr;
+    kept_->mesh = doc_.mesh_ ? doc_.mesh_->clone() : nullptr;
+    kept_->meshContours = doc_.meshContours_;
+    kept_->triangulated = doc_.triangulated_;
+    kept_->boundaryNodesGenerated = doc_.boundaryNodesGenerated_;
+    kept_->boundaryChanged = doc_.boundaryChanged_;
     kept_->triangulationCurrent = doc_.triangulationCurrent_;
-    kept_->smoothingBias = doc_.smoothingBias;
-    kept_->minimumQI = doc_.minimumQI;
+    kept_->smoothingBias = doc_.smoothingBias_;
+    kept_->minimumQI = doc_.minimumQI_;
     kept_->fillRandom = doc_.fillRandom_;
     doc_.swapEditableState(*kept_);
 }

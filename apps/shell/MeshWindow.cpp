@@ -72,13 +72,13 @@ MeshWindow::MeshWindow(AppSettings& settings, Prompter& user, QWidget* parent)
     doc_.updateAllViews = [this] { documentChanged(); };
     scene_.background = &background();
     view().setFittedBox([this] {
-        return doc_.bed
-                   ? WorldBox::scaleToFit(doc_.bed->nodes.count(), doc_.bed->computeBounds(0.0),
+        return doc_.bed()
+                   ? WorldBox::scaleToFit(doc_.bed()->nodes.count(), doc_.bed()->computeBounds(0.0),
                                           WorldBox::kMeshGeneratorBorder)
                    : WorldBox{};
     });
     view().setStatusReadout([this](WorldPoint at) -> std::optional<QString> {
-        if (!doc_.bed || doc_.busy()) return std::nullopt;
+        if (!doc_.bed() || doc_.busy()) return std::nullopt;
         return QString::fromStdString(meshStatusLine(doc_, at, doc_.triangulationCurrent()));
     });
     connect(&view(), &DrawingView::mouseModeChanged, this, [this] { updateMenuState(); });
@@ -162,11 +162,11 @@ void MeshWindow::bindCommands() {
     bindDocumentCommand(MeshCommand::SetBadTriangleThreshold,
                         [this] { doc_.setBadTriangleThresholdCommand(); });
     bind(MeshCommand::SnapToMeshBreaklineNode, [this] {
-        doc_.snapToMeshBreaklineNode = !doc_.snapToMeshBreaklineNode;
+        doc_.setSnapToMeshBreaklineNode(!doc_.snapToMeshBreaklineNode());
         updateMenuState();
     });
     bind(MeshCommand::SnapToBedBreaklineNode, [this] {
-        doc_.snapToBedBreaklineNode = !doc_.snapToBedBreaklineNode;
+        doc_.setSnapToBedBreaklineNode(!doc_.snapToBedBreaklineNode());
         updateMenuState();
         view().redraw();
     });
@@ -198,8 +198,8 @@ bool MeshWindow::openPath(const std::string& path) {
     if (opened) {
         title_ = std::filesystem::path(path).filename().string();
         // A new bed is shown whole, and refitted to the window at every draw.
-        view().navigation().scaleToFit(doc_.worldBox);
-        documentBoxSeen_ = doc_.worldBox;
+        view().navigation().scaleToFit(doc_.worldBox());
+        documentBoxSeen_ = doc_.worldBox();
     }
     documentChanged();
     return opened;
@@ -221,7 +221,7 @@ PassResult MeshWindow::drawScene(Canvas& canvas, const PassSurface& surface, Vie
     if (surface.target == DrawTarget::Window) {
         // The box widened to the window is the document's, as every view of
         // it and the next print take it.
-        doc_.worldBox = mapping.box;
+        doc_.setWorldBox(mapping.box);
         documentBoxSeen_ = mapping.box;
     }
     return result;
@@ -229,10 +229,10 @@ PassResult MeshWindow::drawScene(Canvas& canvas, const PassSurface& surface, Vie
 
 void MeshWindow::documentChanged() {
     ViewMapping& shown = mapping();
-    if (!(doc_.worldBox == documentBoxSeen_)) {
-        shown.box = doc_.worldBox;
+    if (!(doc_.worldBox() == documentBoxSeen_)) {
+        shown.box = doc_.worldBox();
         shown.fit = false;
-        documentBoxSeen_ = doc_.worldBox;
+        documentBoxSeen_ = doc_.worldBox();
     }
     scene_.refresh(doc_);
     updateMenuState();
@@ -246,24 +246,24 @@ void MeshWindow::updateMenuState() {
     for (const MeshCommand command : kMeshDisplaySwitches)
         check(command, *scene_.menuSwitch(command));
     // A photograph is laid under a bed: there is none before a bed is opened.
-    requireAction(MeshCommand::ChooseBackground).setEnabled(doc_.bed != nullptr);
-    check(MeshCommand::SnapToMeshBreaklineNode, doc_.snapToMeshBreaklineNode);
-    check(MeshCommand::SnapToBedBreaklineNode, doc_.snapToBedBreaklineNode);
+    requireAction(MeshCommand::ChooseBackground).setEnabled(doc_.bed() != nullptr);
+    check(MeshCommand::SnapToMeshBreaklineNode, doc_.snapToMeshBreaklineNode());
+    check(MeshCommand::SnapToBedBreaklineNode, doc_.snapToBedBreaklineNode());
     const ModeId mode = view().mouseMode().id();
     check(MeshCommand::ZoomOnRectangle, mode == ModeId::ZoomOnRectangle);
     check(MeshCommand::ZoomOnPoint, mode == ModeId::ZoomOnPoint);
     requireAction(MeshCommand::Triangulate).setEnabled(!doc_.triangulationCurrent());
     requireAction(MeshCommand::Smooth).setEnabled(doc_.triangulationCurrent());
     requireAction(MeshCommand::MeshQuality)
-        .setEnabled(doc_.mesh != nullptr && doc_.triangulated != 0 &&
-                    !doc_.mesh->triangles.empty());
+        .setEnabled(doc_.mesh() != nullptr && doc_.triangulated() &&
+                    !doc_.mesh()->triangles.empty());
     requireAction(MeshCommand::RefineToQuality).setEnabled(doc_.triangulationCurrent());
 }
 
 void MeshWindow::takeDocumentTitle() {
     // The document names the window "file - VornMesh" after reading a mesh.
     const std::string suffix = " - " + info().title;
-    const std::string& caption = doc_.windowTitle;
+    const std::string& caption = doc_.windowTitle();
     if (caption.size() > suffix.size() &&
         caption.compare(caption.size() - suffix.size(), suffix.size(), suffix) == 0)
         title_ = caption.substr(0, caption.size() - suffix.size());
@@ -272,23 +272,25 @@ void MeshWindow::takeDocumentTitle() {
 
 void MeshWindow::setContourInterval() {
     char shownInterval[64];
-    std::snprintf(shownInterval, sizeof shownInterval, "%f", doc_.contourInterval);
+    std::snprintf(shownInterval, sizeof shownInterval, "%f", doc_.contourInterval());
     const std::optional<std::string> entered =
         user().inputLine("Contour Display", "Input desired contour interval", shownInterval);
     // Read as the number dialogs always were: text that is no number gives 0.
-    if (entered) doc_.contourInterval = std::strtod(entered->c_str(), nullptr);
+    if (entered) doc_.setContourInterval(std::strtod(entered->c_str(), nullptr));
     doc_.rebuildBedContours();
     doc_.rebuildMeshContours();
 }
 
 void MeshWindow::showDisplayOptions() {
-    MeshDisplayOptionsDialog dialog(meshDisplayEntry(scene_.options, doc_.contourInterval), user(),
-                                    this);
+    MeshDisplayOptionsDialog dialog(meshDisplayEntry(scene_.options, doc_.contourInterval()),
+                                    user(), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    const double intervalBefore = doc_.contourInterval;
-    storeMeshDisplayEntry(dialog.entry(), scene_.options, doc_.contourInterval);
+    const double intervalBefore = doc_.contourInterval();
+    double interval = intervalBefore;
+    storeMeshDisplayEntry(dialog.entry(), scene_.options, interval);
+    doc_.setContourInterval(interval);
     updateMenuState();
-    if (doc_.contourInterval != intervalBefore) {
+    if (doc_.contourInterval() != intervalBefore) {
         doc_.rebuildBedContours();
         doc_.rebuildMeshContours();
         documentChanged();
@@ -298,15 +300,15 @@ void MeshWindow::showDisplayOptions() {
 }
 
 void MeshWindow::showQuality() {
-    if (!doc_.mesh || doc_.triangulated == 0) {
+    if (!doc_.mesh() || !doc_.triangulated()) {
         user().tell("Mesh must be triangulated first.");
         return;
     }
     const auto showPicked = [this](const RatedTriangle& picked) {
-        doc_.worldBox = worldBoxAround(picked);
+        doc_.setWorldBox(worldBoxAround(picked));
         documentChanged();
     };
-    QualityReportDialog dialog(makeQualityReport(*doc_.mesh), showPicked, this);
+    QualityReportDialog dialog(makeQualityReport(*doc_.mesh()), showPicked, this);
     dialog.exec();
 }
 

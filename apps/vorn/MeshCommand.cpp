@@ -108,7 +108,7 @@ int runMesh(const MeshOptions& options) {
 
     step("Opening the bed");
     if (!doc.openBed(options.bed)) return failed();
-    if (!doc.boundary || doc.boundary->boundarySegments.empty()) {
+    if (!doc.boundary() || doc.boundary()->boundarySegments.empty()) {
         progress.clear();
         std::fprintf(stderr,
                      "vorn: %s has no boundary loops; draw the domain's loops in the bed editor\n",
@@ -131,7 +131,7 @@ int runMesh(const MeshOptions& options) {
     if (!doc.triangulateMesh()) return failed();
     if (options.refineDifference) {
         step("Refining");
-        const std::array<double, 4> box = doc.bed->computeBounds(0.01);
+        const std::array<double, 4> box = doc.bed()->computeBounds(0.01);
         Tin& region = doc.makeRegion();
         region.newNode(box[0], box[1]);
         region.addBoundaryVertex(box[2], box[1]);
@@ -165,7 +165,7 @@ int runMesh(const MeshOptions& options) {
     }
     if (!options.output.empty()) {
         step("Writing the model input file");
-        doc.numberFromPeripheralNode = options.peripheralStart;
+        doc.setNumberFromPeripheralNode(options.peripheralStart);
         records = doc.saveModelInput(options.output, *options.estimate);
         if (records < 0) return failed();
     }
@@ -178,20 +178,20 @@ int runMesh(const MeshOptions& options) {
         return 1;
     }
 
-    const Tin& mesh = *doc.mesh;
+    const Tin& mesh = *doc.mesh();
     int inside = 0, bad = 0;
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
         inside += t->isActive();
-        bad += isBadTriangle(*t, doc.badTriangleThreshold);
+        bad += isBadTriangle(*t, doc.badTriangleThreshold());
     }
     std::printf("nodes: %d  elements: %d (%d inside)  minimum QI: %.4f", mesh.nodes.count(),
-                mesh.triangles.count(), inside, doc.minimumQI);
-    if (doc.worstTriangle != nullptr) {
+                mesh.triangles.count(), inside, doc.minimumQI());
+    if (doc.worstTriangle() != nullptr) {
         Node centroid(0, 0, 0, 0);
-        doc.worstTriangle->interpolateCentroid(&centroid);
+        doc.worstTriangle()->interpolateCentroid(&centroid);
         std::printf(" at (%.3f, %.3f)", centroid.x, centroid.y);
     }
-    std::printf("  bad triangles (QI < %g): %d", doc.badTriangleThreshold, bad);
+    std::printf("  bad triangles (QI < %g): %d", doc.badTriangleThreshold(), bad);
     if (records >= 0) std::printf("  boundary segment records: %d", records);
     std::printf("  time: %.3f s\n", std::chrono::duration<double>(Clock::now() - start).count());
     if (refined) {

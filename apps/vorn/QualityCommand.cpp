@@ -155,12 +155,12 @@ int runQuality(const QualityOptions& options) {
             else
                 doc.openMesh(options.mesh);
         }
-        if (!doc.mesh) {
+        if (!doc.mesh()) {
             for (const std::string& message : user.messages())
                 std::fprintf(stderr, "vorn: %s\n", message.c_str());
             return 1;
         }
-        mesh = doc.mesh.get();
+        mesh = doc.mesh();
     }
 
     const QualityReport report = makeQualityReport(*mesh);

@@ -242,7 +242,7 @@ int renderMeshGenerator(const RenderOptions& options, const Geometry& geometry) 
     if (!options.contours.empty()) {
         const auto interval = number(options.contours);
         if (!interval) return refuse("--contours takes INTERVAL with --mesh");
-        doc.contourInterval = *interval;
+        doc.setContourInterval(*interval);
         doc.rebuildBedContours();
         doc.rebuildMeshContours();
     }
@@ -254,7 +254,7 @@ int renderMeshGenerator(const RenderOptions& options, const Geometry& geometry) 
     o.showBackground = background.loaded();
 
     ViewMapping mapping;
-    mapping.box = doc.worldBox;
+    mapping.box = doc.worldBox();
     const ScenePainter painter = [&scene](Canvas& canvas, const PassSurface& surface,
                                           ViewMapping& m) {
         return drawMeshScene(canvas, surface, m, scene);

@@ -49,15 +49,15 @@ TEST_F(MeshDocTest, OpenBedChecksTheFileType) {
         EXPECT_EQ(doc.openBed(path), c.message.empty());
         if (c.message.empty()) {
             EXPECT_EQ(user.messages().size(), before);
-            EXPECT_TRUE(doc.bedOpened);
-            ASSERT_TRUE(doc.bed);
-            EXPECT_EQ(doc.bed->nodes.count(), 441);
-            EXPECT_EQ(doc.baseFolder, fs::absolute(folder).lexically_normal().string());
+            EXPECT_TRUE(doc.bedOpened());
+            ASSERT_TRUE(doc.bed());
+            EXPECT_EQ(doc.bed()->nodes.count(), 441);
+            EXPECT_EQ(doc.baseFolder(), fs::absolute(folder).lexically_normal().string());
             // The bed's loop became the boundary, and the view box fits the bed.
-            ASSERT_TRUE(doc.boundary);
-            EXPECT_EQ(doc.boundary->boundarySegments.count(), 4);
-            EXPECT_LT(doc.worldBox.xmin, 0.0);
-            EXPECT_GT(doc.worldBox.xmax, 200.0);
+            ASSERT_TRUE(doc.boundary());
+            EXPECT_EQ(doc.boundary()->boundarySegments.count(), 4);
+            EXPECT_LT(doc.worldBox().xmin, 0.0);
+            EXPECT_GT(doc.worldBox().xmax, 200.0);
         } else {
             ASSERT_EQ(user.messages().size(), before + 1);
             EXPECT_EQ(user.messages().back(), c.message);
@@ -90,39 +90,39 @@ TEST_F(MeshDocTest, BoundaryNodesFillTriangulateAndSmooth) {
     user.answer("20");
     doc.generateBoundaryNodesCommand();
     // Sides of 160 m at 18 m: 9 intervals each.
-    ASSERT_TRUE(doc.mesh);
-    EXPECT_EQ(doc.mesh->newBoundarySegments.count(), 36);
-    EXPECT_EQ(doc.boundaryNodesGenerated, 1);
+    ASSERT_TRUE(doc.mesh());
+    EXPECT_EQ(doc.mesh()->newBoundarySegments.count(), 36);
+    EXPECT_EQ(doc.boundaryNodesGenerated(), 1);
     user.answer("20").answer("-1");
     doc.uniformFill();
     EXPECT_EQ(user.messages().back(), "Invalid angle parameter.");
     user.answer("20").answer("0");
     doc.uniformFill();
-    const std::int32_t pending = doc.mesh->newNodes.count();
+    const std::int32_t pending = doc.mesh()->newNodes.count();
     EXPECT_GT(pending, 36 + 40);
 
     ASSERT_TRUE(doc.triangulateMesh());
-    EXPECT_EQ(doc.triangulated, 1);
-    EXPECT_EQ(doc.mesh->nodes.count(), pending);
-    EXPECT_EQ(doc.mesh->boundarySegments.count(), 36);
-    EXPECT_TRUE(validate(*doc.mesh, false).empty());
-    EXPECT_GT(doc.minimumQI, 0.3);
-    ASSERT_NE(doc.worstTriangle, nullptr);
-    ASSERT_TRUE(doc.meshContours);
+    EXPECT_EQ(doc.triangulated(), 1);
+    EXPECT_EQ(doc.mesh()->nodes.count(), pending);
+    EXPECT_EQ(doc.mesh()->boundarySegments.count(), 36);
+    EXPECT_TRUE(validate(*doc.mesh(), false).empty());
+    EXPECT_GT(doc.minimumQI(), 0.3);
+    ASSERT_NE(doc.worstTriangle(), nullptr);
+    ASSERT_TRUE(doc.meshContours());
     // Every node took the bed's elevation.
-    for (const Node* n : each<Node>(doc.mesh->nodes)) EXPECT_NEAR(n->z, plane(n->x, n->y), 1e-4);
+    for (const Node* n : each<Node>(doc.mesh()->nodes)) EXPECT_NEAR(n->z, plane(n->x, n->y), 1e-4);
 
     ASSERT_TRUE(doc.smooth());
-    EXPECT_TRUE(validate(*doc.mesh, false).empty());
-    for (const Node* n : each<Node>(doc.mesh->nodes)) {
+    EXPECT_TRUE(validate(*doc.mesh(), false).empty());
+    for (const Node* n : each<Node>(doc.mesh()->nodes)) {
         if (n->status != kDeleted) {
             EXPECT_NEAR(n->z, plane(n->x, n->y), 1e-4);
         }
     }
 
-    const WorldBox before = doc.worldBox;
+    const WorldBox before = doc.worldBox();
     EXPECT_TRUE(doc.findWorstTriangle());
-    EXPECT_NEAR(doc.worldBox.width(), before.width() / 2, 1e-9);
+    EXPECT_NEAR(doc.worldBox().width(), before.width() / 2, 1e-9);
 }
 
 TEST_F(MeshDocTest, ConditionsByAreaShareTheDischargeByLength) {
@@ -131,7 +131,7 @@ TEST_F(MeshDocTest, ConditionsByAreaShareTheDischargeByLength) {
     user.answer("100");
     doc.setConditionInArea(10, 15, 190, 25, 1);
     int inflow = 0;
-    for (const Segment* s : each<Segment>(doc.mesh->boundarySegments)) {
+    for (const Segment* s : each<Segment>(doc.mesh()->boundarySegments)) {
         const auto* r = static_cast<const RivBound*>(s);
         if (r->code != 1) continue;
         ++inflow;
@@ -144,7 +144,7 @@ TEST_F(MeshDocTest, ConditionsByAreaShareTheDischargeByLength) {
     user.answer("50");
     doc.setConditionAt(21, 100, 1);
     int outflow = 0;
-    for (const Segment* s : each<Segment>(doc.mesh->boundarySegments)) {
+    for (const Segment* s : each<Segment>(doc.mesh()->boundarySegments)) {
         const auto* r = static_cast<const RivBound*>(s);
         if (r->code == 3) {
             ++outflow;
@@ -175,33 +175,33 @@ TEST_F(MeshDocTest, SavedMeshOpensAgainAndSaveWritesWhereItCameFrom) {
     const std::string saved = (folder / "first.msh").string();
     user.answer(saved);
     doc.saveMesh();  // no mesh path yet: asks for a name
-    EXPECT_EQ(doc.meshPath, saved);
-    const std::int32_t nodes = doc.mesh->nodes.count();
+    EXPECT_EQ(doc.meshPath(), saved);
+    const std::int32_t nodes = doc.mesh()->nodes.count();
     // Inside the loop the count is fixed by the nodes and the loop alone.
     auto insideTriangles = [](Tin& mesh) {
         int count = 0;
         for (const Triangle* t : each<Triangle>(mesh.triangles)) count += t->isActive();
         return count;
     };
-    const int triangles = insideTriangles(*doc.mesh);
+    const int triangles = insideTriangles(*doc.mesh());
 
     ScriptedPrompter other;
     CVornMeshDoc reopened(other);
     ASSERT_TRUE(reopened.openBed((folder / "reach.bed").string()));
     other.answer(saved);
     reopened.openMesh();
-    ASSERT_TRUE(reopened.mesh);
+    ASSERT_TRUE(reopened.mesh());
     const std::vector<std::string> messages = other.messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "Successfully read " + std::to_string(nodes) +
                                " points, 36 boundary segments, and 0 breakline segments");
     // Outside triangles count too; their number follows the new triangulation.
     EXPECT_EQ(messages[1], "Total nodes = " + std::to_string(nodes) + ", Total elements = " +
-                               std::to_string(reopened.mesh->triangles.count()));
-    EXPECT_EQ(insideTriangles(*reopened.mesh), triangles);
-    EXPECT_EQ(reopened.windowTitle, "first.msh - VornMesh");
-    EXPECT_EQ(reopened.triangulated, 1);
-    EXPECT_EQ(reopened.boundaryNodesGenerated, 1);
+                               std::to_string(reopened.mesh()->triangles.count()));
+    EXPECT_EQ(insideTriangles(*reopened.mesh()), triangles);
+    EXPECT_EQ(reopened.windowTitle(), "first.msh - VornMesh");
+    EXPECT_EQ(reopened.triangulated(), 1);
+    EXPECT_EQ(reopened.boundaryNodesGenerated(), 1);
 
     // Save Mesh now writes to the opened file without asking.
     fs::remove(saved);
@@ -248,7 +248,7 @@ TEST_F(MeshDocTest, MeshOfABedWhoseSurveyEndsAtItsLoopOpensAgain) {
     ASSERT_TRUE(doc.triangulateMesh());
     ASSERT_TRUE(doc.smooth());
     // Boundary nodes made from loop vertices sit exactly on them.
-    for (const Node* n : each<Node>(doc.mesh->nodes)) {
+    for (const Node* n : each<Node>(doc.mesh()->nodes)) {
         if (n->status != kFixed) continue;
         bool onVertex = false;
         for (const Node* v : loop) onVertex |= v->x == n->x && v->y == n->y;
@@ -263,27 +263,27 @@ TEST_F(MeshDocTest, MeshOfABedWhoseSurveyEndsAtItsLoopOpensAgain) {
     ASSERT_TRUE(reopened.openBed(bedPath));
     other.answer(saved);
     reopened.openMesh();
-    ASSERT_TRUE(reopened.mesh) << other.messages().back();
-    EXPECT_EQ(reopened.mesh->nodes.count(), doc.mesh->nodes.count());
+    ASSERT_TRUE(reopened.mesh()) << other.messages().back();
+    EXPECT_EQ(reopened.mesh()->nodes.count(), doc.mesh()->nodes.count());
 }
 
 TEST_F(MeshDocTest, ModelInputSaveNumbersFromAPeripheralNodeWhenTheBoxIsTicked) {
     buildMesh();
     // A list that starts inside the square, far from its corners.
-    Item* middle = doc.mesh->nodes.at(doc.mesh->nodes.count() / 2);
-    doc.mesh->nodes.unlink(middle);
-    doc.mesh->nodes.pushFront(middle);
+    Item* middle = doc.mesh()->nodes.at(doc.mesh()->nodes.count() / 2);
+    doc.mesh()->nodes.unlink(middle);
+    doc.mesh()->nodes.pushFront(middle);
     std::vector<Node*> listed;
-    for (Node* n : each<Node>(doc.mesh->nodes)) listed.push_back(n);
+    for (Node* n : each<Node>(doc.mesh()->nodes)) listed.push_back(n);
     auto order = [this] {
         std::vector<Node*> nodes;
-        for (Node* n : each<Node>(doc.mesh->nodes)) nodes.push_back(n);
+        for (Node* n : each<Node>(doc.mesh()->nodes)) nodes.push_back(n);
         return nodes;
     };
     auto renumberFromListed = [&](NarrowBandStart start) {
-        doc.mesh->nodes.removeAll();
-        for (Node* n : listed) doc.mesh->nodes.append(n);
-        renumberForNarrowBand(*doc.mesh, start);
+        doc.mesh()->nodes.removeAll();
+        for (Node* n : listed) doc.mesh()->nodes.append(n);
+        renumberForNarrowBand(*doc.mesh(), start);
         return order();
     };
     const std::string written = (folder / "model.mvl").string();
@@ -293,7 +293,7 @@ TEST_F(MeshDocTest, ModelInputSaveNumbersFromAPeripheralNodeWhenTheBoxIsTicked) 
     EXPECT_EQ(doc.saveModelInput(), 0);
     EXPECT_EQ(user.option, "Number from a peripheral node");
     EXPECT_FALSE(user.shownChecked);
-    EXPECT_TRUE(doc.numberFromPeripheralNode);
+    EXPECT_TRUE(doc.numberFromPeripheralNode());
     const std::vector<Node*> saved = order();
     EXPECT_EQ(renumberFromListed(NarrowBandStart::peripheralNode), saved);
     EXPECT_NE(renumberFromListed(NarrowBandStart::firstNode), saved);
@@ -303,7 +303,7 @@ TEST_F(MeshDocTest, ModelInputSaveNumbersFromAPeripheralNodeWhenTheBoxIsTicked) 
     user.answer(written).answer("121");
     EXPECT_EQ(doc.saveModelInput(), 0);
     EXPECT_TRUE(user.shownChecked);
-    EXPECT_FALSE(doc.numberFromPeripheralNode);
+    EXPECT_FALSE(doc.numberFromPeripheralNode());
 }
 
 TEST_F(MeshDocTest, ModelInputFileOpensAsAMeshAndSaveThenAsksForAName) {
@@ -324,15 +324,15 @@ TEST_F(MeshDocTest, ModelInputFileOpensAsAMeshAndSaveThenAsksForAName) {
     ASSERT_TRUE(reopened.openBed((folder / "reach.bed").string()));
     other.answer(written);
     reopened.openModelInput();
-    ASSERT_TRUE(reopened.mesh);
+    ASSERT_TRUE(reopened.mesh());
     ASSERT_EQ(other.messages().size(), 1u);  // no read counts for a model input file
     EXPECT_EQ(other.messages()[0].rfind(
-                  "Total nodes = " + std::to_string(doc.mesh->nodes.count()) + ",", 0),
+                  "Total nodes = " + std::to_string(doc.mesh()->nodes.count()) + ",", 0),
               0u);
-    EXPECT_EQ(reopened.windowTitle, "model.mvl - VornMesh");
-    EXPECT_EQ(reopened.meshPath, "NULL");
+    EXPECT_EQ(reopened.windowTitle(), "model.mvl - VornMesh");
+    EXPECT_EQ(reopened.meshPath(), "NULL");
     int inflow = 0, outflow = 0;
-    for (const Segment* s : each<Segment>(reopened.mesh->boundarySegments)) {
+    for (const Segment* s : each<Segment>(reopened.mesh()->boundarySegments)) {
         inflow += s->boundaryCode() == 1;
         outflow += s->boundaryCode() == 3;
     }
@@ -349,7 +349,7 @@ TEST_F(MeshDocTest, ModelInputFileOpensAsAMeshAndSaveThenAsksForAName) {
 TEST_F(MeshDocTest, AMeshOutsideTheBedIsDiscarded) {
     buildMesh();
     // Shift one node beyond the bed and save.
-    Node* far = static_cast<Node*>(doc.mesh->nodes.head());
+    Node* far = static_cast<Node*>(doc.mesh()->nodes.head());
     far->setPosition(500, 500, 0);
     const std::string saved = (folder / "outside.msh").string();
     user.answer(saved);
@@ -357,16 +357,16 @@ TEST_F(MeshDocTest, AMeshOutsideTheBedIsDiscarded) {
 
     user.answer(saved);
     doc.openMesh();
-    EXPECT_FALSE(doc.mesh);
+    EXPECT_FALSE(doc.mesh());
     EXPECT_EQ(user.messages().back(), "One or more mesh nodes are outside the defined topography");
-    EXPECT_EQ(doc.windowTitle, "outside.msh - VornMesh");
+    EXPECT_EQ(doc.windowTitle(), "outside.msh - VornMesh");
 }
 
 TEST_F(MeshDocTest, QuestionsBeforeClearingAndClosing) {
     buildMesh();
     user.answer(Answer::no);
     doc.clearMesh();
-    EXPECT_TRUE(doc.mesh);
+    EXPECT_TRUE(doc.mesh());
     EXPECT_EQ(user.messages().back(), "Do you want to clear the generated mesh?");
 
     user.answer(Answer::cancel);
@@ -380,18 +380,18 @@ TEST_F(MeshDocTest, QuestionsBeforeClearingAndClosing) {
     EXPECT_EQ(user.unanswered(), 1);
     user.answer(Answer::yes);
     doc.clearUntriangulatedNodes();
-    EXPECT_EQ(doc.mesh->newNodes.count(), 0);
+    EXPECT_EQ(doc.mesh()->newNodes.count(), 0);
 
     user.answer(Answer::yes);
     doc.clearMesh();
-    EXPECT_FALSE(doc.mesh);
-    EXPECT_EQ(doc.triangulated, 0);
+    EXPECT_FALSE(doc.mesh());
+    EXPECT_EQ(doc.triangulated(), 0);
     EXPECT_TRUE(doc.saveModified());  // no mesh: nothing to ask
 
     doc.newDocument();
-    EXPECT_FALSE(doc.bed);
-    EXPECT_FALSE(doc.boundary);
-    EXPECT_EQ(doc.contourInterval, 0.5);
+    EXPECT_FALSE(doc.bed());
+    EXPECT_FALSE(doc.boundary());
+    EXPECT_EQ(doc.contourInterval(), 0.5);
 }
 
 }  // namespace

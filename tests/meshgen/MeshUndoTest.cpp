@@ -36,21 +36,21 @@ protected:
     // the mesh it writes, so both files are written from a copy: looking must
     // not change what is looked at.
     std::string saved() {
-        std::string out = "triangulated " + std::to_string(doc.triangulated) + " generated " +
-                          std::to_string(doc.boundaryNodesGenerated) + " bias " +
-                          std::to_string(doc.smoothingBias) + "\n";
+        std::string out = "triangulated " + std::to_string(doc.triangulated()) + " generated " +
+                          std::to_string(doc.boundaryNodesGenerated()) + " bias " +
+                          std::to_string(doc.smoothingBias()) + "\n";
         user.discardPending();
-        if (doc.boundary) out += topographyText(*doc.boundary);
-        if (!doc.mesh) return out + "no mesh";
+        if (doc.boundary()) out += topographyText(*doc.boundary());
+        if (!doc.mesh()) return out + "no mesh";
         const fs::path mesh = folder / "saved.msh";
         const fs::path model = folder / "saved.mvl";
-        EXPECT_EQ(writeMeshFile(mesh.string(), *doc.mesh->clone()), "");
-        EXPECT_TRUE(saveModelInputFile(model.string(), doc.mesh->clone().get(), 1.0,
+        EXPECT_EQ(writeMeshFile(mesh.string(), *doc.mesh()->clone()), "");
+        EXPECT_TRUE(saveModelInputFile(model.string(), doc.mesh()->clone().get(), 1.0,
                                        NarrowBandStart::firstNode)
                         .ok());
         std::ostringstream pending;
         pending.precision(17);
-        for (const Node* n : each<Node>(doc.mesh->newNodes))
+        for (const Node* n : each<Node>(doc.mesh()->newNodes))
             pending << n->x << " " << n->y << " " << n->z << "\n";
         return out + fileBytes(mesh) + "\n--\n" + fileBytes(model) + "\n--\n" + pending.str();
     }
@@ -178,7 +178,7 @@ TEST_F(MeshUndoTest, RefusedOrCancelledEditsLeaveNoStep) {
     user.answer("-3");
     doc.generateBoundaryNodesCommand();
     EXPECT_EQ(doc.undoStack().position(), steps);
-    EXPECT_TRUE(doc.mesh);
+    EXPECT_TRUE(doc.mesh());
 }
 
 TEST_F(MeshUndoTest, SavingMarksTheCleanStateAndCloseAsksOnlyWhenModified) {

@@ -134,7 +134,7 @@ protected:
         window->action(MeshCommand::UniformFill)->trigger();
         window->action(MeshCommand::Triangulate)->trigger();
         ASSERT_EQ(user.unanswered(), 0);
-        ASSERT_TRUE(window->document().mesh);
+        ASSERT_TRUE(window->document().mesh());
     }
 };
 
@@ -165,7 +165,7 @@ TEST_F(MeshDisplayOptionsTest, ShowsTheDefaultsAndCancelChangesNothing) {
     EXPECT_TRUE(window->displayOptions().mesh);
     EXPECT_EQ(window->displayOptions().colourMap, MeshDisplayOptions::ColourMap::None);
     EXPECT_EQ(window->displayOptions().opacity, 153);
-    EXPECT_DOUBLE_EQ(window->document().contourInterval, 0.5);
+    EXPECT_DOUBLE_EQ(window->document().contourInterval(), 0.5);
     EXPECT_TRUE(user.shown().empty());
 }
 
@@ -273,28 +273,28 @@ TEST_F(MeshDisplayOptionsTest, ANewContourIntervalRebuildsTheBedAndMeshContours)
         });
     };
 
-    const ContourSet* bedBefore = doc.bedContours.get();
+    const ContourSet* bedBefore = doc.bedContours();
     typeInterval("0.25");
-    EXPECT_DOUBLE_EQ(doc.contourInterval, 0.25);
-    ASSERT_TRUE(doc.bedContours && doc.meshContours);
-    EXPECT_NE(doc.bedContours.get(), bedBefore);
-    EXPECT_DOUBLE_EQ(doc.bedContours->interval, 0.25);
-    EXPECT_DOUBLE_EQ(doc.meshContours->interval, 0.25);
-    EXPECT_EQ(window->scene().bedContours, doc.bedContours.get());
-    EXPECT_EQ(window->scene().meshContours, doc.meshContours.get());
+    EXPECT_DOUBLE_EQ(doc.contourInterval(), 0.25);
+    ASSERT_TRUE(doc.bedContours() && doc.meshContours());
+    EXPECT_NE(doc.bedContours(), bedBefore);
+    EXPECT_DOUBLE_EQ(doc.bedContours()->interval, 0.25);
+    EXPECT_DOUBLE_EQ(doc.meshContours()->interval, 0.25);
+    EXPECT_EQ(window->scene().bedContours, doc.bedContours());
+    EXPECT_EQ(window->scene().meshContours, doc.meshContours());
 
     // Text that is no number is an interval of 0: the single level 0.
     typeInterval("none");
-    EXPECT_DOUBLE_EQ(doc.contourInterval, 0.0);
-    EXPECT_EQ(doc.bedContours->singleLevel, 1);
-    EXPECT_EQ(doc.meshContours->singleLevel, 1);
+    EXPECT_DOUBLE_EQ(doc.contourInterval(), 0.0);
+    EXPECT_EQ(doc.bedContours()->singleLevel, 1);
+    EXPECT_EQ(doc.meshContours()->singleLevel, 1);
 
     // The same interval again keeps the contours.
-    const ContourSet* bedKept = doc.bedContours.get();
-    const ContourSet* meshKept = doc.meshContours.get();
+    const ContourSet* bedKept = doc.bedContours();
+    const ContourSet* meshKept = doc.meshContours();
     typeInterval("0.00");
-    EXPECT_EQ(doc.bedContours.get(), bedKept);
-    EXPECT_EQ(doc.meshContours.get(), meshKept);
+    EXPECT_EQ(doc.bedContours(), bedKept);
+    EXPECT_EQ(doc.meshContours(), meshKept);
     EXPECT_TRUE(user.messages().empty());
 }
 

@@ -63,7 +63,7 @@ TEST_F(MeshEndToEndTest, TheMenusWriteWhatTheCommandLineWritesForTheSameSteps) {
 
         user.answer(kReach);
         trigger(FrameCommand::Open);
-        ASSERT_TRUE(window.document().bed);
+        ASSERT_TRUE(window.document().bed());
         user.answer(std::string("20"));
         trigger(MeshCommand::BoundaryNodes);  // Boundary Nodes: spacing
         user.answer(std::string("15")).answer(std::string("0"));

@@ -51,8 +51,8 @@ protected:
         trigger(MeshCommand::UniformFill);
         trigger(MeshCommand::Triangulate);
         ASSERT_EQ(user.unanswered(), 0);
-        ASSERT_TRUE(window->document().mesh);
-        ASSERT_TRUE(window->document().triangulated);
+        ASSERT_TRUE(window->document().mesh());
+        ASSERT_TRUE(window->document().triangulated());
         ASSERT_TRUE(window->triangulationCurrent());
     }
     QImage picture() {
@@ -64,10 +64,10 @@ TEST_F(MeshWindowTest, CaptionNamesTheDocumentAfterNewAndAfterOpeningABed) {
     EXPECT_EQ(window->windowTitle(), "Untitled - VornMesh");
     ASSERT_TRUE(openReach());
     EXPECT_EQ(window->windowTitle(), "reach.bed - VornMesh");
-    EXPECT_TRUE(window->document().bedOpened);
+    EXPECT_TRUE(window->document().bedOpened());
     trigger(FrameCommand::New);
     EXPECT_EQ(window->windowTitle(), "Untitled - VornMesh");
-    EXPECT_FALSE(window->document().bed);
+    EXPECT_FALSE(window->document().bed());
     EXPECT_TRUE(user.messages().empty());
 }
 
@@ -75,7 +75,7 @@ TEST_F(MeshWindowTest, ControlBOpensABedAndControlCTheModelInputFile) {
     // Ctrl+B is the bed file's Open, although the Background entry shows it too.
     user.answer(kReach);
     press(Qt::Key_B);
-    ASSERT_TRUE(window->document().bed);
+    ASSERT_TRUE(window->document().bed());
     EXPECT_EQ(window->windowTitle(), "reach.bed - VornMesh");
     ASSERT_FALSE(user.shown().empty());
     EXPECT_EQ(user.shown().front().kind, ScriptedPrompter::Kind::openFile);
@@ -103,9 +103,9 @@ TEST_F(MeshWindowTest, AStartUpFileThatCannotBeOpenedFailsTheStartUp) {
     const std::string missing = (folder / "missing.bed").string();
     EXPECT_FALSE(window->startUp({QString::fromStdString(missing)}));
     EXPECT_EQ(user.messages().size(), 1u);
-    EXPECT_FALSE(window->document().bed);
+    EXPECT_FALSE(window->document().bed());
     EXPECT_TRUE(window->startUp({QString::fromStdString(kReach)}));
-    EXPECT_TRUE(window->document().bed);
+    EXPECT_TRUE(window->document().bed());
 }
 
 TEST_F(MeshWindowTest, AMeshFileNamesTheWindowAndIsSavedWhereItCameFrom) {
@@ -118,13 +118,13 @@ TEST_F(MeshWindowTest, AMeshFileNamesTheWindowAndIsSavedWhereItCameFrom) {
 
     user.answer(saved);
     press(Qt::Key_M);
-    ASSERT_TRUE(window->document().mesh);
+    ASSERT_TRUE(window->document().mesh());
     EXPECT_EQ(window->windowTitle(), "reach.msh - VornMesh");
     ASSERT_EQ(user.messages().size(), 2u);
     EXPECT_EQ(user.messages()[0].rfind("Successfully read ", 0), 0u);
     EXPECT_EQ(user.messages()[1].rfind("Total nodes = ", 0), 0u);
     // The scene draws the mesh just read, not the one it replaced.
-    EXPECT_EQ(window->scene().mesh, window->document().mesh.get());
+    EXPECT_EQ(window->scene().mesh, window->document().mesh());
 
     // Ctrl+S writes back to the file that was opened, without asking.
     fs::remove(saved);
@@ -193,10 +193,10 @@ TEST_F(MeshWindowTest, DisplayTogglesFlipTheirSwitchCheckTheirEntryAndRedraw) {
 TEST_F(MeshWindowTest, ZoomOutDoublesTheDocumentsBoxAboutItsCentre) {
     ASSERT_TRUE(openReach());
     picture();
-    const WorldBox before = window->document().worldBox;
+    const WorldBox before = window->document().worldBox();
     trigger(MeshCommand::ZoomOut);
     picture();
-    const WorldBox after = window->document().worldBox;
+    const WorldBox after = window->document().worldBox();
     EXPECT_FALSE(window->mapping().fit);
     EXPECT_NEAR(after.centreX(), before.centreX(), 1e-6 * before.width());
     EXPECT_NEAR(after.centreY(), before.centreY(), 1e-6 * before.height());
@@ -205,22 +205,22 @@ TEST_F(MeshWindowTest, ZoomOutDoublesTheDocumentsBoxAboutItsCentre) {
     // Scale to Fit brings the bed back.
     trigger(MeshCommand::ScaleToFit);
     picture();
-    EXPECT_NEAR(window->document().worldBox.width(), before.width(), 1e-6 * before.width());
+    EXPECT_NEAR(window->document().worldBox().width(), before.width(), 1e-6 * before.width());
 }
 
 TEST_F(MeshWindowTest, FindWorstTriangleZoomsTheViewOntoIt) {
     meshTheReach();
     picture();
-    const WorldBox before = window->document().worldBox;
+    const WorldBox before = window->document().worldBox();
     trigger(MeshCommand::FindWorstTriangle);
     picture();
     // The document moved its box; the view shows that box, no longer fitting.
-    const WorldBox after = window->document().worldBox;
+    const WorldBox after = window->document().worldBox();
     EXPECT_FALSE(window->mapping().fit);
     EXPECT_NEAR(after.width(), before.width() / 2, 1e-6 * before.width());
     EXPECT_NEAR(after.height(), before.height() / 2, 1e-6 * before.height());
     Node centroid(0, 0, 0, 0);
-    window->document().worstTriangle->interpolateCentroid(&centroid);
+    window->document().worstTriangle()->interpolateCentroid(&centroid);
     EXPECT_NEAR(after.centreX(), centroid.x, 1e-6 * before.width());
     EXPECT_NEAR(after.centreY(), centroid.y, 1e-6 * before.height());
 }
@@ -233,7 +233,7 @@ TEST_F(MeshWindowTest, TheStatusLineReadsTheBedUnderThePointer) {
     ASSERT_TRUE(openReach());
     picture();
     // The centre of a bed triangle, where the bed is the mean of its corners.
-    const auto* triangle = static_cast<const Triangle*>(window->document().bed->triangles.head());
+    const auto* triangle = static_cast<const Triangle*>(window->document().bed()->triangles.head());
     WorldPoint at;
     double z = 0.0;
     for (const Node* corner : triangle->nodes) {
@@ -278,7 +278,7 @@ TEST_F(MeshWindowTest, TriangulateAndSmoothAreOfferedInTurn) {
     EXPECT_TRUE(window->triangulationCurrent());
     EXPECT_FALSE(triangulate->isEnabled());
     EXPECT_TRUE(smooth->isEnabled());
-    EXPECT_GT(window->document().mesh->triangles.count(), 0);
+    EXPECT_GT(window->document().mesh()->triangles.count(), 0);
     // The mouse-mode entries are there but not yet offered.
     EXPECT_FALSE(window->action(MeshCommand::AddFloatingNode)->isEnabled());
 }
@@ -288,17 +288,17 @@ TEST_F(MeshWindowTest, UndoTakesBackTriangulateWithItsMenuStateAndRedoBringsItAg
     QAction* redo = window->action(FrameCommand::Redo);
     EXPECT_FALSE(undo->isEnabled());
     meshTheReach();
-    const auto triangles = window->document().mesh->triangles.count();
+    const auto triangles = window->document().mesh()->triangles.count();
     EXPECT_EQ(undo->text(), "&Undo Triangulate\tCtrl+Z");
     press(Qt::Key_Z);
     EXPECT_FALSE(window->triangulationCurrent());
-    EXPECT_FALSE(window->document().triangulated);
+    EXPECT_FALSE(window->document().triangulated());
     EXPECT_TRUE(window->action(MeshCommand::Triangulate)->isEnabled());
     EXPECT_EQ(undo->text(), "&Undo Uniform Fill\tCtrl+Z");
     EXPECT_EQ(redo->text(), "&Redo Triangulate\tCtrl+Y");
     press(Qt::Key_Y);
     EXPECT_TRUE(window->triangulationCurrent());
-    EXPECT_EQ(window->document().mesh->triangles.count(), triangles);
+    EXPECT_EQ(window->document().mesh()->triangles.count(), triangles);
     EXPECT_TRUE(window->action(MeshCommand::Smooth)->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
 
@@ -323,7 +323,7 @@ TEST_F(MeshWindowTest, RefineToQualityAsksItsFormAndTellsWhatItDid) {
     EXPECT_FALSE(refine->isEnabled());
     trigger(MeshCommand::Triangulate);
     EXPECT_TRUE(refine->isEnabled());
-    const std::int32_t nodes = window->document().mesh->nodes.count();
+    const std::int32_t nodes = window->document().mesh()->nodes.count();
     const std::size_t before = user.shown().size();
     // A quality index of 0.9 is beyond the best there is: refused, and asked again.
     user.answer(std::string("0.9"))
@@ -342,8 +342,8 @@ TEST_F(MeshWindowTest, RefineToQualityAsksItsFormAndTellsWhatItDid) {
     EXPECT_EQ(shown[before + 3].text, "Largest triangle area (0 for none)");
     EXPECT_EQ(shown[before + 3].detail, "0");
     EXPECT_EQ(shown[before + 4].text, "Boundary and breakline segments may be split?");
-    EXPECT_GT(window->document().mesh->nodes.count(), nodes);
-    EXPECT_TRUE(validate(*window->document().mesh, false).empty());
+    EXPECT_GT(window->document().mesh()->nodes.count(), nodes);
+    EXPECT_TRUE(validate(*window->document().mesh(), false).empty());
     EXPECT_EQ(user.messages().back().rfind("Nodes added: ", 0), 0u) << user.messages().back();
     EXPECT_EQ(user.pending(), 0u);
 }
@@ -353,27 +353,27 @@ TEST_F(MeshWindowTest, RefineToQualityCancelledChangesNothing) {
     user.answer(std::string("20"));
     trigger(MeshCommand::BoundaryNodes);
     trigger(MeshCommand::Triangulate);
-    const std::int32_t nodes = window->document().mesh->nodes.count();
+    const std::int32_t nodes = window->document().mesh()->nodes.count();
     const std::size_t messages = user.messages().size();
     user.answer(std::string("0.3")).cancel();
     trigger(MeshCommand::RefineToQuality);
-    EXPECT_EQ(window->document().mesh->nodes.count(), nodes);
+    EXPECT_EQ(window->document().mesh()->nodes.count(), nodes);
     EXPECT_EQ(user.messages().size(), messages);
     EXPECT_EQ(user.pending(), 0u);
 }
 
 TEST_F(MeshWindowTest, SetContourIntervalRebuildsTheContoursWithTheEnteredValue) {
     ASSERT_TRUE(openReach());
-    const ContourSet* before = window->document().bedContours.get();
+    const ContourSet* before = window->document().bedContours();
     user.answer(std::string("0.25"));
     trigger(MeshCommand::SetContourInterval);
     ASSERT_FALSE(user.shown().empty());
     EXPECT_EQ(user.shown().back().caption, "Contour Display");
     EXPECT_EQ(user.shown().back().text, "Input desired contour interval");
     EXPECT_EQ(user.shown().back().detail, "0.500000");
-    EXPECT_DOUBLE_EQ(window->document().contourInterval, 0.25);
-    EXPECT_NE(window->document().bedContours.get(), before);
-    EXPECT_EQ(window->scene().bedContours, window->document().bedContours.get());
+    EXPECT_DOUBLE_EQ(window->document().contourInterval(), 0.25);
+    EXPECT_NE(window->document().bedContours(), before);
+    EXPECT_EQ(window->scene().bedContours, window->document().bedContours());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(QualityReportDialogTest, ShowsTheMeshFiguresAndAClickedTriangleMovesTheVi
     trigger(MeshCommand::Triangulate);
     ASSERT_TRUE(quality->isEnabled());
 
-    const QualityReport expected = makeQualityReport(*window->document().mesh);
+    const QualityReport expected = makeQualityReport(*window->document().mesh());
     ASSERT_GT(expected.elements, 0);
     ASSERT_EQ(expected.worst.size(), 10u);
     const RatedTriangle& third = expected.worst[2];
