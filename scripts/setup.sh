@@ -29,6 +29,8 @@ packages=(
     libgeotiff-dev
     geotiff-bin
     gdal-bin
+    libgdal-dev
+    libproj-dev
     librsvg2-bin
     fonts-liberation
 )

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "TopographyInput.h"
+#include "gis/Crs.h"
+#include "gis/LineLayerWriter.h"
 #include "model/ContourSet.h"
 #include "model/Node.h"
 #include "model/SafeFile.h"
@@ -99,15 +101,41 @@ int runContours(const ContoursOptions& options) {
                 name != nullptr ? name : "unnamed", contourSeconds);
 
     if (!options.output.empty()) {
-        SafeFile out(options.output);
-        if (!out.open()) {
-            std::fprintf(stderr, "vorn: %s\n", out.error().c_str());
-            return 1;
-        }
-        writeGeoJson(set, out.stream());
-        if (!out.commit()) {
-            std::fprintf(stderr, "vorn: %s\n", out.error().c_str());
-            return 1;
+        std::string crsError;
+        const std::string crs = gis::readPrj(gis::prjPathOf(options.input), crsError);
+        if (!crsError.empty()) std::fprintf(stderr, "vorn: warning: %s\n", crsError.c_str());
+        const std::string extension = lowerExtension(options.output);
+        if ((extension == "geojson" || extension == "json") && crs.empty()) {
+            SafeFile out(options.output);
+            if (!out.open()) {
+                std::fprintf(stderr, "vorn: %s\n", out.error().c_str());
+                return 1;
+            }
+            writeGeoJson(set, out.stream());
+            if (!out.commit()) {
+                std::fprintf(stderr, "vorn: %s\n", out.error().c_str());
+                return 1;
+            }
+        } else if (gis::isLineLayerPath(options.output)) {
+            // Through OGR: GeoPackage and shapefile, and GeoJSON that names its system.
+            const Segment* s = set.firstSegment();
+            const std::string error =
+                gis::writeLineLayer(options.output, "level", crs, [&](gis::LinePiece& piece) {
+                    if (s == nullptr) return false;
+                    const Node& p = *s->nodes[0];
+                    const Node& q = *s->nodes[1];
+                    piece = {p.x, p.y, q.x, q.y, p.z};
+                    s = set.nextSegment();
+                    return true;
+                });
+            if (!error.empty()) {
+                std::fprintf(stderr, "vorn: %s\n", error.c_str());
+                return 1;
+            }
+        } else {
+            std::fprintf(stderr, "vorn: %s is not a .geojson, .gpkg or .shp file\n",
+                         options.output.c_str());
+            return 2;
         }
         if (!options.quiet)
             std::printf("wrote: %s (%d pieces)\n", options.output.c_str(),

@@ -5,6 +5,7 @@
 
 #include "ContoursCommand.h"
 #include "CsvCommand.h"
+#include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "MeshCommand.h"
 #include "QualityCommand.h"
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
                      "node parameter: 1 bed elevation or ice thickness, 2 roughness, 3 depth")
         ->capture_default_str();
     cont->add_option("-o,--output", contours.output,
-                     "write the pieces as GeoJSON line strings with their level");
+                     "write the pieces as line strings with their level: .geojson, .gpkg "
+                     "(GeoPackage) or .shp (shapefile), in the system of the file's .prj");
     cont->add_flag("-q,--quiet", contours.quiet, "print only the result line and errors");
 
     vorn::cli::RenderOptions render;
@@ -168,6 +170,21 @@ int main(int argc, char** argv) {
     csvApp->add_option("-o,--output", csv.output, "the CSV file to write")->required();
     csvApp->add_flag("-q,--quiet", csv.quiet, "print only errors");
 
+    vorn::cli::ExportOptions exporting;
+    CLI::App* exp = app.add_subcommand(
+        "export",
+        "A mesh or model input file as a 2DM mesh: node elevations, materials by roughness "
+        "zone and one nodestring per inflow or outflow stretch");
+    exp->add_option("mesh", exporting.mesh, ".msh or .mvl file")->required();
+    exp->add_option("--bed", exporting.bed,
+                    "open the mesh over this bed as the mesh generator does (its values and "
+                    "its .prj)");
+    exp->add_option("--roughness-step", exporting.roughnessStep,
+                    "one material per multiple of this step of the element roughness")
+        ->capture_default_str();
+    exp->add_option("-o,--output", exporting.output, "the .2dm file to write")->required();
+    exp->add_flag("-q,--quiet", exporting.quiet, "print only errors");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -185,5 +202,6 @@ int main(int argc, char** argv) {
     if (rough->parsed()) return vorn::cli::runRoughness(roughness);
     if (csvApp->parsed()) return vorn::cli::runCsv(csv);
     if (qual->parsed()) return vorn::cli::runQuality(quality);
+    if (exp->parsed()) return vorn::cli::runExport(exporting);
     return 0;
 }

@@ -1,0 +1,129 @@
+#include "gis/Crs.h"
+
+#include <cpl_conv.h>
+#include <ogr_spatialref.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "gis/GdalSession.h"
+#include "model/SafeFile.h"
+
+namespace vorn::gis {
+
+namespace {
+
+// Parses any text GDAL takes for a system; false when it names none.
+bool parse(const std::string& text, OGRSpatialReference& srs) {
+    useGdal();
+    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    return !text.empty() && srs.SetFromUserInput(text.c_str()) == OGRERR_NONE;
+}
+
+std::string exported(const OGRSpatialReference& srs, const char* format) {
+    char* text = nullptr;
+    const char* const options[] = {format, nullptr};
+    std::string wkt;
+    if (srs.exportToWkt(&text, options) == OGRERR_NONE && text != nullptr) wkt = text;
+    CPLFree(text);
+    return wkt;
+}
+
+}  // namespace
+
+std::string crsName(const std::string& wkt) {
+    if (wkt.empty()) return "none";
+    OGRSpatialReference srs;
+    if (!parse(wkt, srs)) return wkt;
+    std::string name = srs.GetName() != nullptr ? srs.GetName() : "unnamed";
+    const char* authority = srs.GetAuthorityName(nullptr);
+    const char* code = srs.GetAuthorityCode(nullptr);
+    if (authority == nullptr || code == nullptr) {
+        OGRSpatialReference identified(srs);
+        if (identified.AutoIdentifyEPSG() == OGRERR_NONE) {
+            authority = nullptr;
+            code = nullptr;
+            const char* a = identified.GetAuthorityName(nullptr);
+            const char* c = identified.GetAuthorityCode(nullptr);
+            if (a != nullptr && c != nullptr) return name + " (" + a + ":" + c + ")";
+        }
+    }
+    if (authority != nullptr && code != nullptr)
+        name += std::string(" (") + authority + ":" + code + ")";
+    return name;
+}
+
+bool sameCrs(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    OGRSpatialReference first, second;
+    if (!parse(a, first) || !parse(b, second)) return false;
+    const char* const options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES",
+                                   "CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};
+    return first.IsSame(&second, options) != 0;
+}
+
+std::string crsFromUserText(const std::string& text, std::string& error) {
+    OGRSpatialReference srs;
+    if (!parse(text, srs)) {
+        error = withGdalReason("\"" + text + "\" names no coordinate system");
+        return {};
+    }
+    return exported(srs, "FORMAT=WKT2_2019");
+}
+
+std::string prjPathOf(const std::string& path) {
+    return std::filesystem::path(path).replace_extension(".prj").string();
+}
+
+std::string readPrj(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    OGRSpatialReference srs;
+    if (!parse(text.str(), srs)) {
+        error = withGdalReason(path + " holds no coordinate system that can be read");
+        return {};
+    }
+    return exported(srs, "FORMAT=WKT2_2019");
+}
+
+std::string writePrj(const std::string& path, const std::string& wkt) {
+    OGRSpatialReference srs;
+    if (!parse(wkt, srs)) return "cannot write " + path + ": the coordinate system cannot be read";
+    const std::string esri = exported(srs, "FORMAT=WKT1_ESRI");
+    if (esri.empty()) return withGdalReason("cannot write " + path);
+    return writeWholeFile(path, esri);
+}
+
+struct Reprojection::State {
+    OGRSpatialReference from, to;
+    std::unique_ptr<OGRCoordinateTransformation> transform;
+};
+
+Reprojection::Reprojection(const std::string& fromWkt, const std::string& toWkt)
+    : state_(std::make_unique<State>()) {
+    if (!parse(fromWkt, state_->from) || !parse(toWkt, state_->to)) {
+        error_ = "the coordinate systems cannot be read";
+        return;
+    }
+    state_->transform.reset(OGRCreateCoordinateTransformation(&state_->from, &state_->to));
+    if (!state_->transform)
+        error_ =
+            withGdalReason("no transformation from " + crsName(fromWkt) + " to " + crsName(toWkt));
+}
+
+Reprojection::~Reprojection() = default;
+
+bool Reprojection::apply(double& x, double& y, double& z) const {
+    if (!state_->transform) return false;
+    double tx = x, ty = y, tz = z;
+    if (!state_->transform->Transform(1, &tx, &ty, &tz)) return false;
+    x = tx;
+    y = ty;
+    z = tz;
+    return true;
+}
+
+}  // namespace vorn::gis
