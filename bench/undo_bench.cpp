@@ -69,7 +69,7 @@ void benchBedEditor(const std::string& bedPath) {
         std::fprintf(stderr, "cannot open %s\n", bedPath.c_str());
         std::exit(1);
     }
-    std::printf("bed editor: %d nodes\n", doc.tin->nodes.count());
+    std::printf("bed editor: %d nodes\n", doc.tin()->nodes.count());
 
     // The peer: the same bed triangulated with no step kept.
     double plain = 0;
@@ -90,7 +90,7 @@ void benchBedEditor(const std::string& bedPath) {
     // One node through the node dialog: the step the node dialog pushes.
     auto editNode = [&doc](double z) {
         doc.showNodeDialog();
-        doc.nodeDialog.texts.parameter1 = number(z);
+        doc.nodeDialog().texts.parameter1 = number(z);
         doc.applyNodeDialog();
         doc.hideNodeDialog();
     };

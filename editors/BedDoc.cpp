@@ -8,8 +8,7 @@ CVorn_BedDoc::CVorn_BedDoc(Prompter& user) : CTopoDoc(user) {}
 
 CVorn_BedDoc::~CVorn_BedDoc() {
     // The TINs hold nodes of this document's physics: they go first.
-    tin.reset();
-    region.reset();
+    releaseTins();
 }
 
 Node* CVorn_BedDoc::makeMouseNode(std::int32_t number, double x, double y) {

@@ -5,12 +5,11 @@
 namespace vorn {
 
 CVorn_IceDoc::CVorn_IceDoc(Prompter& user) : CTopoDoc(user) {
-    workingDirectory = workingDirectory.substr(0, 99);
+    setWorkingDirectory(workingDirectory().substr(0, 99));
 }
 
 CVorn_IceDoc::~CVorn_IceDoc() {
-    tin.reset();
-    region.reset();
+    releaseTins();
 }
 
 Node* CVorn_IceDoc::makeMouseNode(std::int32_t number, double x, double y) {

@@ -24,7 +24,7 @@ namespace vorn {
 
 CTopoDoc::CTopoDoc(Prompter& user) : user_(user) {
     std::error_code error;
-    workingDirectory = std::filesystem::current_path(error).string().substr(0, 199);
+    workingDirectory_ = std::filesystem::current_path(error).string().substr(0, 199);
 }
 
 CTopoDoc::~CTopoDoc() = default;
@@ -35,8 +35,26 @@ void CTopoDoc::changed() {
 }
 
 void CTopoDoc::noteUnrecordedEdit() {
-    modified = true;
+    modified_ = true;
     if (undoEnabled_) undo_.forgetCleanState();
+}
+
+void CTopoDoc::setModified(bool on) {
+    if (undoEnabled_) {
+        if (on)
+            undo_.forgetCleanState();
+        else
+            undo_.setClean();
+    }
+    modified_ = on;
+}
+
+void CTopoDoc::releaseTins() {
+    undo_.clear();
+    nodeDialog_ = {};
+    currentNode_ = nullptr;
+    region_.reset();
+    tin_.reset();
 }
 
 std::unique_ptr<Tin> CTopoDoc::makeTin() {
@@ -148,18 +166,18 @@ std::optional<PointColumns> CTopoDoc::choosePointColumns(const std::string& file
 }
 
 void CTopoDoc::onNewDocument() {
-    title = "Untitled";
-    path.clear();
-    tin = makeTin();
-    region.reset();
-    currentNode = nullptr;
-    triangulated = false;
+    title_ = "Untitled";
+    path_.clear();
+    tin_ = makeTin();
+    region_.reset();
+    currentNode_ = nullptr;
+    triangulated_ = false;
     resetForNew();
     hideNodeDialog();
-    worldBox = WorldBox::scaleToFit(0, tin->computeBounds(0.0), WorldBox::kEditorBorder);
+    worldBox_ = WorldBox::scaleToFit(0, tin_->computeBounds(0.0), WorldBox::kEditorBorder);
     undo_.clear();
     changed();
-    modified = false;
+    modified_ = false;
 }
 
 bool CTopoDoc::onOpenDocument(const std::string& file) {
@@ -186,44 +204,44 @@ bool CTopoDoc::openPointFile(const std::string& file, const PointColumns& column
 }
 
 bool CTopoDoc::openTin(std::unique_ptr<Tin> opened, const std::string& file, bool pointFile) {
-    tin = std::move(opened);
-    path = pointFile ? std::string() : file;
-    title = std::filesystem::path(file).filename().string();
-    currentNode = nullptr;
+    tin_ = std::move(opened);
+    path_ = pointFile ? std::string() : file;
+    title_ = std::filesystem::path(file).filename().string();
+    currentNode_ = nullptr;
     hideNodeDialog();
-    worldBox =
-        WorldBox::scaleToFit(tin->nodes.count(), tin->computeBounds(0.0), WorldBox::kEditorBorder);
+    worldBox_ =
+        WorldBox::scaleToFit(tin_->nodes.count(), tin_->computeBounds(0.0), WorldBox::kEditorBorder);
     undo_.clear();
     changed();
-    modified = false;
-    fileOpened = true;
+    modified_ = false;
+    fileOpened_ = true;
     return true;
 }
 
 bool CTopoDoc::onSaveDocument(const std::string& file) {
-    if (!tin) tin = makeTin();
-    const std::string error = writeTopographyFile(file, *tin, globalProperties());
+    if (!tin_) tin_ = makeTin();
+    const std::string error = writeTopographyFile(file, *tin_, globalProperties());
     if (!error.empty()) {
         user_.message(error, Buttons::ok, MessageIcon::error);
         return false;
     }
-    path = file;
-    title = std::filesystem::path(file).filename().string();
-    modified = false;
+    path_ = file;
+    title_ = std::filesystem::path(file).filename().string();
+    modified_ = false;
     undo_.setClean();
     return true;
 }
 
-bool CTopoDoc::save() { return path.empty() ? saveAs() : onSaveDocument(path); }
+bool CTopoDoc::save() { return path_.empty() ? saveAs() : onSaveDocument(path_); }
 
 bool CTopoDoc::saveAs() {
     const std::optional<std::string> file =
-        user_.saveFile({documentFilter(), documentExtension(), "", path});
+        user_.saveFile({documentFilter(), documentExtension(), "", path_});
     return file && onSaveDocument(*file);
 }
 
 bool CTopoDoc::saveModified() {
-    if (!tin || tin->nodes.empty() || !modified) return true;
+    if (!tin_ || tin_->nodes.empty() || !modified_) return true;
     switch (user_.askYesNoCancel(saveQuestion())) {
         case Answer::yes:
             saveAs();
@@ -259,14 +277,14 @@ bool CTopoDoc::importInto(const std::string& file, const PointColumns* columns) 
     bool imported = false;
     {
         const EditRecord record(*this, "Import");
-        if (!tin) tin = makeTin();
+        if (!tin_) tin_ = makeTin();
         imported =
-            columns != nullptr ? readPointsInto(file, *columns, *tin) : readAnyInto(file, *tin);
+            columns != nullptr ? readPointsInto(file, *columns, *tin_) : readAnyInto(file, *tin_);
         if (imported) {
-            worldBox = WorldBox::scaleToFit(tin->nodes.count(), tin->computeBounds(0.0),
+            worldBox_ = WorldBox::scaleToFit(tin_->nodes.count(), tin_->computeBounds(0.0),
                                             WorldBox::kEditorBorder);
             changed();
-            modified = false;
+            modified_ = false;
         }
     }
     // An import leaves the document unmodified, as it always has; undoing it
@@ -277,37 +295,37 @@ bool CTopoDoc::importInto(const std::string& file, const PointColumns* columns) 
 
 bool CTopoDoc::triangulate() {
     const EditRecord record(*this, "Triangulate");
-    if (!tin) tin = makeTin();
-    tin->commitNewNodes();
-    tin->commitBreaklines();
-    if (tin->nodes.count() < 3) {
+    if (!tin_) tin_ = makeTin();
+    tin_->commitNewNodes();
+    tin_->commitBreaklines();
+    if (tin_->nodes.count() < 3) {
         user_.message("Not enough nodes defined", Buttons::ok, MessageIcon::error,
                       "Triangulation Error");
         return false;
     }
-    if (tin->triangulate() == 0) {
+    if (tin_->triangulate() == 0) {
         // Nodes on one straight line (after near-duplicates are set aside)
         // bound no area; a triangle of zero area would be no answer.
         user_.message("All nodes lie on one straight line: no triangle can be made", Buttons::ok,
                       MessageIcon::error, "Triangulation Error");
         return false;
     }
-    if (dropsInvalidBreaklines()) tin->dropInvalidBreaklines();
-    tin->enforceBreaklines();
-    tin->buildSides();
-    retriangulated = true;
-    triangulated = true;
+    if (dropsInvalidBreaklines()) tin_->dropInvalidBreaklines();
+    tin_->enforceBreaklines();
+    tin_->buildSides();
+    retriangulated_ = true;
+    triangulated_ = true;
     changed();
-    modified = true;
+    modified_ = true;
     return true;
 }
 
 Node* CTopoDoc::pickNearestNode(double x, double y) {
-    if (!tin) return currentNode;
+    if (!tin_) return currentNode_;
     const Node probe(0, x, y, 0.0);
     Node* nearest = nullptr;
     double best = 0;
-    for (ItemList* list : {&tin->nodes, &tin->newNodes}) {
+    for (ItemList* list : {&tin_->nodes, &tin_->newNodes}) {
         for (Node* n : each<Node>(*list)) {
             const double d = n->distanceTo(&probe);
             if (nearest == nullptr || d < best) {
@@ -316,60 +334,60 @@ Node* CTopoDoc::pickNearestNode(double x, double y) {
             }
         }
     }
-    if (nearest != nullptr) currentNode = nearest;
+    if (nearest != nullptr) currentNode_ = nearest;
     return nearest;
 }
 
 Node* CTopoDoc::addNodeAt(double x, double y) {
-    if (!tin) tin = makeTin();
-    Node* node = makeMouseNode(tin->nextNodeNumber(), x, y);
-    tin->nodes.append(node);
-    currentNode = node;
-    if (triangulated) {
+    if (!tin_) tin_ = makeTin();
+    Node* node = makeMouseNode(tin_->nextNodeNumber(), x, y);
+    tin_->nodes.append(node);
+    currentNode_ = node;
+    if (triangulated_) {
         // Into the triangulation as it stands; the node keeps its own values.
-        if (Triangle* t = tin->locate(node)) tin->insertNode(node, t);
+        if (Triangle* t = tin_->locate(node)) tin_->insertNode(node, t);
     }
     noteUnrecordedEdit();
     return node;
 }
 
 Node* CTopoDoc::nextNode() {
-    if (!tin) return nullptr;
-    Item* following = currentNode != nullptr ? currentNode->next : nullptr;
-    currentNode = static_cast<Node*>(following != nullptr ? following : tin->nodes.head());
-    return currentNode;
+    if (!tin_) return nullptr;
+    Item* following = currentNode_ != nullptr ? currentNode_->next : nullptr;
+    currentNode_ = static_cast<Node*>(following != nullptr ? following : tin_->nodes.head());
+    return currentNode_;
 }
 
 Node* CTopoDoc::newNodeBeside() {
-    if (!tin) tin = makeTin();
-    if (currentNode == nullptr) currentNode = static_cast<Node*>(tin->nodes.head());
-    if (currentNode == nullptr) return nullptr;
+    if (!tin_) tin_ = makeTin();
+    if (currentNode_ == nullptr) currentNode_ = static_cast<Node*>(tin_->nodes.head());
+    if (currentNode_ == nullptr) return nullptr;
     Node* node =
-        makeBesideNode(tin->nextNodeNumber(), currentNode->workX + 10, currentNode->workY + 10);
+        makeBesideNode(tin_->nextNodeNumber(), currentNode_->workX + 10, currentNode_->workY + 10);
     // The current node may be a pending one; the new node goes beside it.
     bool pending = false;
-    for (const Node* n : each<Node>(tin->newNodes)) pending = pending || n == currentNode;
-    ItemList& list = pending ? tin->newNodes : tin->nodes;
-    list.setCurrent(currentNode);
+    for (const Node* n : each<Node>(tin_->newNodes)) pending = pending || n == currentNode_;
+    ItemList& list = pending ? tin_->newNodes : tin_->nodes;
+    list.setCurrent(currentNode_);
     list.insertAfterCurrent(node);
-    currentNode = node;
+    currentNode_ = node;
     noteUnrecordedEdit();
     return node;
 }
 
 Node* CTopoDoc::deleteCurrentNode() {
-    if (!tin) return nullptr;
-    if (currentNode == nullptr) {
-        currentNode = static_cast<Node*>(tin->nodes.head());
+    if (!tin_) return nullptr;
+    if (currentNode_ == nullptr) {
+        currentNode_ = static_cast<Node*>(tin_->nodes.head());
     } else {
-        Node* doomed = currentNode;
+        Node* doomed = currentNode_;
         Item* following = doomed->next;
-        currentNode = static_cast<Node*>(following != nullptr ? following : tin->nodes.head());
+        currentNode_ = static_cast<Node*>(following != nullptr ? following : tin_->nodes.head());
         // A fixed node refuses; the current node has moved on all the same.
-        tin->markDeleted(doomed);
+        tin_->markDeleted(doomed);
     }
     noteUnrecordedEdit();
-    return currentNode;
+    return currentNode_;
 }
 
 NodeFieldValues CTopoDoc::fieldsOf(const Node& node) const {
@@ -382,68 +400,68 @@ NodeFieldValues CTopoDoc::fieldsOf(const Node& node) const {
 }
 
 void CTopoDoc::showNodeDialog() {
-    nodeDialog.node = currentNode;
-    nodeDialog.shown = true;
-    if (const Node* n = currentNode) {
-        nodeDialog.held = fieldsOf(*n);
-        nodeDialog.texts = nodeFieldTexts(nodeDialog.held);
+    nodeDialog_.node = currentNode_;
+    nodeDialog_.shown = true;
+    if (const Node* n = currentNode_) {
+        nodeDialog_.held = fieldsOf(*n);
+        nodeDialog_.texts = nodeFieldTexts(nodeDialog_.held);
     }
     // Showing changes nothing; with undo on, the applied fields are the edit.
     if (!undoEnabled_) noteUnrecordedEdit();
 }
 
 bool CTopoDoc::applyNodeDialog() {
-    if (!nodeDialog.shown || nodeDialog.node == nullptr) return true;
+    if (!nodeDialog_.shown || nodeDialog_.node == nullptr) return true;
     const DialogReading<NodeFieldValues> reading =
-        readNodeFields(editorKind(), nodeDialog.texts, nodeDialog.held);
+        readNodeFields(editorKind(), nodeDialog_.texts, nodeDialog_.held);
     if (reading.failure) user_.message(reading.failure->message, Buttons::ok, MessageIcon::warning);
-    writeNodeFields(*nodeDialog.node, reading.values);
-    nodeDialog.held = reading.values;
+    writeNodeFields(*nodeDialog_.node, reading.values);
+    nodeDialog_.held = reading.values;
     return reading.accepted();
 }
 
 void CTopoDoc::hideNodeDialog() {
-    nodeDialog.shown = false;
-    nodeDialog.node = nullptr;
+    nodeDialog_.shown = false;
+    nodeDialog_.node = nullptr;
 }
 
 Segment* CTopoDoc::addBreaklineSegment(Node* a, Node* b) {
-    if (!tin) return nullptr;
-    Segment* s = tin->addPendingBreakline(new Segment(tin->breaklines.count() + 1, a, b));
+    if (!tin_) return nullptr;
+    Segment* s = tin_->addPendingBreakline(new Segment(tin_->breaklines.count() + 1, a, b));
     noteUnrecordedEdit();
     return s;
 }
 
 Segment* CTopoDoc::deleteNearestBreaklineSegment(double x, double y) {
-    if (!tin) return nullptr;
+    if (!tin_) return nullptr;
     const Node probe(0, x, y, 0.0);
     Segment* nearest = nullptr;
     bool pending = false;
     double best = 0;
-    for (ItemList* list : {&tin->breaklines, &tin->newBreaklines}) {
+    for (ItemList* list : {&tin_->breaklines, &tin_->newBreaklines}) {
         for (Segment* s : each<Segment>(*list)) {
             if (s->nodes[0] == nullptr || s->nodes[1] == nullptr) continue;
             const double d = s->distanceFromMidpoint(&probe);
             if (nearest == nullptr || d < best) {
                 nearest = s;
                 best = d;
-                pending = list == &tin->newBreaklines;
+                pending = list == &tin_->newBreaklines;
             }
         }
     }
     if (nearest == nullptr) return nullptr;
     if (pending)
-        tin->removePendingBreakline(nearest);
+        tin_->removePendingBreakline(nearest);
     else
-        tin->removeBreakline(nearest);
+        tin_->removeBreakline(nearest);
     noteUnrecordedEdit();
     return nearest;
 }
 
 Segment* CTopoDoc::addBoundarySegment(Node* a, Node* b) {
-    if (!tin) return nullptr;
-    Segment* s = physics().makeBoundarySegment(tin->boundarySegments.count() + 1, a, b, nullptr);
-    tin->boundarySegments.append(s);
+    if (!tin_) return nullptr;
+    Segment* s = physics().makeBoundarySegment(tin_->boundarySegments.count() + 1, a, b, nullptr);
+    tin_->boundarySegments.append(s);
     noteUnrecordedEdit();
     return s;
 }
@@ -451,39 +469,39 @@ Segment* CTopoDoc::addBoundarySegment(Node* a, Node* b) {
 void CTopoDoc::clearBoundaries() {
     const EditRecord record(*this, "Clear All Boundaries");
     ++edits_;  // the window redraws on its own account
-    if (tin) {
+    if (tin_) {
         // Triangles must not keep pointing at the segments about to go.
-        for (Segment* s : each<Segment>(tin->boundarySegments)) detachFromTriangles(s);
-        tin->boundarySegments.deleteAll<Element>();
+        for (Segment* s : each<Segment>(tin_->boundarySegments)) detachFromTriangles(s);
+        tin_->boundarySegments.deleteAll<Element>();
     }
-    modified = true;
+    modified_ = true;
 }
 
 Tin& CTopoDoc::beginRegion() {
-    region = makeTin();
-    return *region;
+    region_ = makeTin();
+    return *region_;
 }
 
 Item* CTopoDoc::addRegionVertex(double x, double y) {
-    if (!region) return nullptr;
-    if (region->newNodes.empty() && region->boundarySegments.empty()) return region->newNode(x, y);
-    return region->addBoundaryVertex(x, y);
+    if (!region_) return nullptr;
+    if (region_->newNodes.empty() && region_->boundarySegments.empty()) return region_->newNode(x, y);
+    return region_->addBoundaryVertex(x, y);
 }
 
 Segment* CTopoDoc::closeRegion() {
-    if (!region) return nullptr;
-    Segment* closing = region->closeBoundary();
+    if (!region_) return nullptr;
+    Segment* closing = region_->closeBoundary();
     if (closing == nullptr) return nullptr;
-    region->commitNewNodes();
-    region->enforceBoundary();
+    region_->commitNewNodes();
+    region_->enforceBoundary();
     return closing;
 }
 
-void CTopoDoc::discardRegion() { region.reset(); }
+void CTopoDoc::discardRegion() { region_.reset(); }
 
 bool CTopoDoc::takeRetriangulated() {
-    const bool was = retriangulated;
-    retriangulated = false;
+    const bool was = retriangulated_;
+    retriangulated_ = false;
     return was;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "editing/UndoStack.h"
 #include "editors/NodeFields.h"
@@ -42,19 +43,36 @@ public:
     CTopoDoc& operator=(const CTopoDoc&) = delete;
     virtual ~CTopoDoc();
 
-    std::unique_ptr<Tin> tin;
-    WorldBox worldBox;
-    Node* currentNode = nullptr;
-    NodeDialogState nodeDialog;
-    bool triangulated = false;
-    bool retriangulated = false;
-    bool modified = false;
-    bool fileOpened = false;
-    std::unique_ptr<Tin> region;
-    std::string workingDirectory;
-    // The framework's part: the document's file and title.
-    std::string path;
-    std::string title = "Untitled";
+    // --- What the document holds ---
+    // The TIN stays the document's: callers read and query it (point location
+    // moves its search hints, hence no const) and change it through the
+    // operations below. Null only before the first New or Open.
+    Tin* tin() const { return tin_.get(); }
+    // The region polygon being drawn or closed, null when there is none.
+    Tin* region() const { return region_.get(); }
+    // The node the node commands act on; it goes when its TIN does.
+    Node* currentNode() const { return currentNode_; }
+    // A node of the TIN picked by the view, or null.
+    void setCurrentNode(Node* node) { currentNode_ = node; }
+    // The node dialog as the view shows it: the view types into its texts.
+    NodeDialogState& nodeDialog() { return nodeDialog_; }
+    bool triangulated() const { return triangulated_; }
+    // Differs from its file: closing asks whether to save it.
+    bool modified() const { return modified_; }
+    // Sets the flag as the framework does; with undo on, unmodified makes the
+    // present state the clean one and modified puts the clean state out of reach.
+    void setModified(bool on);
+    // A file has been opened in this document's life (photos are laid under one).
+    bool fileOpened() const { return fileOpened_; }
+    // The working folder at construction.
+    const std::string& workingDirectory() const { return workingDirectory_; }
+    // The framework's part: the document's file (empty when it has none) and title.
+    const std::string& path() const { return path_; }
+    const std::string& title() const { return title_; }
+    // The visible part of the world, which the views map into their windows
+    // and give back widened to their shape.
+    const WorldBox& worldBox() const { return worldBox_; }
+    void setWorldBox(const WorldBox& box) { worldBox_ = box; }
     // Called after every change that needs the views redrawn.
     std::function<void()> updateAllViews;
     ProgressCallback progress;
@@ -182,9 +200,27 @@ protected:
     // when it is neither or cannot be read.
     bool readAnyInto(const std::string& file, Tin& target);
 
+    // The TINs hold nodes of the derived document's physics: its destructor
+    // lets them go (with the undo steps that keep TINs) while that lives.
+    void releaseTins();
+    void setWorkingDirectory(std::string folder) { workingDirectory_ = std::move(folder); }
+
     Prompter& user_;
 
 private:
+    std::unique_ptr<Tin> tin_;
+    WorldBox worldBox_;
+    Node* currentNode_ = nullptr;
+    NodeDialogState nodeDialog_;
+    bool triangulated_ = false;
+    bool retriangulated_ = false;
+    bool modified_ = false;
+    bool fileOpened_ = false;
+    std::unique_ptr<Tin> region_;
+    std::string workingDirectory_;
+    std::string path_;
+    std::string title_ = "Untitled";
+
     class EditRecord;
     class ValuesCommand;
     class SettingCommand;

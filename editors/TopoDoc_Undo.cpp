@@ -22,21 +22,21 @@ struct CTopoDoc::EditableState {
 };
 
 void CTopoDoc::swapEditableState(EditableState& state) {
-    std::swap(tin, state.tin);
-    std::swap(triangulated, state.triangulated);
+    std::swap(tin_, state.tin);
+    std::swap(triangulated_, state.triangulated);
     if (Ice* globals = globalProperties())
         std::swap(globals->specificGravity, state.specificGravity);
     // Pointers into the TIN do not follow it: the selection and the node
     // dialog's node go, and the views build their triangles anew.
-    currentNode = nullptr;
+    currentNode_ = nullptr;
     hideNodeDialog();
-    retriangulated = true;
+    retriangulated_ = true;
 }
 
 void CTopoDoc::setUndoEnabled(bool on) {
     undoEnabled_ = on;
     undo_.onChange = [this] {
-        if (undoEnabled_) modified = !undo_.isClean();
+        if (undoEnabled_) modified_ = !undo_.isClean();
         if (undoChanged) undoChanged();
     };
 }
@@ -137,7 +137,7 @@ void CTopoDoc::writeNodeFields(Node& node, const NodeFieldValues& values) {
     if (after == before) return;
     changed();
     if (!undoEnabled_) {
-        modified = true;
+        modified_ = true;
         return;
     }
     undo_.push(
@@ -152,7 +152,7 @@ void CTopoDoc::setSetting(const std::string& text, double& setting, double value
     if (undoEnabled_)
         undo_.push(std::make_unique<SettingCommand>(*this, text, setting, before));
     else
-        modified = true;
+        modified_ = true;
 }
 
 void CTopoDoc::setEverywhereOrInRegion(const std::string& text, double value, double& current,
@@ -160,17 +160,17 @@ void CTopoDoc::setEverywhereOrInRegion(const std::string& text, double value, do
                                        const std::function<void(Node&, double)>& set) {
     const double currentBefore = current;
     current = value;
-    if (!tin) return;
+    if (!tin_) return;
     std::vector<std::pair<Node*, double>> before;
-    for (Node* n : each<Node>(tin->nodes)) {
-        if (region) {
-            const Triangle* t = region->locate(n);
+    for (Node* n : each<Node>(tin_->nodes)) {
+        if (region_) {
+            const Triangle* t = region_->locate(n);
             if (t == nullptr || !t->isActive()) continue;
         }
         if (undoEnabled_) before.emplace_back(n, get(*n));
         set(*n, value);
     }
-    if (!tin->nodes.empty()) modified = true;
+    if (!tin_->nodes.empty()) modified_ = true;
     changed();
     if (undoEnabled_)
         undo_.push(std::make_unique<ValuesCommand>(*this, text, std::move(before), value, current,
@@ -181,8 +181,8 @@ CTopoDoc::EditRecord::EditRecord(CTopoDoc& doc, std::string text)
     : doc_(doc), text_(std::move(text)), editsBefore_(doc.edits_) {
     if (!doc_.undoEnabled_ || doc_.recordDepth_++ > 0) return;
     kept_ = std::make_unique<EditableState>();
-    kept_->tin = doc_.tin ? doc_.tin->clone() : nullptr;
-    kept_->triangulated = doc_.triangulated;
+    kept_->tin = doc_.tin_ ? doc_.tin_->clone() : nullptr;
+    kept_->triangulated = doc_.triangulated_;
     if (const Ice* globals = doc_.globalProperties())
         kept_->specificGravity = globals->specificGravity;
     doc_.swapEditableState(*kept_);

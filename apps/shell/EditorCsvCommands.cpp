@@ -12,7 +12,7 @@ namespace {
 CsvCommandContext contextOf(EditorWindow& window) {
     const bool ice = window.kind() == EditorKind::Ice;
     return CsvCommandContext{
-        window.document().tin.get(), window.user(),
+        window.document().tin(), window.user(),
         CsvColumns{ice ? CsvEditor::ice : CsvEditor::bed,
                    window.scene().contourColour.colourParameter},
         [&window](const GridFieldValues& shown, const GridFieldsCheck& check) {

@@ -85,8 +85,8 @@ EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& use
     view().setDrawDirect(kind == EditorKind::Ice);
     view().setFittedBox([this] { return fittedBox(); });
     view().setStatusReadout([this](WorldPoint at) -> std::optional<QString> {
-        if (!document_->fileOpened || !document_->tin) return std::nullopt;
-        return QString::fromStdString(editorReadout(scene_.kind, *document_->tin, at.x, at.y,
+        if (!document_->fileOpened() || !document_->tin()) return std::nullopt;
+        return QString::fromStdString(editorReadout(scene_.kind, *document_->tin(), at.x, at.y,
                                                     scene_.contourColour.colourParameter,
                                                     scene_.contourColour.contourParameter));
     });
@@ -206,27 +206,27 @@ void EditorWindow::makeNewDocument() {
 }
 
 bool EditorWindow::saveModified() {
-    const bool wasModified = document_->modified;
+    const bool wasModified = document_->modified();
     if (!document_->saveModified()) return false;
     // Yes to the question saved the file: it joins the recent files.
-    if (wasModified && !document_->modified && !document_->path.empty())
-        documentSaved(document_->path);
+    if (wasModified && !document_->modified() && !document_->path().empty())
+        documentSaved(document_->path());
     return true;
 }
 
 void EditorWindow::save(bool asNewFile) {
     const bool saved = asNewFile ? document_->saveAs() : document_->save();
-    if (saved) documentSaved(document_->path);
+    if (saved) documentSaved(document_->path());
 }
 
 void EditorWindow::importTopography() {
-    const std::size_t nodesBefore = document_->tin ? document_->tin->nodes.count() : 0;
-    const std::string pathBefore = document_->path;
+    const std::size_t nodesBefore = document_->tin() ? document_->tin()->nodes.count() : 0;
+    const std::string pathBefore = document_->path();
     document_->importTopography();
     endProgress();
     enableBackground();
     // Only a completed import refits the view; a cancelled one keeps the zoom.
-    const std::size_t nodesAfter = document_->tin ? document_->tin->nodes.count() : 0;
+    const std::size_t nodesAfter = document_->tin() ? document_->tin()->nodes.count() : 0;
     if (nodesAfter != nodesBefore) fitDocument();
     updateCaption();
     view().redraw();
@@ -243,7 +243,7 @@ void EditorWindow::triangulate() {
 
 void EditorWindow::enableBackground() {
     // A photograph is laid under a file's data: there is none before one is opened.
-    requireAction(entries_.chooseBackground).setEnabled(document_->fileOpened);
+    requireAction(entries_.chooseBackground).setEnabled(document_->fileOpened());
 }
 
 void EditorWindow::documentUpdated() {
@@ -259,8 +259,8 @@ void EditorWindow::documentUpdated() {
 void EditorWindow::rebuildContours() {
     contourIndex_.reset();
     const ContourColourSettings& settings = scene_.contourColour;
-    if (settings.contourParameter == 0 || !document_->tin) return;
-    contours_ = std::make_unique<ContourSet>(*document_->tin, settings.contourInterval,
+    if (settings.contourParameter == 0 || !document_->tin()) return;
+    contours_ = std::make_unique<ContourSet>(*document_->tin(), settings.contourInterval,
                                              settings.contourParameter);
 }
 
@@ -271,25 +271,25 @@ void EditorWindow::redisplay() {
 
 void EditorWindow::fitDocument() {
     ViewMapping& shown = mapping();
-    shown.box = document_->worldBox;
+    shown.box = document_->worldBox();
     shown.fit = true;
     index_.reset();
     contourIndex_.reset();
 }
 
 WorldBox EditorWindow::fittedBox() const {
-    Tin* tin = document_->tin.get();
-    if (tin == nullptr || tin->nodes.count() == 0) return document_->worldBox;
+    Tin* tin = document_->tin();
+    if (tin == nullptr || tin->nodes.count() == 0) return document_->worldBox();
     return WorldBox::scaleToFit(tin->nodes.count(), tin->computeBounds(0.0),
                                 WorldBox::kEditorBorder);
 }
 
 PassResult EditorWindow::drawScene(Canvas& canvas, const PassSurface& surface,
                                    ViewMapping& mapping) {
-    const Tin* tin = document_->tin.get();
+    const Tin* tin = document_->tin();
     scene_.tin = tin;
-    scene_.currentNode = document_->currentNode;
-    scene_.regionPolygon = document_->region.get();
+    scene_.currentNode = document_->currentNode();
+    scene_.regionPolygon = document_->region();
     scene_.background = &background();
     // Choosing no contour parameter keeps the old lines but stops drawing them.
     const bool contoured = scene_.contourColour.contourParameter != 0 && contours_ != nullptr;
@@ -304,10 +304,10 @@ PassResult EditorWindow::drawScene(Canvas& canvas, const PassSurface& surface,
     scene_.contourIndex = contoured && scene_.index != nullptr ? contourIndex_.get() : nullptr;
     const PassResult result = drawEditorScene(canvas, surface, mapping, scene_);
     // The document keeps the box the window shows, widened to its shape.
-    if (surface.target == DrawTarget::Window) document_->worldBox = mapping.box;
+    if (surface.target == DrawTarget::Window) document_->setWorldBox(mapping.box);
     return result;
 }
 
-std::string EditorWindow::documentTitle() const { return document_->title; }
+std::string EditorWindow::documentTitle() const { return document_->title(); }
 
 }  // namespace vorn::shell

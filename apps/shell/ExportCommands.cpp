@@ -127,7 +127,7 @@ void bindExportCommands(EditorWindow& window) {
         withEditorCommands(window.kind(), []<class Id> { return CommandId(Id::Export); });
     window.bind(exportCommand, [&window, bed] {
         // The bed editor exports only once a file was opened.
-        if (bed && !window.document().fileOpened) return;
+        if (bed && !window.document().fileOpened()) return;
         exportPicture(window, editorCrop(window));
     });
     if (!bed) return;
@@ -137,7 +137,7 @@ void bindExportCommands(EditorWindow& window) {
     for (QObject* owner : entry->associatedObjects())
         if (auto* menu = qobject_cast<QMenu*>(owner))
             QObject::connect(menu, &QMenu::aboutToShow, entry,
-                             [&window, entry] { entry->setEnabled(window.document().fileOpened); });
+                             [&window, entry] { entry->setEnabled(window.document().fileOpened()); });
 }
 
 void bindExportCommands(MeshWindow& window) {

@@ -144,7 +144,7 @@ int renderEditor(const RenderOptions& options, const Geometry& geometry, bool ic
         doc = std::make_unique<CVorn_IceDoc>(user);
     else
         doc = std::make_unique<CVorn_BedDoc>(user);
-    if (!doc->onOpenDocument(options.input) || !doc->tin) return 1;
+    if (!doc->onOpenDocument(options.input) || !doc->tin()) return 1;
 
     EditorScene scene;
     scene.kind = ice ? EditorKind::Ice : EditorKind::Bed;
@@ -183,12 +183,12 @@ int renderEditor(const RenderOptions& options, const Geometry& geometry, bool ic
         doc->triangulate();
     std::unique_ptr<ContourSet> contours;
     if (cc.contourParameter != 0)
-        contours = std::make_unique<ContourSet>(*doc->tin, cc.contourInterval, cc.contourParameter);
-    scene.tin = doc->tin.get();
+        contours = std::make_unique<ContourSet>(*doc->tin(), cc.contourInterval, cc.contourParameter);
+    scene.tin = doc->tin();
     scene.contours = contours.get();
 
     ViewMapping mapping;
-    mapping.box = doc->worldBox;
+    mapping.box = doc->worldBox();
     const ScenePainter painter = [&scene](Canvas& canvas, const PassSurface& surface,
                                           ViewMapping& m) {
         return drawEditorScene(canvas, surface, m, scene);

@@ -49,7 +49,7 @@ protected:
     }
 
     Node* nodeAt(CTopoDoc& doc, double x, double y) {
-        for (Node* n : each<Node>(doc.tin->nodes))
+        for (Node* n : each<Node>(doc.tin()->nodes))
             if (n->x == x && n->y == y) return n;
         return nullptr;
     }
@@ -60,30 +60,30 @@ protected:
 };
 
 TEST_F(TopoDocTest, NewOpenImportAndTheFlags) {
-    EXPECT_EQ(bed.worldBox, WorldBox{});  // (1000, 1000) to (3000, 3000)
-    EXPECT_FALSE(bed.fileOpened);
+    EXPECT_EQ(bed.worldBox(), WorldBox{});  // (1000, 1000) to (3000, 3000)
+    EXPECT_FALSE(bed.fileOpened());
     ASSERT_TRUE(bed.onOpenDocument(writeGrid("grid.bed")));
-    EXPECT_EQ(bed.tin->nodes.count(), 16);
-    EXPECT_TRUE(bed.fileOpened);
-    EXPECT_FALSE(bed.modified);
-    EXPECT_EQ(bed.title, "grid.bed");
+    EXPECT_EQ(bed.tin()->nodes.count(), 16);
+    EXPECT_TRUE(bed.fileOpened());
+    EXPECT_FALSE(bed.modified());
+    EXPECT_EQ(bed.title(), "grid.bed");
 
     bed.addNodeAt(5, 5);
-    EXPECT_TRUE(bed.modified);
+    EXPECT_TRUE(bed.modified());
     user.answer(writeGrid("more.bed"));
     bed.importTopography();
-    EXPECT_EQ(bed.tin->nodes.count(), 33);
-    EXPECT_FALSE(bed.modified);       // import clears it
+    EXPECT_EQ(bed.tin()->nodes.count(), 33);
+    EXPECT_FALSE(bed.modified());       // import clears it
     EXPECT_TRUE(bed.saveModified());  // so closing does not ask
     EXPECT_EQ(user.messages().size(), 0u);
 
     bed.onNewDocument();
-    EXPECT_EQ(bed.tin->nodes.count(), 0);
-    EXPECT_TRUE(bed.fileOpened);  // never cleared
-    EXPECT_EQ(bed.worldBox, WorldBox{});
-    EXPECT_EQ(bed.title, "Untitled");
+    EXPECT_EQ(bed.tin()->nodes.count(), 0);
+    EXPECT_TRUE(bed.fileOpened());  // never cleared
+    EXPECT_EQ(bed.worldBox(), WorldBox{});
+    EXPECT_EQ(bed.title(), "Untitled");
     EXPECT_FALSE(bed.onOpenDocument((folder / "missing.bed").string()));
-    EXPECT_EQ(bed.tin->nodes.count(), 0);  // unchanged
+    EXPECT_EQ(bed.tin()->nodes.count(), 0);  // unchanged
 }
 
 TEST_F(TopoDocTest, SaveQuestionAndSaving) {
@@ -95,8 +95,8 @@ TEST_F(TopoDocTest, SaveQuestionAndSaving) {
     user.answer(Answer::yes).answer(saved);
     EXPECT_TRUE(bed.saveModified());  // Yes saves through Save As, always with a dialog
     EXPECT_TRUE(fs::exists(saved));
-    EXPECT_FALSE(bed.modified);
-    EXPECT_EQ(bed.path, saved);
+    EXPECT_FALSE(bed.modified());
+    EXPECT_EQ(bed.path(), saved);
     bed.addNodeAt(2, 2);
     EXPECT_TRUE(bed.save());  // has a path: no dialog
     EXPECT_EQ(user.unanswered(), 0);
@@ -111,7 +111,7 @@ TEST_F(TopoDocTest, TriangulateNeedsThreeNodesOffOneLine) {
     EXPECT_EQ(user.shown()[0].text, "Not enough nodes defined");
     EXPECT_EQ(user.shown()[0].caption, "Triangulation Error");
     EXPECT_EQ(user.shown()[0].icon, MessageIcon::error);
-    EXPECT_FALSE(bed.triangulated);
+    EXPECT_FALSE(bed.triangulated());
 
     // A third node on the same line bounds no area: no triangle, and it says so.
     bed.addNodeAt(25, 0);
@@ -119,20 +119,20 @@ TEST_F(TopoDocTest, TriangulateNeedsThreeNodesOffOneLine) {
     ASSERT_EQ(user.shown().size(), 2u);
     EXPECT_EQ(user.shown()[1].text, "All nodes lie on one straight line: no triangle can be made");
     EXPECT_EQ(user.shown()[1].caption, "Triangulation Error");
-    EXPECT_FALSE(bed.triangulated);
-    EXPECT_EQ(bed.tin->triangles.count(), 0);
-    EXPECT_EQ(bed.tin->nodes.count(), 3);
+    EXPECT_FALSE(bed.triangulated());
+    EXPECT_EQ(bed.tin()->triangles.count(), 0);
+    EXPECT_EQ(bed.tin()->nodes.count(), 3);
 
     bed.addNodeAt(0, 10);
     ASSERT_TRUE(bed.triangulate());
-    EXPECT_TRUE(bed.triangulated);
+    EXPECT_TRUE(bed.triangulated());
     EXPECT_TRUE(bed.takeRetriangulated());
     EXPECT_FALSE(bed.takeRetriangulated());
     // While triangulated, a node added with the mouse goes into the triangles.
     Node* inside = bed.addNodeAt(2, 2);
-    EXPECT_EQ(bed.currentNode, inside);
-    EXPECT_EQ(bed.tin->triangles.count(), 4);  // two, then one split in three
-    EXPECT_TRUE(validate(*bed.tin).empty());
+    EXPECT_EQ(bed.currentNode(), inside);
+    EXPECT_EQ(bed.tin()->triangles.count(), 4);  // two, then one split in three
+    EXPECT_TRUE(validate(*bed.tin()).empty());
     EXPECT_EQ(static_cast<ShallowNode*>(inside)->roughness, 0.1);
     EXPECT_EQ(inside->z, 100.0);
 }
@@ -142,11 +142,11 @@ TEST_F(TopoDocTest, NodeNavigationAndDeletion) {
     // Far from every node: the nearest still wins; a tie goes to the earlier node.
     EXPECT_EQ(bed.pickNearestNode(1000, 1000), nodeAt(bed, 30, 30));
     EXPECT_EQ(bed.pickNearestNode(5, 0), nodeAt(bed, 0, 0));
-    Node* last = static_cast<Node*>(bed.tin->nodes.last());
-    bed.currentNode = last;
-    EXPECT_EQ(bed.nextNode(), bed.tin->nodes.head());
+    Node* last = static_cast<Node*>(bed.tin()->nodes.last());
+    bed.setCurrentNode(last);
+    EXPECT_EQ(bed.nextNode(), bed.tin()->nodes.head());
 
-    bed.currentNode = last;
+    bed.setCurrentNode(last);
     Node* beside = bed.newNodeBeside();
     EXPECT_EQ(beside->x, last->x + 10);
     EXPECT_EQ(beside->y, last->y + 10);
@@ -156,12 +156,12 @@ TEST_F(TopoDocTest, NodeNavigationAndDeletion) {
 
     Node* fixed = nodeAt(bed, 10, 10);
     fixed->status = kFixed;
-    bed.currentNode = fixed;
-    bed.modified = false;
+    bed.setCurrentNode(fixed);
+    bed.setModified(false);
     EXPECT_EQ(bed.deleteCurrentNode(), fixed->next);
     EXPECT_EQ(fixed->status, kFixed);  // refused, without a message
-    EXPECT_TRUE(bed.modified);
-    Node* floating = bed.currentNode;
+    EXPECT_TRUE(bed.modified());
+    Node* floating = bed.currentNode();
     bed.deleteCurrentNode();
     EXPECT_EQ(floating->status, kDeleted);
     EXPECT_TRUE(user.messages().empty());
@@ -170,16 +170,16 @@ TEST_F(TopoDocTest, NodeNavigationAndDeletion) {
 TEST_F(TopoDocTest, NodeDialogStopsAtTheFirstBadField) {
     ASSERT_TRUE(bed.onOpenDocument(writeGrid("grid.bed")));
     Node* n = nodeAt(bed, 10, 20);
-    bed.currentNode = n;
+    bed.setCurrentNode(n);
     bed.showNodeDialog();
-    EXPECT_EQ(bed.nodeDialog.texts.x, "10");
+    EXPECT_EQ(bed.nodeDialog().texts.x, "10");
     // Bed fields are read roughness, x, y, elevation, code: y fails, so y, the
     // elevation and the code keep what the dialog was filled with.
-    bed.nodeDialog.texts.parameter2 = "0.25";
-    bed.nodeDialog.texts.x = "11.5";
-    bed.nodeDialog.texts.y = "north";
-    bed.nodeDialog.texts.parameter1 = "99";
-    bed.nodeDialog.texts.code = "gauge";
+    bed.nodeDialog().texts.parameter2 = "0.25";
+    bed.nodeDialog().texts.x = "11.5";
+    bed.nodeDialog().texts.y = "north";
+    bed.nodeDialog().texts.parameter1 = "99";
+    bed.nodeDialog().texts.code = "gauge";
     EXPECT_FALSE(bed.applyNodeDialog());
     EXPECT_EQ(user.messages().back(), "Please enter a number.");
     EXPECT_EQ(static_cast<ShallowNode*>(n)->roughness, 0.25);
@@ -189,7 +189,7 @@ TEST_F(TopoDocTest, NodeDialogStopsAtTheFirstBadField) {
     EXPECT_EQ(n->z, 103.0);
     EXPECT_EQ(n->comment(), nullptr);
 
-    bed.nodeDialog.texts.y = "21";
+    bed.nodeDialog().texts.y = "21";
     EXPECT_TRUE(bed.applyNodeDialog());
     EXPECT_EQ(n->y, 21.0);
     EXPECT_EQ(n->z, 99.0);
@@ -205,7 +205,7 @@ TEST_F(TopoDocTest, BreaklinesAndBoundaries) {
     Segment* diagonal = bed.addBreaklineSegment(a, b);
     ASSERT_NE(diagonal, nullptr);
     EXPECT_EQ(bed.addBreaklineSegment(c, d), nullptr);  // crosses it
-    EXPECT_EQ(bed.tin->newBreaklines.count(), 1);
+    EXPECT_EQ(bed.tin()->newBreaklines.count(), 1);
     Segment* removed = bed.deleteNearestBreaklineSegment(14, 16);
     EXPECT_EQ(removed, diagonal);
     delete removed;
@@ -213,9 +213,9 @@ TEST_F(TopoDocTest, BreaklinesAndBoundaries) {
 
     bed.addBoundarySegment(a, d);
     bed.addBoundarySegment(d, b);
-    EXPECT_EQ(bed.tin->boundarySegments.count(), 2);
+    EXPECT_EQ(bed.tin()->boundarySegments.count(), 2);
     bed.clearBoundaries();
-    EXPECT_EQ(bed.tin->boundarySegments.count(), 0);
+    EXPECT_EQ(bed.tin()->boundarySegments.count(), 0);
 }
 
 TEST_F(TopoDocTest, RoughnessEverywhereAndInARegion) {
@@ -224,7 +224,7 @@ TEST_F(TopoDocTest, RoughnessEverywhereAndInARegion) {
     bed.setRoughness();
     EXPECT_EQ(user.messages().back(), "Please enter a number between 1e-06 and 1000000.");
     EXPECT_EQ(bed.currentRoughness, 0.5);
-    EXPECT_FALSE(bed.modified);
+    EXPECT_FALSE(bed.modified());
 
     ASSERT_TRUE(bed.onOpenDocument(writeGrid("grid.bed")));
     bed.beginRegion();
@@ -236,10 +236,10 @@ TEST_F(TopoDocTest, RoughnessEverywhereAndInARegion) {
     bed.setRoughness();
     bed.discardRegion();
     int changed = 0;
-    for (const Node* n : each<Node>(bed.tin->nodes))
+    for (const Node* n : each<Node>(bed.tin()->nodes))
         changed += static_cast<const ShallowNode*>(n)->roughness == 0.3;
     EXPECT_EQ(changed, 3);  // (0,0), (10,0), (0,10)
-    EXPECT_TRUE(bed.modified);
+    EXPECT_TRUE(bed.modified());
     user.cancel();
     bed.setRoughness();
     EXPECT_EQ(bed.currentRoughness, 0.3);
@@ -272,7 +272,7 @@ TEST_F(TopoDocTest, IceEditorDifferences) {
     EXPECT_EQ(iceUser.messages().back(), "Would you like to save this .ice file?");
     iceUser.answer("-3");  // the ice value dialogs take any number
     ice.setIceThickness();
-    for (const Node* node : each<Node>(ice.tin->nodes))
+    for (const Node* node : each<Node>(ice.tin()->nodes))
         EXPECT_EQ(static_cast<const IceNode*>(node)->thickness, -3.0);
 }
 

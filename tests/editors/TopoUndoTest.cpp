@@ -80,7 +80,7 @@ protected:
         std::ifstream in(path, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        return bytes.str() + (doc.triangulated ? "\ntriangulated" : "");
+        return bytes.str() + (doc.triangulated() ? "\ntriangulated" : "");
     }
 
     // A region round the lower left of the grid, for the values set in a region.
@@ -96,8 +96,8 @@ protected:
     void editNode(CTopoDoc& doc) {
         ASSERT_NE(doc.pickNearestNode(20, 20), nullptr);
         doc.showNodeDialog();
-        doc.nodeDialog.texts.parameter1 = std::to_string(1.5 + ++nodeEdits);
-        doc.nodeDialog.texts.code = "pier";
+        doc.nodeDialog().texts.parameter1 = std::to_string(1.5 + ++nodeEdits);
+        doc.nodeDialog().texts.code = "pier";
         EXPECT_TRUE(doc.applyNodeDialog());
         doc.hideNodeDialog();
     }
@@ -235,34 +235,34 @@ TEST_F(TopoUndoTest, IceEditsUndoAndRedoToTheSameBytes) {
 
 TEST_F(TopoUndoTest, ModifiedFollowsTheSavedStateAndEditsWithoutSteps) {
     ASSERT_TRUE(bed.onOpenDocument(writeGrid("grid.bed", bed.shallowPhysics, 0, 0, 4)));
-    EXPECT_FALSE(bed.modified);
+    EXPECT_FALSE(bed.modified());
     ASSERT_TRUE(bed.triangulate());
-    EXPECT_TRUE(bed.modified);
+    EXPECT_TRUE(bed.modified());
     bed.undoStack().undo();
-    EXPECT_FALSE(bed.modified);
+    EXPECT_FALSE(bed.modified());
     EXPECT_TRUE(bed.saveModified());  // as opened: no question
     EXPECT_TRUE(user.messages().empty());
     bed.undoStack().redo();
-    EXPECT_TRUE(bed.modified);
+    EXPECT_TRUE(bed.modified());
     ASSERT_TRUE(bed.onSaveDocument((folder / "kept.bed").string()));
-    EXPECT_FALSE(bed.modified);
+    EXPECT_FALSE(bed.modified());
     bed.undoStack().undo();
-    EXPECT_TRUE(bed.modified);
+    EXPECT_TRUE(bed.modified());
     bed.undoStack().redo();
-    EXPECT_FALSE(bed.modified);
+    EXPECT_FALSE(bed.modified());
 
     // An edit that keeps no step yet leaves the saved state out of reach.
     bed.addNodeAt(3, 3);
-    EXPECT_TRUE(bed.modified);
+    EXPECT_TRUE(bed.modified());
     bed.undoStack().undo();
-    EXPECT_TRUE(bed.modified);
+    EXPECT_TRUE(bed.modified());
 
     // Import leaves the document unmodified, as it always has.
     user.answer(writeGrid("more.bed", bed.shallowPhysics, 100, 0, 3));
     bed.importTopography();
-    EXPECT_FALSE(bed.modified);
+    EXPECT_FALSE(bed.modified());
     bed.undoStack().undo();
-    EXPECT_TRUE(bed.modified);
+    EXPECT_TRUE(bed.modified());
 }
 
 }  // namespace

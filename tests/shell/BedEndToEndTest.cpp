@@ -52,11 +52,11 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
 
     user.answer(reach.string());
     window.action(FrameCommand::Open)->trigger();
-    ASSERT_EQ(window.document().path, reach.string());
-    ASSERT_GT(window.document().tin->nodes.count(), 4000);
+    ASSERT_EQ(window.document().path(), reach.string());
+    ASSERT_GT(window.document().tin()->nodes.count(), 4000);
 
     window.action(BedCommand::Triangulate)->trigger();
-    ASSERT_TRUE(window.document().triangulated);
+    ASSERT_TRUE(window.document().triangulated());
 
     confirm(BedCommand::ContoursColour, [](QWidget* dialog) {
         for (auto* box : dialog->findChildren<QGroupBox*>()) {
@@ -94,7 +94,7 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
     const fs::path windowBed = folder / "window.bed";
     user.answer(windowBed.string());
     window.action(FrameCommand::SaveAs)->trigger();
-    ASSERT_EQ(window.document().path, windowBed.string());
+    ASSERT_EQ(window.document().path(), windowBed.string());
     const fs::path cliBed = folder / "cli.bed";
     ASSERT_EQ(runVorn("triangulate '" + reach.string() + "' -q -o '" + cliBed.string() + "'",
                       folder / "triangulate.log"),

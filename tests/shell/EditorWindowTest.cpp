@@ -41,12 +41,12 @@ TEST_F(EditorWindowTest, StartsUntitledAndTakesTheFileNameAfterOpen) {
     ASSERT_TRUE(window.startUp({}));
     EXPECT_EQ(window.windowTitle(), "Untitled - Vorn_Bed");
     EXPECT_EQ(window.statusText(), "For Help, press F1");
-    ASSERT_TRUE(window.document().tin);
-    EXPECT_EQ(window.document().tin->nodes.count(), 0);
+    ASSERT_TRUE(window.document().tin());
+    EXPECT_EQ(window.document().tin()->nodes.count(), 0);
 
     ASSERT_TRUE(window.openDocument(reachCopy()));
     EXPECT_EQ(window.windowTitle(), "reach.bed - Vorn_Bed");
-    EXPECT_GT(window.document().tin->nodes.count(), 4000);
+    EXPECT_GT(window.document().tin()->nodes.count(), 4000);
     EXPECT_EQ(settings.recentFiles().entries().size(), 1u);
 }
 
@@ -106,8 +106,8 @@ TEST_F(EditorWindowTest, ReadoutShowsPixelsBeforeDataAndTheElevationOverTheTrian
     window.action(BedCommand::Triangulate)->trigger();
     paint();
     // Half-way between two neighbouring nodes lies inside the triangulation.
-    Node* a = window.document().tin->nodes.head()
-                  ? static_cast<Node*>(window.document().tin->nodes.head())
+    Node* a = window.document().tin()->nodes.head()
+                  ? static_cast<Node*>(window.document().tin()->nodes.head())
                   : nullptr;
     ASSERT_NE(a, nullptr);
     Node* b = static_cast<Node*>(a->next);
@@ -170,8 +170,8 @@ TEST_F(EditorWindowTest, UndoAndRedoNameTheirStepsAndTheSavedStateAsksNothing) {
     EXPECT_EQ(undo->text(), "&Undo\tCtrl+Z");
 
     window.action(BedCommand::Triangulate)->trigger();
-    ASSERT_TRUE(window.document().triangulated);
-    const auto triangles = window.document().tin->triangles.count();
+    ASSERT_TRUE(window.document().triangulated());
+    const auto triangles = window.document().tin()->triangles.count();
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->text(), "&Undo Triangulate\tCtrl+Z");
 
@@ -179,8 +179,8 @@ TEST_F(EditorWindowTest, UndoAndRedoNameTheirStepsAndTheSavedStateAsksNothing) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(window.document().triangulated);
-    EXPECT_FALSE(window.document().modified);
+    EXPECT_FALSE(window.document().triangulated());
+    EXPECT_FALSE(window.document().modified());
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_EQ(redo->text(), "&Redo Triangulate\tCtrl+Y");
     // Back at the file as opened: closing asks nothing.
@@ -188,9 +188,9 @@ TEST_F(EditorWindowTest, UndoAndRedoNameTheirStepsAndTheSavedStateAsksNothing) {
     EXPECT_TRUE(user.messages().empty());
 
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(window.document().triangulated);
-    EXPECT_EQ(window.document().tin->triangles.count(), triangles);
-    EXPECT_TRUE(window.document().modified);
+    ASSERT_TRUE(window.document().triangulated());
+    EXPECT_EQ(window.document().tin()->triangles.count(), triangles);
+    EXPECT_TRUE(window.document().modified());
     EXPECT_FALSE(redo->isEnabled());
     EXPECT_EQ(redo->text(), "&Redo\tCtrl+Y");
 }

@@ -181,7 +181,7 @@ TEST(RoughnessConverterDialogTest, EachEditorsMenuEntryOpensItAndTheDocumentStay
                 entry->trigger();
             }
             EXPECT_EQ(result, "0.169828322662982");
-            EXPECT_FALSE(window.document().modified);
+            EXPECT_FALSE(window.document().modified());
             EXPECT_TRUE(user.shown().empty());
         }
         fs::remove_all(folder);

@@ -54,7 +54,7 @@ struct ValueWindow {
         window.document().addNodeAt(0.0, 0.0);
         window.document().addNodeAt(10.0, 0.0);
         window.document().addNodeAt(0.0, 10.0);
-        window.document().modified = false;
+        window.document().setModified(false);
     }
     ~ValueWindow() { fs::remove_all(folder); }
 
@@ -102,7 +102,7 @@ using HeldValues = std::function<std::vector<double>(CTopoDoc&)>;
 template <class NodeType, double NodeType::*field>
 std::vector<double> nodeValues(CTopoDoc& doc) {
     std::vector<double> values;
-    for (const Node* n : each<Node>(doc.tin->nodes))
+    for (const Node* n : each<Node>(doc.tin()->nodes))
         values.push_back(static_cast<const NodeType*>(n)->*field);
     return values;
 }
@@ -163,7 +163,7 @@ TEST(ValueCommandsTest, ValueDialogsKeepARefusedEntryOpenAndApplyTheAcceptedOne)
         const std::vector<double> held = c.held(fixture.window.document());
         ASSERT_FALSE(held.empty());
         for (double v : held) EXPECT_EQ(v, c.value);
-        EXPECT_EQ(fixture.window.document().modified, c.setsModified);
+        EXPECT_EQ(fixture.window.document().modified(), c.setsModified);
     }
 }
 
@@ -183,7 +183,7 @@ TEST(ValueCommandsTest, CancelLeavesTheDocumentAsItWas) {
     auto& ice = dynamic_cast<CVorn_IceDoc&>(fixture.window.document());
     EXPECT_EQ(ice.currentIceThickness, 1.0);
     for (double v : nodeValues<IceNode, &IceNode::thickness>(ice)) EXPECT_EQ(v, 1.0);
-    EXPECT_FALSE(ice.modified);
+    EXPECT_FALSE(ice.modified());
 }
 
 TEST(ValueCommandsTest, TheBedRoughnessBecomesTheRoughnessOfNewNodes) {
