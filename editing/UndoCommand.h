@@ -29,6 +29,10 @@ public:
         (void)next;
         return false;
     }
+    // False for a step that changes nothing the document's file stores (a view's
+    // photograph moved): the stack's clean state looks past such steps, so
+    // they neither make the document modified nor ask to be saved.
+    virtual bool changesDocument() const { return true; }
     // The memory the command holds, roughly, for the stack's accounting.
     virtual std::size_t bytes() const { return sizeof(*this) + text_.capacity(); }
 

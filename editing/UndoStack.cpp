@@ -1,5 +1,6 @@
 #include "editing/UndoStack.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorn {
@@ -20,6 +21,11 @@ public:
     }
     void redo() override {
         for (auto& part : parts_) part->redo();
+    }
+    bool changesDocument() const override {
+        for (const auto& part : parts_)
+            if (part->changesDocument()) return true;
+        return false;
     }
     std::size_t bytes() const override {
         std::size_t total = UndoCommand::bytes();
@@ -91,6 +97,15 @@ void UndoStack::setClean() {
 void UndoStack::forgetCleanState() {
     clean_ = kNoClean;
     changed();
+}
+
+bool UndoStack::isClean() const {
+    if (clean_ == kNoClean) return false;
+    const std::size_t from = std::min(clean_, position_);
+    const std::size_t to = std::max(clean_, position_);
+    for (std::size_t i = from; i < to; ++i)
+        if (commands_[i]->changesDocument()) return false;
+    return true;
 }
 
 void UndoStack::clear() {

@@ -17,9 +17,11 @@ class UndoGroup;
 // command that can take it back.
 //
 // The clean state is the position at which the document was last saved (or
-// opened); the document is modified exactly when the position differs from it.
-// Undoing back to it makes the document unmodified again. A push after undos
-// drops the undone commands, and with them a clean state among them.
+// opened); the document is modified exactly when a command between that
+// position and the current one changes the document (steps that only move a
+// view's photograph do not). Undoing back to it makes the document unmodified
+// again. A push after undos drops the undone commands, and with them a clean
+// state among them.
 class UndoStack {
 public:
     UndoStack();
@@ -49,7 +51,9 @@ public:
     // An edit was made that keeps no step: undo can no longer reach the
     // clean state, so the document stays modified until the next save.
     void forgetCleanState();
-    bool isClean() const { return clean_ == position_; }
+    // True when every command between the clean position and the current one
+    // leaves the document's data as it was; false once the clean state is gone.
+    bool isClean() const;
     // Forgets every command, and makes the present state the clean one.
     void clear();
 

@@ -131,5 +131,111 @@ TEST_F(UndoStackTest, DragsMergeAndGroupsUndoAsOneStep) {
     EXPECT_EQ(stack.undoText(), "Draw Breakline");
 }
 
+// A step that moves something the document's file does not store, as a
+// nudge of the view's photograph does; runs of them merge.
+class Nudge : public UndoCommand {
+public:
+    explicit Nudge(int& offset) : UndoCommand("Nudge"), offset_(offset) {}
+    void undo() override { offset_ -= steps_; }
+    void redo() override { offset_ += steps_; }
+    int id() const override { return 99; }
+    bool mergeWith(const UndoCommand& next) override {
+        steps_ += static_cast<const Nudge&>(next).steps_;
+        return true;
+    }
+    bool changesDocument() const override { return false; }
+
+private:
+    int& offset_;
+    int steps_ = 1;
+};
+
+// Each script runs on a fresh stack: n nudges, e edits, u undoes, r redoes,
+// s saves (the clean state), [ and ] open and close a group.
+TEST_F(UndoStackTest, StepsThatChangeNoDataLeaveTheDocumentClean) {
+    const struct {
+        const char* script;
+        bool clean;
+    } cases[] = {
+        {"n", true},        // nudges only
+        {"nnn", true},      // a run of them
+        {"ne", false},      // a nudge, then an edit
+        {"neu", true},      // the edit undone
+        {"neur", false},    // and redone
+        {"en", false},      // an edit under the nudge
+        {"esn", true},      // saved, then nudged
+        {"esnuu", false},   // undone past the save
+        {"nsu", true},      // saved after a nudge, the nudge undone
+        {"esun", false},    // the push drops the saved state with the undone edit
+        {"esuus", true},    // saved again
+        {"[nn]", true},     // a group of nudges
+        {"[ne]", false},    // a group with an edit in it
+        {"e[nn]u", false},  // the group undone, the edit stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        UndoStack steps;
+        int data = 0, offset = 0;
+        for (const char* op = c.script; *op != '\0'; ++op) {
+            switch (*op) {
+                case 'n':
+                    ++offset;
+                    steps.push(std::make_unique<Nudge>(offset));
+                    break;
+                case 'e':
+                    ++data;
+                    steps.push(std::make_unique<Add>(data, 1));
+                    break;
+                case 'u':
+                    steps.undo();
+                    break;
+                case 'r':
+                    steps.redo();
+                    break;
+                case 's':
+                    steps.setClean();
+                    break;
+                case '[':
+                    steps.beginGroup("Group");
+                    break;
+                case ']':
+                    steps.endGroup();
+                    break;
+            }
+        }
+        EXPECT_EQ(steps.isClean(), c.clean);
+    }
+}
+
+TEST_F(UndoStackTest, ARunOfNudgesIsOneStepUntilTheCleanStateOrAnEdit) {
+    int offset = 0;
+    auto nudge = [&] {
+        ++offset;
+        stack.push(std::make_unique<Nudge>(offset));
+    };
+    nudge();
+    nudge();
+    nudge();
+    EXPECT_EQ(stack.count(), 1u);
+    stack.undo();
+    EXPECT_EQ(offset, 0);
+    stack.redo();
+    EXPECT_EQ(offset, 3);
+    add(1);
+    nudge();
+    EXPECT_EQ(stack.count(), 3u);  // the edit splits the run
+    stack.setClean();
+    nudge();
+    EXPECT_EQ(stack.count(), 4u);  // no merge into the saved state
+    EXPECT_TRUE(stack.isClean());
+    stack.undo();
+    stack.undo();
+    EXPECT_EQ(offset, 3);
+    EXPECT_TRUE(stack.isClean());
+    stack.undo();  // the edit
+    EXPECT_FALSE(stack.isClean());
+    EXPECT_EQ(value, 0);
+}
+
 }  // namespace
 }  // namespace vorn
