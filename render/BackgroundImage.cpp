@@ -24,6 +24,7 @@ void BackgroundImage::place(std::shared_ptr<const Photo> newPhoto, double sizeX,
     adjusted = false;
     adjustedOriginX = x;
     adjustedOriginY = y;
+    ++placements;
 }
 
 void BackgroundImage::nudge(int dx, int dy) {

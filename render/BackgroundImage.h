@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/Canvas.h"
@@ -24,6 +25,8 @@ struct BackgroundImage {
     bool adjusted = false;
     double adjustedOriginX = 0;
     double adjustedOriginY = 0;
+    // Counts the placements: a nudge kept for undo belongs to the one it moved.
+    std::uint64_t placements = 0;
 
     bool loaded() const { return photo && photo->width() > 0 && photo->height() > 0; }
     // A new image and georeference; the nudge is forgotten.

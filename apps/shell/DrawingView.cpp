@@ -3,7 +3,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
+#include "editing/BackgroundMove.h"
 #include "editing/NavigationModes.h"
 #include "platform/Rounding.h"
 #include "platform/qt/QtCanvas.h"
@@ -57,6 +59,8 @@ void DrawingView::setFittedBox(FittedBox fitted) { fitted_ = std::move(fitted); 
 void DrawingView::setStatusReadout(StatusReadout readout) { readout_ = std::move(readout); }
 
 void DrawingView::setBackground(BackgroundImage* background) { background_ = background; }
+
+void DrawingView::setStepRecorder(StepRecorder record) { recordStep_ = std::move(record); }
 
 void DrawingView::setDrawDirect(bool direct) {
     direct_ = direct;
@@ -261,7 +265,17 @@ void DrawingView::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    std::optional<BackgroundPosition> before;
+    if (shift && background_ != nullptr) before = BackgroundPosition::of(*background_);
     const KeyOutcome outcome = navigation_.keyReleased(key, shift, background_);
+    if (before && recordStep_) {
+        // The step lives on the document's stack, which may outlast this view.
+        auto shown = [view = QPointer<DrawingView>(this)] {
+            if (view) view->redraw();
+        };
+        if (std::unique_ptr<UndoCommand> step = backgroundMove(*background_, *before, shown))
+            recordStep_(std::move(step));
+    }
     if (!outcome.status.empty()) emit statusText(QString::fromStdString(outcome.status));
     if (outcome.redraw) redraw();
     if (outcome.handled)

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "editing/ActiveMode.h"
+#include "editing/UndoCommand.h"
 #include "platform/qt/OffscreenBuffer.h"
 #include "render/DrawPass.h"
 #include "render/ViewNavigation.h"
@@ -46,6 +47,10 @@ public:
     void setStatusReadout(StatusReadout readout);
     // The program's background image, which Shift+arrows nudge; may be null.
     void setBackground(BackgroundImage* background);
+    // Where the keys' moves of the background go as undo steps: the active
+    // document's stack. Unset, the moves keep no step.
+    using StepRecorder = std::function<void(std::unique_ptr<UndoCommand>)>;
+    void setStepRecorder(StepRecorder record);
     // Draws straight onto the window instead of through the memory picture
     // (the ice editor's way).
     void setDrawDirect(bool direct);
@@ -110,6 +115,7 @@ private:
     FittedBox fitted_;
     StatusReadout readout_;
     BackgroundImage* background_ = nullptr;
+    StepRecorder recordStep_;
     bool direct_ = false;
     // The memory picture is drawn again only when something asked for a redraw;
     // a mode's moving feedback repaints over the kept picture.

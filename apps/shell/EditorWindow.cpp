@@ -81,6 +81,9 @@ EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& use
         showUndoState(*this, document_->undoStack());
         updateCaption();
     };
+    view().setStepRecorder([this](std::unique_ptr<UndoCommand> step) {
+        document_->undoStack().push(std::move(step));
+    });
     // The ice editor draws straight onto the window.
     view().setDrawDirect(kind == EditorKind::Ice);
     view().setFittedBox([this] { return fittedBox(); });

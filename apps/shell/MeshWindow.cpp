@@ -87,6 +87,8 @@ MeshWindow::MeshWindow(AppSettings& settings, Prompter& user, QWidget* parent)
         showUndoState(*this, doc_.undoStack());
         updateCaption();
     };
+    view().setStepRecorder(
+        [this](std::unique_ptr<UndoCommand> step) { doc_.undoStack().push(std::move(step)); });
     bindCommands();
     showUndoState(*this, doc_.undoStack());
     bindExportCommands(*this);
