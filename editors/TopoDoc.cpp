@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "editors/TopoDocUndo.h"
+#include "gis/Crs.h"
+#include "gis/GisSource.h"
 #include "model/Ice.h"
 #include "model/Node.h"
 #include "model/Physics.h"
@@ -96,7 +98,7 @@ bool isPointExtension(const std::string& file) {
 std::string neitherMessage(const std::string& file, const PointFileLayout& layout) {
     return "Cannot read " + file +
            ": it is neither a topography file nor a point file (x y z per line, or CSV with a "
-           "header); " +
+           "header), and GDAL reads no raster or vector data from it; " +
            layout.why + ".";
 }
 
@@ -125,17 +127,26 @@ bool CTopoDoc::readPointsInto(const std::string& file, const PointColumns& colum
     return true;
 }
 
-bool CTopoDoc::readAnyInto(const std::string& file, Tin& target) {
-    if (isTopographyExtension(file)) return readInto(file, target);
+bool CTopoDoc::readAnyInto(const std::string& file, Tin& target, const GisImportOptions& options,
+                           const PointColumns* columns) {
+    if (columns != nullptr)
+        return readInSidecarCrs(file, target, options.targetCrs,
+                                [&] { return readPointsInto(file, *columns, target); });
+    if (isTopographyExtension(file))
+        return readInSidecarCrs(file, target, options.targetCrs,
+                                [&] { return readInto(file, target); });
     const PointFileLayout layout = pointFileLayoutOf(file);
     switch (layout.kind) {
         case PointFileKind::topography:
-            return readInto(file, target);
+            return readInSidecarCrs(file, target, options.targetCrs,
+                                    [&] { return readInto(file, target); });
         case PointFileKind::points:
-            return readPointsInto(file, layout.columns, target);
+            return readInSidecarCrs(file, target, options.targetCrs,
+                                    [&] { return readPointsInto(file, layout.columns, target); });
         case PointFileKind::neither:
             break;
     }
+    if (gis::gisKindOf(file) != gis::GisKind::none) return readGisInto(file, target, options);
     user_.message(neitherMessage(file, layout), Buttons::ok, MessageIcon::error);
     return false;
 }
@@ -168,6 +179,7 @@ std::optional<PointColumns> CTopoDoc::choosePointColumns(const std::string& file
 void CTopoDoc::onNewDocument() {
     title_ = "Untitled";
     path_.clear();
+    crs_.clear();
     tin_ = makeTin();
     region_.reset();
     currentNode_ = nullptr;
@@ -205,12 +217,13 @@ bool CTopoDoc::openPointFile(const std::string& file, const PointColumns& column
 
 bool CTopoDoc::openTin(std::unique_ptr<Tin> opened, const std::string& file, bool pointFile) {
     tin_ = std::move(opened);
+    crs_ = sidecarCrs(file);
     path_ = pointFile ? std::string() : file;
     title_ = std::filesystem::path(file).filename().string();
     currentNode_ = nullptr;
     hideNodeDialog();
-    worldBox_ =
-        WorldBox::scaleToFit(tin_->nodes.count(), tin_->computeBounds(0.0), WorldBox::kEditorBorder);
+    worldBox_ = WorldBox::scaleToFit(tin_->nodes.count(), tin_->computeBounds(0.0),
+                                     WorldBox::kEditorBorder);
     undo_.clear();
     changed();
     modified_ = false;
@@ -224,6 +237,10 @@ bool CTopoDoc::onSaveDocument(const std::string& file) {
     if (!error.empty()) {
         user_.message(error, Buttons::ok, MessageIcon::error);
         return false;
+    }
+    if (!crs_.empty()) {
+        const std::string prjError = gis::writePrj(gis::prjPathOf(file), crs_);
+        if (!prjError.empty()) user_.message(prjError, Buttons::ok, MessageIcon::error);
     }
     path_ = file;
     title_ = std::filesystem::path(file).filename().string();
@@ -263,26 +280,38 @@ void CTopoDoc::importTopography() {
             if (columns) importTopography(*file, *columns);
             return;
         }
+        if (layout.kind == PointFileKind::neither &&
+            gis::gisKindOf(*file) == gis::GisKind::raster) {
+            const std::optional<GisImportOptions> options = askRasterThinning(*file);
+            if (options) importTopography(*file, *options);
+            return;
+        }
     }
     importTopography(*file);
 }
 
-bool CTopoDoc::importTopography(const std::string& file) { return importInto(file, nullptr); }
-
-bool CTopoDoc::importTopography(const std::string& file, const PointColumns& columns) {
-    return importInto(file, &columns);
+bool CTopoDoc::importTopography(const std::string& file) {
+    return importInto(file, nullptr, GisImportOptions{});
 }
 
-bool CTopoDoc::importInto(const std::string& file, const PointColumns* columns) {
+bool CTopoDoc::importTopography(const std::string& file, const PointColumns& columns) {
+    return importInto(file, &columns, GisImportOptions{});
+}
+
+bool CTopoDoc::importTopography(const std::string& file, const GisImportOptions& options) {
+    return importInto(file, nullptr, options);
+}
+
+bool CTopoDoc::importInto(const std::string& file, const PointColumns* columns,
+                          const GisImportOptions& options) {
     bool imported = false;
     {
         const EditRecord record(*this, "Import");
         if (!tin_) tin_ = makeTin();
-        imported =
-            columns != nullptr ? readPointsInto(file, *columns, *tin_) : readAnyInto(file, *tin_);
+        imported = readAnyInto(file, *tin_, options, columns);
         if (imported) {
             worldBox_ = WorldBox::scaleToFit(tin_->nodes.count(), tin_->computeBounds(0.0),
-                                            WorldBox::kEditorBorder);
+                                             WorldBox::kEditorBorder);
             changed();
             modified_ = false;
         }
@@ -484,7 +513,8 @@ Tin& CTopoDoc::beginRegion() {
 
 Item* CTopoDoc::addRegionVertex(double x, double y) {
     if (!region_) return nullptr;
-    if (region_->newNodes.empty() && region_->boundarySegments.empty()) return region_->newNode(x, y);
+    if (region_->newNodes.empty() && region_->boundarySegments.empty())
+        return region_->newNode(x, y);
     return region_->addBoundaryVertex(x, y);
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editing/UndoStack.h"
+#include "editors/GisImportOptions.h"
 #include "editors/NodeFields.h"
 #include "editors/ValueDialogs.h"
 #include "model/PointReader.h"
@@ -73,9 +74,14 @@ public:
     // and give back widened to their shape.
     const WorldBox& worldBox() const { return worldBox_; }
     void setWorldBox(const WorldBox& box) { worldBox_ = box; }
+    // The coordinate system of the TIN as WKT, kept in a .prj file beside the
+    // document (read on Open, written on Save); empty when none is known.
+    const std::string& crs() const { return crs_; }
     // Called after every change that needs the views redrawn.
     std::function<void()> updateAllViews;
     ProgressCallback progress;
+    // Asked during long imports; true stops them, changing nothing.
+    std::function<bool()> cancelRequested;
 
     // --- Files ---
     void onNewDocument();
@@ -105,6 +111,14 @@ public:
     // Appends a point file's points, read from `columns`: each a node with the
     // physics' other values (see makePointNode). Skipped lines are reported.
     bool importTopography(const std::string& file, const PointColumns& columns);
+    // Appends what GDAL reads from the file: a raster's cells as points (see
+    // gis::thinGrid), lines as breaklines, polygons as boundary loops. Lines
+    // without z are draped on the triangulation. A source in another system
+    // than the document's is refused unless it is reprojected on request.
+    bool importTopography(const std::string& file, const GisImportOptions& options);
+    // How a raster is thinned, asked for in one form (a cell stride and a
+    // vertical error); nothing on Cancel.
+    std::optional<GisImportOptions> askRasterThinning(const std::string& file);
     // The columns of x, y and z, asked for in one form when the layout does
     // not name them; nothing on Cancel.
     std::optional<PointColumns> choosePointColumns(const std::string& file,
@@ -196,9 +210,26 @@ protected:
     // A point file's points appended to target's nodes, with the warning for
     // skipped lines; false, after the message, when the file cannot be read.
     bool readPointsInto(const std::string& file, const PointColumns& columns, Tin& target);
-    // A topography or point file told by its contents; false, after the message,
-    // when it is neither or cannot be read.
-    bool readAnyInto(const std::string& file, Tin& target);
+    // A topography, point or GDAL file told by its contents (a point file read
+    // from `columns` when they are given), in the document's coordinate system;
+    // false, after the message, when it is none of them or cannot be read.
+    bool readAnyInto(const std::string& file, Tin& target, const GisImportOptions& options,
+                     const PointColumns* columns = nullptr);
+    // What GDAL reads from the file, appended to target.
+    bool readGisInto(const std::string& file, Tin& target, const GisImportOptions& options);
+    // Whether data in `sourceCrs` can join the document (refused with the
+    // message when not); the document takes the system it does not have yet.
+    // `reproject` is set when the source's positions must be reprojected.
+    bool acceptCrs(const std::string& file, const std::string& sourceCrs,
+                   const std::string& targetCrs, bool& reproject);
+    // The system in the .prj beside `file`, empty when there is none; an
+    // unreadable one is reported.
+    std::string sidecarCrs(const std::string& file);
+    // Runs `read`, which appends `file` to target, when the system of the
+    // .prj beside the file can join the document's, and reprojects the nodes
+    // it appended when `targetCrs` asks for it.
+    bool readInSidecarCrs(const std::string& file, Tin& target, const std::string& targetCrs,
+                          const std::function<bool()>& read);
 
     // The TINs hold nodes of the derived document's physics: its destructor
     // lets them go (with the undo steps that keep TINs) while that lives.
@@ -220,6 +251,7 @@ private:
     std::string workingDirectory_;
     std::string path_;
     std::string title_ = "Untitled";
+    std::string crs_;
 
     class EditRecord;
     class ValuesCommand;
@@ -228,7 +260,8 @@ private:
     struct EditableState;
     void swapEditableState(EditableState& state);
     // Import as one step, taken as the clean state; `columns` null: told by the contents.
-    bool importInto(const std::string& file, const PointColumns* columns);
+    bool importInto(const std::string& file, const PointColumns* columns,
+                    const GisImportOptions& options);
     bool openTin(std::unique_ptr<Tin> opened, const std::string& file, bool pointFile);
 
     UndoStack undo_;

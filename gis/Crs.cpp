@@ -39,18 +39,20 @@ std::string crsName(const std::string& wkt) {
     std::string name = srs.GetName() != nullptr ? srs.GetName() : "unnamed";
     const char* authority = srs.GetAuthorityName(nullptr);
     const char* code = srs.GetAuthorityCode(nullptr);
-    if (authority == nullptr || code == nullptr) {
-        OGRSpatialReference identified(srs);
-        if (identified.AutoIdentifyEPSG() == OGRERR_NONE) {
-            authority = nullptr;
-            code = nullptr;
-            const char* a = identified.GetAuthorityName(nullptr);
-            const char* c = identified.GetAuthorityCode(nullptr);
-            if (a != nullptr && c != nullptr) return name + " (" + a + ":" + c + ")";
-        }
+    if (authority != nullptr && code != nullptr) return name + " (" + authority + ":" + code + ")";
+    // A .prj in the ESRI flavour carries no code: name the system it matches.
+    int count = 0;
+    int* confidence = nullptr;
+    OGRSpatialReferenceH* matches = srs.FindMatches(nullptr, &count, &confidence);
+    if (count > 0 && confidence[0] >= 70) {
+        const auto* match = OGRSpatialReference::FromHandle(matches[0]);
+        const char* a = match->GetAuthorityName(nullptr);
+        const char* c = match->GetAuthorityCode(nullptr);
+        if (match->GetName() != nullptr) name = match->GetName();
+        if (a != nullptr && c != nullptr) name += std::string(" (") + a + ":" + c + ")";
     }
-    if (authority != nullptr && code != nullptr)
-        name += std::string(" (") + authority + ":" + code + ")";
+    OSRFreeSRSArray(matches);
+    CPLFree(confidence);
     return name;
 }
 
@@ -85,6 +87,19 @@ std::string readPrj(const std::string& path, std::string& error) {
     if (!parse(text.str(), srs)) {
         error = withGdalReason(path + " holds no coordinate system that can be read");
         return {};
+    }
+    // .prj files carry no authority code: take the registered system they
+    // match exactly, so that what is written from it names its code.
+    if (srs.GetAuthorityCode(nullptr) == nullptr) {
+        int count = 0;
+        int* confidence = nullptr;
+        OGRSpatialReferenceH* matches = srs.FindMatches(nullptr, &count, &confidence);
+        std::string wkt;
+        if (count > 0 && confidence[0] >= 90)
+            wkt = exported(*OGRSpatialReference::FromHandle(matches[0]), "FORMAT=WKT2_2019");
+        OSRFreeSRSArray(matches);
+        CPLFree(confidence);
+        if (!wkt.empty()) return wkt;
     }
     return exported(srs, "FORMAT=WKT2_2019");
 }

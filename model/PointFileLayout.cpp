@@ -124,7 +124,11 @@ PointFileLayout pointFileLayout(std::string_view head) {
         if (line.empty() || line.front() == '#') continue;
         if (first) {
             first = false;
-            if (std::strchr("([{", line.front()) != nullptr || looksLikeNodeRecord(line)) {
+            // A polyline bracket stands alone or before a node record; JSON's
+            // braces open a quoted name.
+            const bool bracket = std::strchr("([{", line.front()) != nullptr &&
+                                 (line.size() == 1 || looksLikeNodeRecord(line.substr(1)));
+            if (bracket || looksLikeNodeRecord(line)) {
                 layout.kind = PointFileKind::topography;
                 return layout;
             }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TopographyInput.h"
+#include "gis/Crs.h"
 #include "meshgen/MeshFile.h"
 #include "meshgen/ModelInput.h"
 #include "meshgen/ModelInputReader.h"
@@ -146,6 +147,11 @@ int runInfo(const std::string& path) {
     describeTin(*topography->tin);
     if (kind == InputKind::ice)
         std::printf("specific gravity of ice: %.3f\n", topography->ice->specificGravity);
+    // The system kept beside the file, as the editors keep it.
+    std::string crsError;
+    const std::string crs = gis::readPrj(gis::prjPathOf(path), crsError);
+    if (!crsError.empty()) std::fprintf(stderr, "vorn: warning: %s\n", crsError.c_str());
+    std::printf("coordinate system: %s\n", gis::crsName(crs).c_str());
     printSkipped(topography->read.skipped);
     return 0;
 }

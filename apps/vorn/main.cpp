@@ -6,6 +6,7 @@
 #include "ContoursCommand.h"
 #include "CsvCommand.h"
 #include "ExportCommand.h"
+#include "ImportCommand.h"
 #include "InfoCommand.h"
 #include "MeshCommand.h"
 #include "QualityCommand.h"
@@ -185,6 +186,34 @@ int main(int argc, char** argv) {
     exp->add_option("-o,--output", exporting.output, "the .2dm file to write")->required();
     exp->add_flag("-q,--quiet", exporting.quiet, "print only errors");
 
+    vorn::cli::ImportOptions importing;
+    CLI::App* imp = app.add_subcommand(
+        "import",
+        "The editors' Import of survey sources into one topography file: DEM rasters as "
+        "points, lines as breaklines, polygons as boundary loops, point and bed files");
+    imp->add_option("sources", importing.sources,
+                    "rasters (GeoTIFF, ASCII grid, ...), vector files (shapefile, GeoPackage, "
+                    "GeoJSON, DXF), point files or topography files, imported in this order")
+        ->required();
+    imp->add_option("-o,--output", importing.output,
+                    "the .bed (or .ice) file to write, with its .prj")
+        ->required();
+    imp->add_option("--into", importing.into, "start from this topography file");
+    imp->add_option("--stride", importing.stride, "rasters: keep every N-th cell of every N-th row")
+        ->capture_default_str();
+    imp->add_option("--max-error", importing.maxError,
+                    "rasters: keep only the cells needed for the TIN to stay within this "
+                    "vertical error of every cell (0: every cell, or the stride)")
+        ->capture_default_str();
+    imp->add_option("--z-field", importing.zField, "lines and polygons: z from this attribute");
+    imp->add_flag("--drape", importing.drape,
+                  "lines: z from the triangulation of the sources before them, even where the "
+                  "geometry has z (lines without z are always draped)");
+    imp->add_option("--to", importing.to,
+                    "reproject every source into this system (EPSG:XXXX, WKT or PROJ text); "
+                    "without it sources in different systems are refused");
+    imp->add_flag("-q,--quiet", importing.quiet, "print only warnings and errors");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -203,5 +232,6 @@ int main(int argc, char** argv) {
     if (csvApp->parsed()) return vorn::cli::runCsv(csv);
     if (qual->parsed()) return vorn::cli::runQuality(quality);
     if (exp->parsed()) return vorn::cli::runExport(exporting);
+    if (imp->parsed()) return vorn::cli::runImport(importing);
     return 0;
 }

@@ -116,7 +116,8 @@ TEST_F(PointImportTest, SkippedLinesAreReportedAndOtherFilesRefused) {
     EXPECT_EQ(user.messages().back(),
               "Cannot read " + binary +
                   ": it is neither a topography file nor a point file (x y z per line, or CSV "
-                  "with a header); it holds binary data, not lines of text.");
+                  "with a header), and GDAL reads no raster or vector data from it; it holds "
+                  "binary data, not lines of text.");
     EXPECT_FALSE(bed.onOpenDocument(binary));
     EXPECT_EQ(bed.tin()->nodes.count(), 2);  // neither changed the document
 }

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Survey sources through GDAL and back, checked by GDAL's own tools: a DEM,
+# bank lines and an outline with an island imported into a bed, its contours
+# written as GeoPackage, shapefile and GeoJSON and read by ogrinfo (counts,
+# extents, system, level), the .prj sidecars read by gdalsrsinfo, a source in
+# another system refused and then reprojected, and the mesh exported as 2DM.
+#   gis_roundtrip.sh VORN
+set -euo pipefail
+vorn=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A 120 x 80 DEM of 5 m cells in ETRS89 / UTM 33N: a valley sloping east.
+awk 'BEGIN { for (r = 0; r < 80; ++r) for (c = 0; c < 120; ++c) {
+        x = 500002.5 + 5 * c; y = 5000397.5 - 5 * r; d = (y - 5000200) / 40;
+        printf "%.1f %.1f %.3f\n", x, y, 100 + 0.01 * (x - 500000) + 0.5 * d * d }
+     }' > dem.xyz
+gdal_translate -q -a_srs EPSG:25833 dem.xyz dem.tif
+cat > banks.geojson <<'JSON'
+{"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[[500050,5000180],[500300,5000185],[500550,5000180]]}},
+{"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[[500050,5000220],[500300,5000215],[500550,5000220]]}}]}
+JSON
+ogr2ogr -a_srs EPSG:25833 banks.shp banks.geojson
+cat > outline.geojson <<'JSON'
+{"type":"FeatureCollection","features":[{"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[
+[[500020,5000020],[500020,5000380],[500580,5000380],[500580,5000020],[500020,5000020]],
+[[500300,5000100],[500350,5000100],[500350,5000140],[500300,5000140],[500300,5000100]]]}}]}
+JSON
+ogr2ogr -f GPKG -a_srs EPSG:25833 outline.gpkg outline.geojson
+
+"$vorn" import dem.tif banks.shp outline.gpkg --max-error 0.05 -o reach.bed > import.txt
+grep -q "coordinate system: ETRS89 / UTM zone 33N (EPSG:25833)" import.txt || fail "import: $(cat import.txt)"
+gdalsrsinfo -o epsg reach.prj | grep -q "EPSG:25833" || fail "gdalsrsinfo does not read reach.prj"
+"$vorn" info reach.bed | grep -q "coordinate system: ETRS89 / UTM zone 33N (EPSG:25833)" \
+    || fail "vorn info does not show the system"
+"$vorn" info reach.bed | grep -q "boundary segments: 8 in 2 loop(s)" || fail "the loops"
+
+# Contours through OGR, read back by ogrinfo.
+for out in contours.gpkg contours.shp contours.geojson; do
+    pieces=$("$vorn" contours reach.bed --interval 0.5 -o "$out" | sed -n 's/^pieces: \([0-9]*\).*/\1/p')
+    [[ $pieces -gt 0 ]] || fail "no contour pieces"
+    layer=contours
+    info=$(ogrinfo -so -al "$out")
+    echo "$info" | grep -q "Feature Count: $pieces\$" || fail "$out: count is not $pieces: $info"
+    echo "$info" | grep -q 'ID\["EPSG",25833\]' || fail "$out: no EPSG:25833: $info"
+    echo "$info" | grep -q "^level: Real" || fail "$out: no level attribute: $info"
+    # Extent within the DEM's cell centres.
+    echo "$info" | sed -n 's/^Extent: (\(.*\), \(.*\)) - (\(.*\), \(.*\))$/\1 \2 \3 \4/p' | awk '
+        { if ($1 < 500002.5 || $2 < 4999997.5 || $3 > 500597.5 || $4 > 5000397.5 || $1 >= $3) exit 1 }' \
+        || fail "$out: extent outside the DEM: $info"
+done
+[[ -f contours.prj && -f contours.dbf && -f contours.shx ]] || fail "shapefile parts"
+
+# A source in another system: refused naming both, then reprojected on request.
+cat > wgs84.geojson <<'JSON'
+{"type":"FeatureCollection","features":[{"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[[15.0008,45.1104],[15.0020,45.1105]]}}]}
+JSON
+if "$vorn" import wgs84.geojson --into reach.bed -o other.bed 2> refused.txt; then
+    fail "a source in another system was taken"
+fi
+grep -q "is in WGS 84 (EPSG:4326), but the document is in ETRS89 / UTM zone 33N (EPSG:25833)" \
+    refused.txt || fail "refusal: $(cat refused.txt)"
+[[ ! -e other.bed ]] || fail "a refused import wrote its output"
+"$vorn" import wgs84.geojson --into reach.bed --to EPSG:25833 -o other.bed -q \
+    || fail "reprojection on request"
+
+# The mesh as 2DM, with the system beside it.
+"$vorn" mesh reach.bed --boundary-spacing 25 --fill 20 --inflow 500000,5000150,500040,5000250=20 \
+    --outflow 500560,5000150,500600,5000250=101 --estimate 102 --msh reach.msh -q > /dev/null
+"$vorn" export reach.msh --bed reach.bed -o mesh.2dm > export.txt
+grep -q "2 nodestrings" export.txt || fail "export: $(cat export.txt)"
+gdalsrsinfo -o epsg mesh.prj | grep -q "EPSG:25833" || fail "no .prj beside the 2DM"
+echo "gis round trip: $(grep -c '' reach.bed) bed lines, $(grep -c "^E3T" mesh.2dm) elements"
