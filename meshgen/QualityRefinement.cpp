@@ -136,6 +136,7 @@ constexpr int kCompassSteps = 4;
 // A node moves only when its ring's summed quality gains at least this much:
 // smaller gains hardly lift the mean, yet keep every pass moving every node.
 constexpr double kLeastGain = 1e-3;
+constexpr double kGoodRing = 0.9;
 
 // The best quality index any triangle with an angle `theta` can have: that of
 // the isosceles one.
@@ -323,6 +324,8 @@ bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const N
         ++count;
     }
     if (count == 0) return false;
+    // A ring of nearly equilateral triangles has little to gain.
+    if (worst >= kGoodRing) return false;
     const double x0 = n->x, y0 = n->y, floor = floorFor(worst);
     const double cx = sx / (2 * count), cy = sy / (2 * count), ex = ix / count, ey = iy / count;
     std::pair<double, double> candidates[] = {
