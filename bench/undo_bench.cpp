@@ -57,7 +57,7 @@ std::string number(double v) {
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
 void printStep(const char* name, double edit, double undo, double redo, double limit) {
-    std::printf("  %-34s edit %8.4f s  undo %8.4f s  redo %8.4f s  (target < %.3g s: %s)\n", name,
+    std::printf("  %-34s edit %9.6f s  undo %9.6f s  redo %9.6f s  (target < %.3g s: %s)\n", name,
                 edit, undo, redo, limit, verdict(undo < limit && redo < limit));
 }
 
@@ -83,7 +83,7 @@ void benchBedEditor(const std::string& bedPath) {
     const double redo = secondsOf([&] { doc.undoStack().redo(); });
     std::printf("  %-34s %8.3f s (the peer: Triangulate with no step kept %.3f s, ratio %.2f)\n",
                 "Triangulate with its step", triangulate, plain, triangulate / plain);
-    std::printf("  %-34s undo %8.4f s  redo %8.4f s  (target < %.3f s: %s)\n",
+    std::printf("  %-34s undo %9.6f s  redo %9.6f s  (target < %.3f s: %s)\n",
                 "Triangulate, taken back and again", undo, redo, plain,
                 verdict(undo < plain && redo < plain));
 
@@ -106,7 +106,7 @@ void benchBedEditor(const std::string& bedPath) {
     });
     const double everywhereUndo = secondsOf([&] { doc.undoStack().undo(); });
     const double everywhereRedo = secondsOf([&] { doc.undoStack().redo(); });
-    std::printf("  %-34s edit %8.4f s  undo %8.4f s  redo %8.4f s\n", "Set Roughness on every node",
+    std::printf("  %-34s edit %9.6f s  undo %9.6f s  redo %9.6f s\n", "Set Roughness on every node",
                 everywhere, everywhereUndo, everywhereRedo);
 
     const std::size_t stackBefore = doc.undoStack().bytes();
@@ -159,7 +159,7 @@ void benchMeshGenerator(const std::string& bedPath, std::size_t points, double w
     const double redo = secondsOf([&] { doc.undoStack().redo(); });
     std::printf("  %-34s %8.3f s (the peer: Triangulate with no step kept %.3f s, ratio %.2f)\n",
                 "Triangulate with its step", triangulate, plain, triangulate / plain);
-    std::printf("  %-34s undo %8.4f s  redo %8.4f s  (target < %.3f s: %s)\n",
+    std::printf("  %-34s undo %9.6f s  redo %9.6f s  (target < %.3f s: %s)\n",
                 "Triangulate, taken back and again", undo, redo, plain,
                 verdict(undo < plain && redo < plain));
 
