@@ -369,15 +369,8 @@ Node* CTopoDoc::pickNearestNode(double x, double y) {
 
 Node* CTopoDoc::addNodeAt(double x, double y) {
     if (!tin_) tin_ = makeTin();
-    Node* node = makeMouseNode(tin_->nextNodeNumber(), x, y);
-    tin_->nodes.append(node);
-    currentNode_ = node;
-    if (triangulated_) {
-        // Into the triangulation as it stands; the node keeps its own values.
-        if (Triangle* t = tin_->locate(node)) tin_->insertNode(node, t);
-    }
-    noteUnrecordedEdit();
-    return node;
+    return addNode(makeMouseNode(tin_->nextNodeNumber(), x, y), tin_->nodes, tin_->nodes.last(),
+                   "Add Node");
 }
 
 Node* CTopoDoc::nextNode() {
@@ -396,27 +389,7 @@ Node* CTopoDoc::newNodeBeside() {
     // The current node may be a pending one; the new node goes beside it.
     bool pending = false;
     for (const Node* n : each<Node>(tin_->newNodes)) pending = pending || n == currentNode_;
-    ItemList& list = pending ? tin_->newNodes : tin_->nodes;
-    list.setCurrent(currentNode_);
-    list.insertAfterCurrent(node);
-    currentNode_ = node;
-    noteUnrecordedEdit();
-    return node;
-}
-
-Node* CTopoDoc::deleteCurrentNode() {
-    if (!tin_) return nullptr;
-    if (currentNode_ == nullptr) {
-        currentNode_ = static_cast<Node*>(tin_->nodes.head());
-    } else {
-        Node* doomed = currentNode_;
-        Item* following = doomed->next;
-        currentNode_ = static_cast<Node*>(following != nullptr ? following : tin_->nodes.head());
-        // A fixed node refuses; the current node has moved on all the same.
-        tin_->markDeleted(doomed);
-    }
-    noteUnrecordedEdit();
-    return currentNode_;
+    return addNode(node, pending ? tin_->newNodes : tin_->nodes, currentNode_, "New Node");
 }
 
 NodeFieldValues CTopoDoc::fieldsOf(const Node& node) const {
@@ -452,47 +425,6 @@ bool CTopoDoc::applyNodeDialog() {
 void CTopoDoc::hideNodeDialog() {
     nodeDialog_.shown = false;
     nodeDialog_.node = nullptr;
-}
-
-Segment* CTopoDoc::addBreaklineSegment(Node* a, Node* b) {
-    if (!tin_) return nullptr;
-    Segment* s = tin_->addPendingBreakline(new Segment(tin_->breaklines.count() + 1, a, b));
-    noteUnrecordedEdit();
-    return s;
-}
-
-Segment* CTopoDoc::deleteNearestBreaklineSegment(double x, double y) {
-    if (!tin_) return nullptr;
-    const Node probe(0, x, y, 0.0);
-    Segment* nearest = nullptr;
-    bool pending = false;
-    double best = 0;
-    for (ItemList* list : {&tin_->breaklines, &tin_->newBreaklines}) {
-        for (Segment* s : each<Segment>(*list)) {
-            if (s->nodes[0] == nullptr || s->nodes[1] == nullptr) continue;
-            const double d = s->distanceFromMidpoint(&probe);
-            if (nearest == nullptr || d < best) {
-                nearest = s;
-                best = d;
-                pending = list == &tin_->newBreaklines;
-            }
-        }
-    }
-    if (nearest == nullptr) return nullptr;
-    if (pending)
-        tin_->removePendingBreakline(nearest);
-    else
-        tin_->removeBreakline(nearest);
-    noteUnrecordedEdit();
-    return nearest;
-}
-
-Segment* CTopoDoc::addBoundarySegment(Node* a, Node* b) {
-    if (!tin_) return nullptr;
-    Segment* s = physics().makeBoundarySegment(tin_->boundarySegments.count() + 1, a, b, nullptr);
-    tin_->boundarySegments.append(s);
-    noteUnrecordedEdit();
-    return s;
 }
 
 void CTopoDoc::clearBoundaries() {

@@ -131,14 +131,22 @@ public:
     // they replaced, the value commands keep the values they replaced, and
     // `modified` follows the stack's clean state.
     void setUndoEnabled(bool on);
+    bool undoEnabled() const { return undoEnabled_; }
     UndoStack& undoStack() { return undo_; }
     // Called after every push, undo, redo and save, once `modified` follows.
     std::function<void()> undoChanged;
 
     // --- Nodes ---
+    // Each edit below is one undo step of its own ("Add Node", "New Node",
+    // "Delete Node", "Define Breakline", "Delete Breakline Segment", "Define
+    // Boundary Loop") that keeps only what it changed.
     Node* pickNearestNode(double x, double y);
+    // A node at (x, y), put into the triangulation exactly there when the TIN
+    // is triangulated (see Tin::insertNode); where a node stands already, that
+    // node becomes the current one and nothing is added.
     Node* addNodeAt(double x, double y);
     Node* nextNode();
+    // Into the triangulation, too, when the TIN is triangulated.
     Node* newNodeBeside();
     Node* deleteCurrentNode();
     void showNodeDialog();
@@ -151,6 +159,7 @@ public:
 
     // --- Segments ---
     Segment* addBreaklineSegment(Node* a, Node* b);
+    // The segment taken out; with undo on its step keeps it, else the caller frees it.
     Segment* deleteNearestBreaklineSegment(double x, double y);
     Segment* addBoundarySegment(Node* a, Node* b);
     void clearBoundaries();
@@ -257,6 +266,18 @@ private:
     class ValuesCommand;
     class SettingCommand;
     class NodeFieldsCommand;
+    class NodeInsertCommand;
+    class NodeStatusCommand;
+    template <class T>
+    class ListItemCommand;
+    // Pushes the step of an edit just made, or notes the edit when undo is off.
+    void record(std::unique_ptr<UndoCommand> step);
+    // Puts `node` into `list` after `prev` (null: first) and, when the TIN is
+    // triangulated, into the triangulation, as one step named `text`.
+    Node* addNode(Node* node, ItemList& list, Item* prev, const std::string& text);
+    // Delete Node on a node that segments run through, which it splices out
+    // of them: a step that keeps the whole TIN.
+    void deleteSlidingNode(Node* doomed);
     struct EditableState;
     void swapEditableState(EditableState& state);
     // Import as one step, taken as the clean state; `columns` null: told by the contents.

@@ -172,9 +172,12 @@ void CTopoDoc::setEverywhereOrInRegion(const std::string& text, double value, do
     }
     if (!tin_->nodes.empty()) modified_ = true;
     changed();
+    // A value set in a region is named after it: "Set Region Roughness".
+    const std::string stepText =
+        region_ && text.rfind("Set ", 0) == 0 ? "Set Region " + text.substr(4) : text;
     if (undoEnabled_)
-        undo_.push(std::make_unique<ValuesCommand>(*this, text, std::move(before), value, current,
-                                                   currentBefore, set));
+        undo_.push(std::make_unique<ValuesCommand>(*this, stepText, std::move(before), value,
+                                                   current, currentBefore, set));
 }
 
 CTopoDoc::EditRecord::EditRecord(CTopoDoc& doc, std::string text)

@@ -3,6 +3,7 @@
 // is put back by flips, without triangulating the whole again.
 #include <array>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "model/ConstrainedFlips.h"
@@ -13,6 +14,7 @@
 #include "model/Tin.h"
 #include "model/TinWalk.h"
 #include "model/Triangle.h"
+#include "model/TriangleDelta.h"
 
 namespace vorn {
 namespace {
@@ -49,6 +51,32 @@ void keepLeftOf(const Node* a, const Node* b, Node* m) {
         if (towardY != 0) y = std::nextafter(y, towardY > 0 ? INFINITY : -INFINITY);
     }
     if (x != m->workX || y != m->workY) m->setPosition(x, y, m->z);
+}
+
+// True when m lies on the open segment a-b: on its line, strictly between its ends.
+bool onOpenSegment(const Node* a, const Node* b, const Node* m) {
+    if (orient2d(a->workX, a->workY, b->workX, b->workY, m->workX, m->workY) != 0) return false;
+    const auto between = [](double p, double q, double v) {
+        return (p < v && v < q) || (q < v && v < p);
+    };
+    return a->workX != b->workX ? between(a->workX, b->workX, m->workX)
+                                : between(a->workY, b->workY, m->workY);
+}
+
+// The triangles an insertion at m may change in place: those whose
+// circumcircle holds m (a flip from m only ever replaces such a triangle),
+// reached from the placement through one another, whatever lies between.
+std::vector<Triangle*> conflictRegion(Triangle* start, const Node* m) {
+    std::vector<Triangle*> found{start};
+    std::unordered_set<const Triangle*> seen{start};
+    for (std::size_t k = 0; k < found.size(); ++k)
+        for (Element* e : found[k]->neighbours) {
+            if (!isTriangle(e)) continue;
+            auto* u = static_cast<Triangle*>(e);
+            if (!seen.insert(u).second || u->incircle(m) < 0) continue;
+            found.push_back(u);
+        }
+    return found;
 }
 
 }  // namespace
@@ -217,6 +245,72 @@ Node* Tin::splitSegmentInPlace(Segment* segment, ItemList& list, double t, KeptS
     }
     restoreDelaunay(*this, pending, kept, scratch);
     return node;
+}
+
+Segment* Tin::segmentThrough(const Node* node, ItemList*& list) {
+    for (ItemList* candidates : {&breaklines, &newBreaklines, &boundarySegments})
+        for (Segment* s : each<Segment>(*candidates))
+            if (s->nodes[0] != nullptr && s->nodes[1] != nullptr &&
+                onOpenSegment(s->nodes[0], s->nodes[1], node)) {
+                list = candidates;
+                return s;
+            }
+    return nullptr;
+}
+
+NodeInsertion Tin::insertNode(Node* node, TriangleDelta* delta) {
+    Triangle* start = node->hintElement != nullptr ? node->hintElement
+                                                   : static_cast<Triangle*>(triangles.current());
+    if (start == nullptr) return {};
+    const Placement at = placePoint(node->workX, node->workY, start, triangles, walkLimit());
+    if (at.kind == Placement::outside) return {};
+    if (at.kind == Placement::atCorner)
+        return {NodeInsertion::atNode, at.triangle->nodes[at.index]};
+
+    NodeInsertion result;
+    result.kind = at.kind == Placement::inside ? NodeInsertion::inTriangle : NodeInsertion::onSide;
+    if (at.kind == Placement::onSide && at.triangle->neighbours[at.index] == nullptr)
+        result.kind = NodeInsertion::onHull;
+
+    // Committed breaklines are sides the flips keep; the pieces of a segment
+    // split here are kept as well, so that the flips leave them in place.
+    KeptSides kept;
+    for (Segment* s : each<Segment>(breaklines)) kept.insert(s->nodes[0], s->nodes[1]);
+    Segment* split = segmentThrough(node, result.segments);
+    const bool linked = split != nullptr && split->neighbours[0] != nullptr;
+    if (split != nullptr) {
+        kept.erase(split->nodes[0], split->nodes[1]);
+        kept.insert(split->nodes[0], node);
+        kept.insert(node, split->nodes[1]);
+    }
+
+    // A delta does not follow the links of boundary segments; editors never link them.
+    if (linked) delta = nullptr;
+    if (delta != nullptr) delta->recordBefore(*this, conflictRegion(at.triangle, node));
+    if (linked) detachFromTriangles(split);
+    const NodePlacement placed = placeNode(node, at.triangle, kept);
+    if (placed.kind != NodePlacement::placed) {
+        // Only a piece that would not turn counter-clockwise refuses, which
+        // an exact position on a side cannot give; nothing was changed.
+        if (linked) {
+            std::vector<Triangle*> scratch;
+            linkBoundarySegment(split, at.triangle, scratch);
+        }
+        if (delta != nullptr) delta->recordAfter(*this, nullptr);
+        return {};
+    }
+    if (split != nullptr) {
+        splitAtNode(split, *result.segments, node);
+        result.split = split;
+        result.rest = static_cast<Segment*>(split->next);
+        if (linked) {
+            std::vector<Triangle*> scratch;
+            linkBoundarySegment(result.split, node->hintElement, scratch);
+            linkBoundarySegment(result.rest, node->hintElement, scratch);
+        }
+    }
+    if (delta != nullptr && !delta->recordAfter(*this, node)) delta->clear();
+    return result;
 }
 
 }  // namespace vorn

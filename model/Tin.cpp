@@ -129,59 +129,6 @@ std::int32_t Tin::triangulate() {
     return triangles.count();
 }
 
-void Tin::insertNode(Node* node, Triangle* containing) {
-    std::vector<Triangle*> stack;
-    triangles.unlink(containing);
-    const std::int32_t k = triangles.count();
-    Node* p0 = containing->nodes[0];
-    Node* p1 = containing->nodes[1];
-    Node* p2 = containing->nodes[2];
-    Element* across0 = containing->neighbours[0];  // side (p1, p2)
-    Element* across1 = containing->neighbours[1];  // side (p2, p0)
-    Element* across2 = containing->neighbours[2];  // side (p0, p1)
-    auto* t1 = new Triangle(k + 2, node, p2, p0);
-    auto* t2 = new Triangle(k + 3, node, p0, p1);
-    // Inside or outside the boundary loops, the pieces stay where the whole was.
-    t1->status = t2->status = containing->status;
-    Triangle* t0 = containing;
-    t0->nodes[0] = node;
-    t0->neighbours[0] = across0;
-    t0->neighbours[1] = t1;
-    t0->neighbours[2] = t2;
-    t1->neighbours[0] = across1;
-    t1->neighbours[1] = t2;
-    t1->neighbours[2] = t0;
-    t2->neighbours[0] = across2;
-    t2->neighbours[1] = t0;
-    t2->neighbours[2] = t1;
-    replaceNeighbour(across1, t0, t1);
-    replaceNeighbour(across2, t0, t2);
-    stack.push_back(t0);
-    stack.push_back(t1);
-    stack.push_back(t2);
-    legalize(node, stack);
-}
-
-void Tin::legalize(Node* node, std::vector<Triangle*>& stack) {
-    // Every triangle on the stack has `node` as corner 0, so the side to test
-    // lies across neighbours[0].
-    while (!stack.empty()) {
-        Triangle* t = stack.back();
-        stack.pop_back();
-        Element* e = t->neighbours[0];
-        if (!isTriangle(e) || static_cast<Triangle*>(e)->incircle(node) < 0) {
-            triangles.append(t);
-            for (Node* corner : t->nodes) corner->hintElement = t;
-            continue;
-        }
-        auto* u = static_cast<Triangle*>(e);
-        triangles.unlink(u);
-        flip(t, u);
-        stack.push_back(t);
-        stack.push_back(u);
-    }
-}
-
 void Tin::flip(Triangle* t, Triangle* u) {
     const int i = t->indexOfNeighbour(u);
     const int j = u->indexOfNeighbour(t);

@@ -19,6 +19,7 @@ class SegmentIndex;
 class TextInput;
 class TextOutput;
 class Triangle;
+class TriangleDelta;
 
 // What the topography section readers skipped or refused, so that a document
 // can warn instead of losing data silently. Counts add up over every read into
@@ -55,6 +56,24 @@ struct NodePlacement {
     Kind kind = outside;
     Node* node = nullptr;
     Triangle* triangle = nullptr;  // a triangle at that place
+};
+
+// Where Tin::insertNode put a node.
+struct NodeInsertion {
+    enum Kind {
+        outside,     // beyond the triangles: the node is in no triangle
+        inTriangle,  // the triangle holding it was split in three
+        onSide,      // the two triangles beside the side it lies on were split in two each
+        onHull,      // on a side of the hull: its triangle was split in two
+        atNode,      // another node stands there (`existing`); nothing changed
+    };
+    Kind kind = outside;
+    Node* existing = nullptr;
+    // The breakline or boundary segment the node lies on, split there: it ends
+    // at the node now and `rest` follows it in `segments`. Null when none.
+    Segment* split = nullptr;
+    Segment* rest = nullptr;
+    ItemList* segments = nullptr;
 };
 
 // Reports progress of long operations: a stage name and the fraction done (0..1).
@@ -104,7 +123,18 @@ public:
     // working positions are reset to the stored ones first. Returns the
     // triangle count; 0, with no triangle, when every node lies on one line.
     std::int32_t triangulate();
-    void insertNode(Node* node, Triangle* containing);
+    // Puts `node`, in no list yet, into the made triangulation at its stored
+    // position, every decision exact: in a triangle, on a side between two
+    // triangles or on the hull, the triangles there are split, and flips
+    // restore the constrained Delaunay property with every committed breakline
+    // kept. A breakline (committed or pending) or boundary segment that the
+    // node lies on strictly between its ends is split at it, both pieces in
+    // their list, a linked boundary segment linked again; at a node nothing
+    // changes. New triangles take the status of the one they were cut from.
+    // The caller appends the node to `nodes` unless it stands at a node. With
+    // `delta`, the triangles changed are recorded for undo; a delta that could
+    // not see every change is left empty.
+    NodeInsertion insertNode(Node* node, TriangleDelta* delta = nullptr);
 
     // --- Adding to a made triangulation in place (Insertion.cpp) ---
     // Puts `node` into the triangulation at its stored position, found by an
@@ -200,9 +230,9 @@ private:
     std::shared_ptr<struct TopoNodeNumbers> topoNodeNumbers_;
 
     void destroyTriangles();
-    // Restores the Delaunay property around `node` after it was put into the
-    // triangles on `stack` (unlinked from `triangles`), which end up appended.
-    void legalize(Node* node, std::vector<Triangle*>& stack);
+    // The segment of breaklines, newBreaklines or boundarySegments on whose
+    // open interior `node` lies, with its list; null when none.
+    Segment* segmentThrough(const Node* node, ItemList*& list);
     // `segment` of `list` ends at `node`, which lay on it; a segment from
     // `node` to its old end follows it in `list`.
     void splitAtNode(Segment* segment, ItemList& list, Node* node);

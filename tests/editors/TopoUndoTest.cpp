@@ -17,6 +17,7 @@
 #include "model/Ice.h"
 #include "model/Node.h"
 #include "model/Segment.h"
+#include "model/TinValidation.h"
 #include "model/TopographyFile.h"
 #include "platform/ScriptedPrompter.h"
 
@@ -62,6 +63,10 @@ protected:
         std::vector<Node*> loop;
         for (const auto& c : corners) loop.push_back(tin.newNode(c[0], c[1]));
         tin.commitNewNodes();
+        // One breakline across the second row's first cell.
+        tin.addBreakline(new Segment(1, static_cast<Node*>(tin.nodes.at(n + 1)),
+                                     static_cast<Node*>(tin.nodes.at(n + 2))),
+                         tin.breaklines);
         for (std::size_t k = 0; k < loop.size(); ++k)
             tin.boundarySegments.append(physics.makeBoundarySegment(
                 static_cast<std::int32_t>(k + 1), loop[k], loop[(k + 1) % loop.size()], nullptr));
@@ -80,7 +85,44 @@ protected:
         std::ifstream in(path, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        return bytes.str() + (doc.triangulated() ? "\ntriangulated" : "");
+        std::string state = bytes.str();
+        // The file holds neither pending breaklines nor which nodes are deleted.
+        std::int32_t deleted = 0;
+        for (const Node* n : each<Node>(doc.tin()->nodes)) deleted += n->status == kDeleted;
+        state += "\npending breaklines " + std::to_string(doc.tin()->newBreaklines.count()) +
+                 ", deleted nodes " + std::to_string(deleted);
+        if (doc.triangulated()) {
+            state += "\ntriangulated";
+            for (const std::string& problem : validate(*doc.tin())) state += "\n" + problem;
+        }
+        return state;
+    }
+
+    // The node and segment edits of the mouse modes, each one step.
+    std::vector<Edit> modeEdits(CTopoDoc& doc) {
+        return {
+            {"Add Node", [&doc] { doc.addNodeAt(33.3, 17.7); }},
+            {"Add Node", [&doc] { doc.addNodeAt(-3, 27.5); }},  // beyond the grid
+            {"New Node",
+             [&doc] {
+                 doc.pickNearestNode(20, 20);
+                 doc.newNodeBeside();
+             }},
+            {"Delete Node",
+             [&doc] {
+                 doc.pickNearestNode(30, 20);
+                 doc.deleteCurrentNode();
+             }},
+            {"Define Breakline",
+             [&doc] {
+                 doc.addBreaklineSegment(doc.pickNearestNode(30, 20), doc.pickNearestNode(40, 20));
+             }},
+            {"Delete Breakline Segment", [&doc] { doc.deleteNearestBreaklineSegment(5, 10); }},
+            {"Define Boundary Loop",
+             [&doc] {
+                 doc.addBoundarySegment(doc.pickNearestNode(0, 40), doc.pickNearestNode(10, 40));
+             }},
+        };
     }
 
     // A region round the lower left of the grid, for the values set in a region.
@@ -116,7 +158,7 @@ protected:
                  user.answer("0.25");
                  bed.setRoughness();
              }},
-            {"Set Roughness",
+            {"Set Region Roughness",
              [this] {
                  drawRegion(bed);
                  user.answer("0.5");
@@ -141,7 +183,7 @@ protected:
                  user.answer("0.03");
                  ice.setIceRoughness();
              }},
-            {"Set Ice Thickness",
+            {"Set Region Ice Thickness",
              [this] {
                  drawRegion(ice);
                  user.answer("2.5");
@@ -226,6 +268,23 @@ TEST_F(TopoUndoTest, BedEditsUndoAndRedoToTheSameBytes) {
     EXPECT_EQ(user.unanswered(), 0);
 }
 
+// The mouse modes' edits, before and after a triangulation: nodes added into
+// the triangles come out again exactly, and the triangulation stays valid.
+TEST_F(TopoUndoTest, NodeAndSegmentEditsUndoAndRedoToTheSameBytes) {
+    for (CTopoDoc* doc : {static_cast<CTopoDoc*>(&bed), static_cast<CTopoDoc*>(&ice)}) {
+        const char* extension = doc == &bed ? ".bed" : ".ice";
+        ASSERT_TRUE(doc->onOpenDocument(
+            writeGrid(std::string("grid") + extension,
+                      doc == &bed ? static_cast<const Physics&>(bed.shallowPhysics)
+                                  : static_cast<const Physics&>(ice.icePhysics),
+                      0, 0, 6)));
+        expectEachEditRestores(*doc, extension, modeEdits(*doc));
+        ASSERT_TRUE(doc->triangulate());
+        expectEachEditRestores(*doc, extension, modeEdits(*doc));
+        expectRandomRunRevisitsStates(*doc, extension, modeEdits(*doc));
+    }
+}
+
 TEST_F(TopoUndoTest, IceEditsUndoAndRedoToTheSameBytes) {
     ASSERT_TRUE(ice.onOpenDocument(writeGrid("grid.ice", ice.icePhysics, 0, 0, 6)));
     expectEachEditRestores(ice, ".ice", iceEdits());
@@ -251,11 +310,11 @@ TEST_F(TopoUndoTest, ModifiedFollowsTheSavedStateAndEditsWithoutSteps) {
     bed.undoStack().redo();
     EXPECT_FALSE(bed.modified());
 
-    // An edit that keeps no step yet leaves the saved state out of reach.
+    // A node added and taken back: the saved state again.
     bed.addNodeAt(3, 3);
     EXPECT_TRUE(bed.modified());
     bed.undoStack().undo();
-    EXPECT_TRUE(bed.modified());
+    EXPECT_FALSE(bed.modified());
 
     // Import leaves the document unmodified, as it always has.
     user.answer(writeGrid("more.bed", bed.shallowPhysics, 100, 0, 3));

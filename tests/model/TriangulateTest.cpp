@@ -197,7 +197,7 @@ TEST_F(TriangulateTest, InsertNodeKeepsTheTriangulationDelaunay) {
         tin.newNodes.unlink(n);
         tin.nodes.append(n);
         const int before = tin.triangles.count();
-        tin.insertNode(n, container);
+        EXPECT_EQ(tin.insertNode(n).kind, NodeInsertion::inTriangle);
         EXPECT_EQ(tin.triangles.count(), before + 2);
         expectValid();
     }
