@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <charconv>
 
@@ -37,6 +39,23 @@ double leadingNumber(const QString& text) {
     const auto [stop, error] = std::from_chars(begin, s.data() + s.size(), value);
     static_cast<void>(stop);
     return error == std::errc() ? value : 0;
+}
+
+// A number box wide enough for the longest number shown: a sign, "0.", four
+// zeros and 15 significant digits, or the same in exponent form. A narrower box
+// would scroll and could hide the sign of a world file's y pixel size.
+QLineEdit* numberBox(const char* name, QWidget* parent) {
+    QLineEdit* edit = editBox(QString(), name, parent);
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int text = metrics.horizontalAdvance(QStringLiteral("-0.000123456789012345"));
+    // The style adds the frame; the box keeps 2 pixels free on each side inside it.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QSize needed = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                         QSize(text + 4, metrics.height()), edit);
+    edit->setMinimumWidth(needed.width());
+    return edit;
 }
 
 QPushButton* button(const char* text, const char* name, QWidget* parent) {
@@ -70,7 +89,7 @@ PhotoOrganizerDialog::PhotoOrganizerDialog(const std::string& location, Prompter
     geoTiffStatus_->setObjectName("geoTiffStatus");
     geoGrid->addWidget(geoTiffStatus_, 0, 0, 1, 2);
     for (std::size_t i = 0; i < geoTiff_.size(); ++i) {
-        geoTiff_[i] = editBox(QString(), kGeoTiffNames[i], geoBox);
+        geoTiff_[i] = numberBox(kGeoTiffNames[i], geoBox);
         geoTiff_[i]->setReadOnly(true);
         auto* label = new QLabel(QString::fromLatin1(kGeoTiffLabels[i]), geoBox);
         label->setBuddy(geoTiff_[i]);
@@ -88,7 +107,7 @@ PhotoOrganizerDialog::PhotoOrganizerDialog(const std::string& location, Prompter
     worldFileStatus_->setObjectName("worldFileStatus");
     worldGrid->addWidget(worldFileStatus_, 0, 0, 1, 2);
     for (std::size_t i = 0; i < world_.size(); ++i) {
-        world_[i] = editBox(QString(), kWorldNames[i], worldBox);
+        world_[i] = numberBox(kWorldNames[i], worldBox);
         auto* label = new QLabel(QString::fromLatin1(kWorldLabels[i]), worldBox);
         label->setBuddy(world_[i]);
         worldGrid->addWidget(label, static_cast<int>(i) + 1, 0);
@@ -125,8 +144,13 @@ void PhotoOrganizerDialog::showFields() {
     worldFileStatus_->setText(QString::fromLatin1(f.worldFileStatus.c_str()));
     const std::array<double, 6> geo{f.pixelScaleX, f.pixelScaleY, f.tiePixelX,
                                     f.tiePixelY,   f.tieWorldX,   f.tieWorldY};
-    for (std::size_t i = 0; i < geo.size(); ++i) geoTiff_[i]->setText(number(geo[i]));
-    for (std::size_t i = 0; i < world_.size(); ++i) world_[i]->setText(number(f.world[i]));
+    // Each number shown from its first character, sign included.
+    auto show = [](QLineEdit* box, double value) {
+        box->setText(number(value));
+        box->setCursorPosition(0);
+    };
+    for (std::size_t i = 0; i < geo.size(); ++i) show(geoTiff_[i], geo[i]);
+    for (std::size_t i = 0; i < world_.size(); ++i) show(world_[i], f.world[i]);
     useGeoTiff_->setChecked(f.useGeoTiff);
     useWorldFile_->setChecked(f.useWorldFile);
 }

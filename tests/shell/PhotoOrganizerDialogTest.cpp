@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
@@ -180,6 +181,27 @@ TEST_F(PhotoOrganizerDialogTest, AJpegWithAWorldFileIsPlacedWhereGdalPlacesIt) {
     // The world file gives the centre of the upper-left pixel; the corner is half a pixel out.
     EXPECT_EQ(dialog.placement()->geo.originX, 500000.0);
     EXPECT_EQ(dialog.placement()->geo.originY, 5000600.0);
+}
+
+// Every number of 15 significant digits shows whole in its box: a box that
+// scrolled would hide the sign of the y pixel size or the leading digits.
+TEST_F(PhotoOrganizerDialogTest, LongNumbersShowWholeWithTheirSigns) {
+    const std::string jpg = make("long.jpg", "-of JPEG");
+    std::ofstream(path("long.jgw")) << "0.999999999999999\n-1.23456789012345e-05\n"
+                                       "-0.000123456789012345\n-0.999999999999999\n"
+                                       "499850.123456789\n5000679.98765432\n";
+    ScriptedPrompter user;
+    PhotoOrganizerDialog dialog(jpg, user, std::nullopt);
+    dialog.show();
+    for (const char* name : {"xVectorX", "xVectorY", "yVectorX", "yVectorY", "refPointX",
+                             "refPointY", "pixelScaleX", "tieWorldY"}) {
+        QLineEdit* shown = box(dialog, name);
+        const int frame = shown->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const int room = shown->width() - 2 * frame - 4;
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), room)
+            << name << " " << shown->text().toStdString();
+    }
+    EXPECT_EQ(text(dialog, "yVectorY"), "-0.999999999999999");
 }
 
 TEST_F(PhotoOrganizerDialogTest, BothSourcesLeaveTheChoiceToTheUser) {
