@@ -2,16 +2,20 @@
 // opening it and its first draw, then redraws of the whole photograph and of
 // 10 % and 1 % of its width, as the background layer draws them (halved
 // copies when zoomed out, only the pieces shown when zoomed in). The photo is
-// written in strips (as most writers leave a TIFF) and in 256-pixel tiles.
-// The peer decodes the whole image with libtiff's RGBA reader and draws it
+// written as a TIFF in strips (as most writers leave a TIFF) and in 256-pixel
+// tiles, and as a JPEG, a PNG and a BMP. The peer decodes the whole image
+// (libtiff's RGBA reader, the toolkit's readers for the others) and draws it
 // scaled with QPainter, as a program that holds the full picture would.
 // Prints times (median of 5 redraws), memory held and the peak resident size.
 //
 //   photo_bench [--size N] [--folder DIR]
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
@@ -25,6 +29,7 @@
 #include "apps/export/SceneExport.h"
 #include "platform/geo/TiffPhoto.h"
 #include "platform/geo/TiffReader.h"
+#include "platform/qt/ImagePhoto.h"
 #include "platform/qt/ImageSurface.h"
 #include "render/BackgroundImage.h"
 #include "render/DrawContext.h"
@@ -51,6 +56,12 @@ double peakMegabytes() {
 }
 
 // A smooth colour field with some detail, so that no codec or cache has it easy.
+void pixel(int x, int y, std::uint8_t* to) {
+    to[0] = static_cast<std::uint8_t>(x / 40 + (y & 7));
+    to[1] = static_cast<std::uint8_t>(y / 40 + (x & 7));
+    to[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
+}
+
 void writePhoto(const std::string& path, int size, bool tiled) {
     TIFF* tiff = TIFFOpen(path.c_str(), "w8");
     if (tiff == nullptr) {
@@ -65,11 +76,6 @@ void writePhoto(const std::string& path, int size, bool tiled) {
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    auto pixel = [](int x, int y, std::uint8_t* to) {
-        to[0] = static_cast<std::uint8_t>(x / 40 + (y & 7));
-        to[1] = static_cast<std::uint8_t>(y / 40 + (x & 7));
-        to[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-    };
     if (tiled) {
         constexpr int kTile = 256;
         TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTile);
@@ -92,6 +98,19 @@ void writePhoto(const std::string& path, int size, bool tiled) {
         }
     }
     TIFFClose(tiff);
+}
+
+// The same field through the toolkit's writer ("JPG", "PNG", "BMP").
+void writeImage(const std::string& path, int size, const char* format) {
+    QImage image(size, size, QImage::Format_RGB888);
+    for (int y = 0; y < size; ++y) {
+        std::uint8_t* row = image.scanLine(y);
+        for (int x = 0; x < size; ++x) pixel(x, y, row + static_cast<std::ptrdiff_t>(x) * 3);
+    }
+    if (!image.save(QString::fromStdString(path), format, 90)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
 }
 
 // A view whose width shows `fraction` of the photograph, centred on it.
@@ -118,7 +137,23 @@ double timeDraw(const std::function<void()>& draw) {
     return medianOf(times);
 }
 
-void ours(const std::string& path, int size, const char* layout) {
+struct Opened {
+    std::shared_ptr<const vorn::Photo> photo;
+    std::string error;
+};
+using Opener = std::function<Opened(const std::string&)>;
+
+Opened openTiff(const std::string& path) {
+    vorn::TiffPhotoOpening opened = vorn::openTiffPhoto(path);
+    return {std::move(opened.photo), opened.error};
+}
+
+Opened openImage(const std::string& path) {
+    vorn::ImagePhotoOpening opened = vorn::openImagePhoto(path);
+    return {std::move(opened.photo), opened.error};
+}
+
+void ours(const std::string& path, int size, const char* layout, const Opener& open) {
     vorn::ImageSurface surface(kWindowWidth, kWindowHeight);
     const vorn::WorldBox box{};
     auto draw = [&](const vorn::BackgroundImage& background, double fraction) {
@@ -127,12 +162,12 @@ void ours(const std::string& path, int size, const char* layout) {
         vorn::drawBackgroundImage(context, background);
     };
     const Clock::time_point start = Clock::now();
-    vorn::TiffPhotoOpening opened = vorn::openTiffPhoto(path);
+    const Opened opened = open(path);
     if (!opened.photo) {
         std::fprintf(stderr, "%s\n", opened.error.c_str());
         std::exit(1);
     }
-    const double open = seconds(start);
+    const double opening = seconds(start);
     vorn::BackgroundImage background;
     background.place(opened.photo, kPixelSize, kPixelSize, kLeft, kTop);
     draw(background, 1.0);
@@ -143,21 +178,32 @@ void ours(const std::string& path, int size, const char* layout) {
     std::printf(
         "%-8s ours  open %6.3f s, open+first draw %6.3f s | redraw whole %7.4f s, "
         "10 %% %7.4f s, 1 %% %7.4f s | held %6.1f MB, peak resident %6.1f MB\n",
-        layout, open, first, whole, tenth, hundredth,
+        layout, opening, first, whole, tenth, hundredth,
         static_cast<double>(opened.photo->bytesHeld()) / (1 << 20), peakMegabytes());
+}
+
+// The whole picture decoded: libtiff's RGBA reader for a TIFF, the toolkit's
+// reader for the others.
+QImage decodeWhole(const std::string& path, std::optional<vorn::RasterImage>& keep) {
+    if (vorn::looksLikeTiff(path)) {
+        keep = vorn::readTiffImage(path);
+        if (!keep) return {};
+        return QImage(reinterpret_cast<const uchar*>(keep->pixels.data()), keep->width,
+                      keep->height, static_cast<qsizetype>(keep->width) * 4, QImage::Format_ARGB32);
+    }
+    QImageReader::setAllocationLimit(0);
+    return QImageReader(QString::fromStdString(path)).read();
 }
 
 void peer(const std::string& path, int size, const char* layout) {
     QImage window(kWindowWidth, kWindowHeight, QImage::Format_RGB32);
     const Clock::time_point start = Clock::now();
-    std::optional<vorn::RasterImage> decoded = vorn::readTiffImage(path);
-    if (!decoded) {
+    std::optional<vorn::RasterImage> decoded;
+    const QImage full = decodeWhole(path, decoded);
+    if (full.isNull()) {
         std::fprintf(stderr, "peer cannot read %s\n", path.c_str());
         std::exit(1);
     }
-    const QImage full(reinterpret_cast<const uchar*>(decoded->pixels.data()), decoded->width,
-                      decoded->height, static_cast<qsizetype>(decoded->width) * 4,
-                      QImage::Format_ARGB32);
     const double open = seconds(start);
     auto draw = [&](double fraction) {
         QPainter painter(&window);
@@ -176,7 +222,22 @@ void peer(const std::string& path, int size, const char* layout) {
         "%-8s peer  open %6.3f s, open+first draw %6.3f s | redraw whole %7.4f s, "
         "10 %% %7.4f s, 1 %% %7.4f s | held %6.1f MB, peak resident %6.1f MB\n",
         layout, open, first, whole, tenth, hundredth,
-        static_cast<double>(decoded->pixels.size() * 4) / (1 << 20), peakMegabytes());
+        static_cast<double>(full.sizeInBytes()) / (1 << 20), peakMegabytes());
+}
+
+// Runs one case in a child process, so that the peak resident size it prints is its own.
+void inChild(const std::function<void()>& run) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        run();
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        std::exit(1);
 }
 
 }  // namespace
@@ -192,20 +253,40 @@ int main(int argc, char** argv) {
             folder = argv[i + 1];
     }
     const vorn::GuiApplicationScope gui;
-    const std::string strips = (folder / "vorn_photo_bench_strips.tif").string();
-    const std::string tiles = (folder / "vorn_photo_bench_tiles.tif").string();
+    auto file = [&folder](const char* name) { return (folder / name).string(); };
+    const std::string strips = file("vorn_photo_bench_strips.tif");
+    const std::string tiles = file("vorn_photo_bench_tiles.tif");
+    const std::string jpeg = file("vorn_photo_bench.jpg");
+    const std::string png = file("vorn_photo_bench.png");
+    const std::string bmp = file("vorn_photo_bench.bmp");
     writePhoto(strips, size, false);
     writePhoto(tiles, size, true);
+    // In a child, so that the toolkit's whole copy leaves no resident pages behind.
+    inChild([&] {
+        writeImage(jpeg, size, "JPG");
+        writeImage(png, size, "PNG");
+        writeImage(bmp, size, "BMP");
+    });
+    auto megabytes = [](const std::string& path) {
+        return static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    };
     std::printf(
-        "photo %d x %d RGB, %.0f MB a file, window %d x %d; goals: open+first draw < 2 s, "
-        "whole < 0.2 s, 1 %% < 0.1 s\n",
-        size, size, static_cast<double>(std::filesystem::file_size(strips)) / (1 << 20),
+        "photo %d x %d RGB (files: TIFF %.0f MB, JPEG %.0f MB, PNG %.0f MB, BMP %.0f MB), "
+        "window %d x %d; goals: open+first draw < 2 s, whole < 0.2 s, 1 %% < 0.1 s\n",
+        size, size, megabytes(strips), megabytes(jpeg), megabytes(png), megabytes(bmp),
         kWindowWidth, kWindowHeight);
-    // Ours first: the peak resident size only grows, and the peer's full copy would hide ours.
-    ours(strips, size, "strips");
-    ours(tiles, size, "tiles");
-    peer(strips, size, "strips");
-    std::filesystem::remove(strips);
-    std::filesystem::remove(tiles);
+    const struct {
+        const std::string& path;
+        const char* layout;
+        Opener open;
+    } cases[] = {{strips, "strips", openTiff},
+                 {tiles, "tiles", openTiff},
+                 {jpeg, "jpeg", openImage},
+                 {png, "png", openImage},
+                 {bmp, "bmp", openImage}};
+    for (const auto& c : cases) inChild([&] { ours(c.path, size, c.layout, c.open); });
+    for (const auto& c : cases)
+        if (c.path != tiles) inChild([&] { peer(c.path, size, c.layout); });
+    for (const std::string& path : {strips, tiles, jpeg, png, bmp}) std::filesystem::remove(path);
     return 0;
 }
