@@ -180,7 +180,9 @@ public:
     bool fillAllowed();
     void areaFill(double x1, double y1, double x2, double y2);
     bool areaFill(double x1, double y1, double x2, double y2, double spacing);
-    void bisectAt(double x, double y);
+    // Bisect Boundary Segment at the segment whose midpoint is nearest the
+    // click (a click edit); false, after the message, when none is near.
+    bool bisectAt(double x, double y);
     void radialFill();
     bool radialFill(const RadialFillValues& values);
     // Region commands: checks before the user draws the region polygon.
@@ -195,6 +197,33 @@ public:
     // A breakline click: a fixed node, joined to `previous` when given; the
     // new node, or null when it falls outside the boundary or the bed.
     Node* addBreaklineNode(double x, double y, Node* previous);
+
+    // --- Click edits ---
+    // Each is one undo step that keeps only what the click changed, so that a
+    // click costs the same on a mesh of any size. Refusals are told with the
+    // program's messages; clicks outside the boundary or the bed are ignored.
+    // Add Floating Node and Add Fixed Node: the node made (null outside),
+    // which becomes the current node.
+    Node* addNodeAt(double x, double y, bool fixed);
+    // A click while breaklines are drawn: the position snaps to the nearest end
+    // of a bed breakline closer than 6 (with snapToBedBreaklineNode), and a
+    // fixed or sliding mesh node closer than that is reused and made fixed
+    // (with snapToMeshBreaklineNode); otherwise a fixed node is made. A node
+    // reached is joined to `previous` (when given) by a pending breakline and
+    // becomes current. Null when the click is refused.
+    Node* addBreaklineNodeAt(double x, double y, Node* previous);
+    // The node nearest (x, y) of any status; null without one. It becomes current.
+    Node* pickNode(double x, double y) { return nearestNode(x, y, false); }
+    // Delete Floating Node and Delete Fixed Node on the node nearest the click;
+    // false when nothing was deleted.
+    bool deleteFloatingNodeAt(double x, double y);
+    bool deleteFixedNodeAt(double x, double y);
+    // Move Node: `node` (a node of the mesh) to (x, y), taking the bed's
+    // elevation there; false, with the message when it is refused, when it stays.
+    bool moveNode(Node* node, double x, double y);
+    // Delete Breakline Segment: the breakline or pending breakline whose
+    // midpoint is nearest; its ends become fixed.
+    bool deleteBreaklineSegmentAt(double x, double y);
 
     // --- Triangulation, smoothing and quality ---
     // Triangulate: false, after the message, when it could not run.
@@ -283,6 +312,8 @@ private:
     class EditRecord;
     class EditCommand;
     class ConditionsCommand;
+    class ClickCommand;
+    class ClickRecord;
     struct EditableState;
     // One segment's condition code and value, before [0] and after [1] a step.
     struct ConditionChange {
@@ -308,6 +339,10 @@ private:
     // codes and values it replaced.
     void setConditions(const std::vector<std::pair<Segment*, double>>& values, std::int32_t code);
     void keepConditionStep(std::vector<ConditionChange> changes);
+    // The boundary segments of the mesh that end at `node`, either way round.
+    bool nextToSlidingNode(Node* node, ItemList& segments) const;
+    // The model input file just written lacks an inflow or an outflow: say which.
+    void warnOfMissingConditions();
 
     Prompter& user_;
     UndoStack undo_;

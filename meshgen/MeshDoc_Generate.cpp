@@ -125,17 +125,6 @@ bool CVornMeshDoc::areaFill(double x1, double y1, double x2, double y2, double s
     return true;
 }
 
-void CVornMeshDoc::bisectAt(double x, double y) {
-    const EditRecord record(*this, "Bisect Boundary Segment");
-    Segment* segment = mesh_ ? boundarySegmentNear(*mesh_, x, y) : nullptr;
-    if (segment == nullptr) {
-        user_.tell("No boundary segment found!\nIs your mesh triangulated?");
-        return;
-    }
-    bisectBoundarySegment(*mesh_, segment, 0.5);
-    changed();
-}
-
 void CVornMeshDoc::radialFill() {
     if (!fillAllowed()) return;
     const char* title = "Generate Radially Distributed Nodes";

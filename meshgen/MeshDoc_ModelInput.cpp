@@ -7,6 +7,8 @@
 #include "meshgen/ModelInput.h"
 #include "meshgen/ModelInputReader.h"
 #include "meshgen/ModelInputWriter.h"
+#include "model/BoundaryCondition.h"
+#include "model/Segment.h"
 #include "platform/Prompter.h"
 
 namespace vorn {
@@ -96,8 +98,23 @@ std::int32_t CVornMeshDoc::saveModelInput(const std::string& path, double estima
                       Buttons::ok, MessageIcon::error);
         return -1;
     }
+    warnOfMissingConditions();
     changed();
     return written.records;
+}
+
+void CVornMeshDoc::warnOfMissingConditions() {
+    bool inflow = false;
+    bool outflow = false;
+    for (const Segment* s : each<Segment>(mesh_->boundarySegments)) {
+        inflow = inflow || isInflow(s->boundaryCode());
+        outflow = outflow || isOutflow(s->boundaryCode());
+    }
+    if (inflow && outflow) return;
+    const char* missing = inflow ? "an outflow" : outflow ? "an inflow" : "an inflow or an outflow";
+    user_.message(std::string("The file was written, but no boundary segment has ") + missing +
+                      " condition.\nVornflow needs both an inflow and an outflow to run.",
+                  Buttons::ok, MessageIcon::warning);
 }
 
 }  // namespace vorn

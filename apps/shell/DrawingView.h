@@ -62,6 +62,9 @@ public:
     // The program's own mode (an editing mode; null for idle), which replaces
     // the active one and anything it interrupted.
     void setMouseMode(std::unique_ptr<EditMode> mode);
+    // A mode that comes before the active one, which comes back when its
+    // gesture ends (a rectangle drawn in the middle of an edit).
+    void interruptMouseMode(std::unique_ptr<EditMode> mode) { interrupt(std::move(mode)); }
 
     // A position in this widget's pixels as logical units (twips, y up) and
     // as a world position through the mapping of the last draw.

@@ -13,40 +13,30 @@
 #include "apps/shell/QualityReportDialog.h"
 #include "apps/shell/UndoMenu.h"
 #include "meshgen/QualityReport.h"
+#include "meshgen/modes/MeshModes.h"
+#include "model/BoundaryCondition.h"
 #include "platform/Prompter.h"
 
 namespace vorn::shell {
 
 namespace {
 
-// Entries whose mouse modes (editing/MeshModes.h) are not written yet: present
-// in the menus and on the toolbar, but disabled so that they promise nothing.
-constexpr MeshCommand kNotYetWired[] = {
-    // boundary drawing
-    MeshCommand::DefineExternalBoundary,
-    MeshCommand::DefineInternalBoundary,
-    // boundary conditions
-    MeshCommand::SetInflow,
-    MeshCommand::SetOutflow,
-    MeshCommand::SetNoflow,
-    MeshCommand::SetInflowByArea,
-    MeshCommand::SetOutflowByArea,
-    MeshCommand::SetNoflowByArea,
-    // generation modes
-    MeshCommand::BisectBoundarySegment,
-    MeshCommand::AddFloatingNode,
-    MeshCommand::AddFixedNode,
-    MeshCommand::MoveNode,
-    MeshCommand::AreaFill,
-    MeshCommand::RegionFill,
-    MeshCommand::AddBreakline,
-    MeshCommand::RegionRefine,
-    MeshCommand::RegionRefineYellowTriangles,
-    // deleting modes
-    MeshCommand::DeleteFloatingNode,
-    MeshCommand::DeleteFixedNode,
-    MeshCommand::DeleteBreaklineSegment,
-    MeshCommand::DeleteFloatingNodesInRegion,
+constexpr const char* kNoBoundary = "Boundary must be defined first.";
+
+// The menu entries of the click modes, checked while their mode is on.
+struct CheckedMode {
+    MeshCommand command;
+    ModeId mode;
+};
+constexpr CheckedMode kCheckedModes[] = {
+    {MeshCommand::AddFloatingNode, ModeId::AddFloatingNode},
+    {MeshCommand::AddFixedNode, ModeId::AddFixedNode},
+    {MeshCommand::AddBreakline, ModeId::AddBreakline},
+    {MeshCommand::DeleteFloatingNode, ModeId::DeleteFloatingNode},
+    {MeshCommand::DeleteFixedNode, ModeId::DeleteFixedNode},
+    {MeshCommand::MoveNode, ModeId::MoveNode},
+    {MeshCommand::DeleteBreaklineSegment, ModeId::DeleteBreaklineSegment},
+    {MeshCommand::BisectBoundarySegment, ModeId::BisectBoundarySegment},
 };
 
 }  // namespace
@@ -92,7 +82,6 @@ MeshWindow::MeshWindow(AppSettings& settings, Prompter& user, QWidget* parent)
     bindCommands();
     showUndoState(*this, doc_.undoStack());
     bindExportCommands(*this);
-    for (const MeshCommand command : kNotYetWired) requireAction(command).setEnabled(false);
     documentChanged();
 }
 
@@ -138,13 +127,18 @@ void MeshWindow::bindCommands() {
     bindDocumentCommand(MeshCommand::SaveModelInput, [this] { doc_.saveModelInput(); });
 
     bindDocumentCommand(MeshCommand::ClearBoundary, [this] { doc_.clearBoundary(); });
-    bindDocumentCommand(MeshCommand::BoundaryNodes,
-                        [this] { doc_.generateBoundaryNodesCommand(); });
+    bindDocumentCommand(MeshCommand::BoundaryNodes, [this] {
+        endBreaklineDrawing();
+        doc_.generateBoundaryNodesCommand();
+    });
     bindDocumentCommand(MeshCommand::UniformFill, [this] {
         endMouseMode();
         doc_.uniformFill();
     });
-    bindDocumentCommand(MeshCommand::RadialFill, [this] { doc_.radialFill(); });
+    bindDocumentCommand(MeshCommand::RadialFill, [this] {
+        endBreaklineDrawing();
+        doc_.radialFill();
+    });
     bindDocumentCommand(MeshCommand::Triangulate, [this] { triangulate(); });
     bindDocumentCommand(MeshCommand::Smooth, [this] { smooth(); });
     bindDocumentCommand(MeshCommand::RefineToQuality, [this] {
@@ -186,6 +180,8 @@ void MeshWindow::bindCommands() {
     connect(&view(), &DrawingView::editingReleased, this, [this](QPoint, Qt::MouseButton button) {
         if (button == Qt::RightButton) showDisplayOptions();
     });
+
+    bindModeCommands();
 
     bind(MeshCommand::Redraw, [this] { view().redraw(); });
     bind(MeshCommand::ScaleToFit, [this] { view().scaleToFit(); });
@@ -254,6 +250,7 @@ void MeshWindow::updateMenuState() {
     const ModeId mode = view().mouseMode().id();
     check(MeshCommand::ZoomOnRectangle, mode == ModeId::ZoomOnRectangle);
     check(MeshCommand::ZoomOnPoint, mode == ModeId::ZoomOnPoint);
+    for (const CheckedMode& entry : kCheckedModes) check(entry.command, mode == entry.mode);
     requireAction(MeshCommand::Triangulate).setEnabled(!doc_.triangulationCurrent());
     requireAction(MeshCommand::Smooth).setEnabled(doc_.triangulationCurrent());
     requireAction(MeshCommand::MeshQuality)
@@ -326,5 +323,125 @@ void MeshWindow::smooth() {
 }
 
 void MeshWindow::endMouseMode() { view().setMouseMode(nullptr); }
+
+void MeshWindow::endBreaklineDrawing() {
+    if (view().mouseMode().id() == ModeId::AddBreakline) endMouseMode();
+}
+
+void MeshWindow::toggleMode(ModeId id, const std::function<std::unique_ptr<EditMode>()>& make) {
+    view().setMouseMode(view().mouseMode().id() == id ? nullptr : make());
+}
+
+bool MeshWindow::boundaryDefined() {
+    if (doc_.boundary() != nullptr) return true;
+    user().tell(kNoBoundary);
+    return false;
+}
+
+void MeshWindow::bindModeCommands() {
+    // Adding nodes waits while an external boundary is being drawn.
+    const auto addNodes = [this](ModeId id, bool fixed) {
+        if (!boundaryDefined() || view().mouseMode().id() == ModeId::ExternalBoundary) return;
+        toggleMode(id, [this, fixed]() -> std::unique_ptr<EditMode> {
+            if (fixed) return std::make_unique<AddFixedNodeMode>(doc_);
+            return std::make_unique<AddFloatingNodeMode>(doc_);
+        });
+    };
+    bind(MeshCommand::AddFloatingNode, [=] { addNodes(ModeId::AddFloatingNode, false); });
+    bind(MeshCommand::AddFixedNode, [=] { addNodes(ModeId::AddFixedNode, true); });
+    bind(MeshCommand::AddBreakline, [this] {
+        // Right after a fixed node was added, the breakline starts from it.
+        const Node* from =
+            view().mouseMode().id() == ModeId::AddFixedNode ? doc_.currentNode() : nullptr;
+        toggleMode(ModeId::AddBreakline,
+                   [this, from] { return std::make_unique<AddBreaklineMode>(doc_, from); });
+        view().redraw();
+    });
+    bind(MeshCommand::MoveNode, [this] {
+        toggleMode(ModeId::MoveNode, [this] { return std::make_unique<MoveNodeMode>(doc_); });
+    });
+    bind(MeshCommand::DeleteFloatingNode, [this] {
+        toggleMode(ModeId::DeleteFloatingNode,
+                   [this] { return std::make_unique<DeleteFloatingNodeMode>(doc_); });
+    });
+    bind(MeshCommand::DeleteFixedNode, [this] {
+        toggleMode(ModeId::DeleteFixedNode,
+                   [this] { return std::make_unique<DeleteFixedNodeMode>(doc_); });
+    });
+    bind(MeshCommand::DeleteBreaklineSegment, [this] {
+        toggleMode(ModeId::DeleteBreaklineSegment,
+                   [this] { return std::make_unique<DeleteBreaklineSegmentMode>(doc_); });
+    });
+    bind(MeshCommand::BisectBoundarySegment, [this] {
+        if (!boundaryDefined()) return;
+        if (!doc_.boundaryNodesGenerated()) {
+            user().tell(
+                "Boundary nodes must be defined first and\nmesh triangulated at least once.");
+            return;
+        }
+        toggleMode(ModeId::BisectBoundarySegment,
+                   [this] { return std::make_unique<BisectBoundarySegmentMode>(doc_); });
+    });
+
+    bind(MeshCommand::DefineExternalBoundary, [this] {
+        if (doc_.boundary() != nullptr) {
+            user().tell("A boundary already exists!  You must clear the existing boundary first.");
+            return;
+        }
+        view().setMouseMode(std::make_unique<ExternalBoundaryMode>(doc_));
+    });
+    bind(MeshCommand::DefineInternalBoundary, [this] {
+        if (doc_.boundary() == nullptr) {
+            user().tell("External boundary must be defined first.");
+            return;
+        }
+        view().setMouseMode(std::make_unique<InternalBoundaryMode>(doc_));
+    });
+
+    const auto bySegment = [this](std::int32_t code) {
+        if (boundaryDefined())
+            view().setMouseMode(std::make_unique<ConditionBySegmentMode>(doc_, code));
+    };
+    const auto byArea = [this](std::int32_t code) {
+        if (boundaryDefined())
+            view().interruptMouseMode(std::make_unique<ConditionByAreaMode>(doc_, code));
+    };
+    const std::int32_t inflow = toCode(BoundaryCondition::Inflow);
+    const std::int32_t outflow = toCode(BoundaryCondition::Outflow);
+    const std::int32_t noFlow = toCode(BoundaryCondition::NoFlow);
+    bind(MeshCommand::SetInflow, [=] { bySegment(inflow); });
+    bind(MeshCommand::SetOutflow, [=] { bySegment(outflow); });
+    bind(MeshCommand::SetNoflow, [=] { bySegment(noFlow); });
+    bind(MeshCommand::SetInflowByArea, [=] { byArea(inflow); });
+    bind(MeshCommand::SetOutflowByArea, [=] { byArea(outflow); });
+    bind(MeshCommand::SetNoflowByArea, [=] { byArea(noFlow); });
+
+    bind(MeshCommand::AreaFill, [this] {
+        endBreaklineDrawing();
+        if (doc_.fillAllowed()) view().interruptMouseMode(std::make_unique<AreaFillMode>(doc_));
+    });
+    using Operation = CVornMeshDoc::RegionOperation;
+    const auto region = [this](Operation operation,
+                               const std::function<std::unique_ptr<EditMode>()>& make) {
+        endBreaklineDrawing();
+        if (!doc_.regionAllowed(operation)) return;
+        doc_.makeRegion();
+        view().setMouseMode(make());
+    };
+    bind(MeshCommand::RegionFill, [this, region] {
+        region(Operation::fill, [this] { return std::make_unique<RegionFillMode>(doc_); });
+    });
+    bind(MeshCommand::DeleteFloatingNodesInRegion, [this, region] {
+        region(Operation::deleteFloating,
+               [this] { return std::make_unique<DeleteFloatingNodesInRegionMode>(doc_); });
+    });
+    bind(MeshCommand::RegionRefine, [this, region] {
+        region(Operation::refine, [this] { return std::make_unique<RegionRefineMode>(doc_); });
+    });
+    bind(MeshCommand::RegionRefineYellowTriangles, [this, region] {
+        region(Operation::refineYellow,
+               [this] { return std::make_unique<RegionRefineMode>(doc_, true); });
+    });
+}
 
 }  // namespace vorn::shell

@@ -62,6 +62,13 @@ private:
     void triangulate();
     void smooth();
     void endMouseMode();
+    // The mouse mode commands: each checks what its gesture needs, with the
+    // program's messages, and makes the mode (or ends it when it is on).
+    void bindModeCommands();
+    void toggleMode(ModeId id, const std::function<std::unique_ptr<EditMode>()>& make);
+    void endBreaklineDrawing();
+    // The boundary exists; otherwise the message that it must be defined first.
+    bool boundaryDefined();
 
     CVornMeshDoc doc_;
     MeshViewScene scene_;

@@ -50,6 +50,12 @@ protected:
                         .ok());
         std::ostringstream pending;
         pending.precision(17);
+        // The files write a deleted node as a floating one; the next
+        // triangulation drops it.
+        int deleted = 0;
+        for (const ItemList* list : {&doc.mesh()->nodes, &doc.mesh()->newNodes})
+            for (const Node* n : each<Node>(*list)) deleted += n->status == kDeleted;
+        pending << "deleted " << deleted << "\n";
         for (const Node* n : each<Node>(doc.mesh()->newNodes))
             pending << n->x << " " << n->y << " " << n->z << "\n";
         return out + fileBytes(mesh) + "\n--\n" + fileBytes(model) + "\n--\n" + pending.str();
@@ -86,6 +92,14 @@ protected:
             {"Smooth", [this] { doc.smooth(); }},
             {"Refine to Quality", [this] { doc.refineToQuality(0.4, 50, true); }},
             {"Bisect Boundary Segment", [this] { doc.bisectAt(100, 20); }},
+            // The click edits, which keep only what they change.
+            {"Add Floating Node", [this] { doc.addNodeAt(101.3, 77.7, false); }},
+            {"Add Fixed Node", [this] { doc.addNodeAt(63.1, 121.9, true); }},
+            {"Add Breakline Node",
+             [this] { doc.addBreaklineNodeAt(105.5, 103.3, doc.pickNode(60, 60)); }},
+            {"Delete Floating Node", [this] { doc.deleteFloatingNodeAt(100, 92); }},
+            {"Delete Fixed Node", [this] { doc.deleteFixedNodeAt(180, 20); }},
+            {"Move Node", [this] { doc.moveNode(doc.pickNode(100, 100), 103, 97); }},
             {"Set Boundary Condition",
              [this] {
                  user.answer("250");
@@ -139,6 +153,43 @@ TEST_F(MeshUndoTest, EachEditUndoesAndRedoesToTheSameBytes) {
 
 // The views hear of each operation once it is done, never in its middle, and
 // not at all of one that was cancelled.
+// Clicks keep only what they change, however large the mesh: a run of them,
+// a breakline drawn and partly taken out, undoes to the bytes before and redoes
+// to the bytes after.
+TEST_F(MeshUndoTest, ClickEditsKeepSmallStepsThatUndoAndRedoAsARun) {
+    buildMesh();
+    const std::string before = saved();
+    const std::size_t start = doc.undoStack().position();
+    const std::vector<Edit> clicks = {
+        {"Add Fixed Node", [this] { ASSERT_TRUE(doc.addNodeAt(61, 139, true)); }},
+        {"Add Breakline Node",
+         [this] { ASSERT_TRUE(doc.addBreaklineNodeAt(101, 141, doc.pickNode(61, 139))); }},
+        {"Add Breakline Node",
+         [this] { ASSERT_TRUE(doc.addBreaklineNodeAt(141, 139, doc.pickNode(101, 141))); }},
+        {"Delete Breakline Segment",
+         [this] { ASSERT_TRUE(doc.deleteBreaklineSegmentAt(80, 140)); }},
+        {"Move Node", [this] { ASSERT_TRUE(doc.moveNode(doc.pickNode(101, 141), 99, 137)); }},
+        {"Bisect Boundary Segment", [this] { ASSERT_TRUE(doc.bisectAt(100, 180)); }},
+        {"Delete Floating Node", [this] { ASSERT_TRUE(doc.deleteFloatingNodeAt(80, 80)); }},
+        {"Add Floating Node", [this] { ASSERT_TRUE(doc.addNodeAt(83, 77, false)); }},
+    };
+    for (const Edit& click : clicks) {
+        SCOPED_TRACE(click.text);
+        const std::size_t bytes = doc.undoStack().bytes();
+        click.run();
+        EXPECT_EQ(doc.undoStack().undoText(), click.text);
+        EXPECT_LT(doc.undoStack().bytes() - bytes, 2000u);
+    }
+    ASSERT_EQ(doc.mesh()->breaklines.count() + doc.mesh()->newBreaklines.count(), 1);
+    const std::string after = saved();
+    while (doc.undoStack().position() > start) doc.undoStack().undo();
+    EXPECT_EQ(saved(), before);
+    EXPECT_TRUE(doc.triangulationCurrent());
+    while (doc.undoStack().canRedo()) doc.undoStack().redo();
+    EXPECT_EQ(saved(), after);
+    EXPECT_FALSE(doc.triangulationCurrent());
+}
+
 TEST_F(MeshUndoTest, ViewsHearOfEachOperationOnceWhenItIsDone) {
     bool busyWhenTold = false;
     doc.updateAllViews = [this, &busyWhenTold] {

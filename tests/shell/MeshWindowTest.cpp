@@ -279,8 +279,8 @@ TEST_F(MeshWindowTest, TriangulateAndSmoothAreOfferedInTurn) {
     EXPECT_FALSE(triangulate->isEnabled());
     EXPECT_TRUE(smooth->isEnabled());
     EXPECT_GT(window->document().mesh()->triangles.count(), 0);
-    // The mouse-mode entries are there but not yet offered.
-    EXPECT_FALSE(window->action(MeshCommand::AddFloatingNode)->isEnabled());
+    // The mouse-mode entries are offered; each checks what it needs when chosen.
+    EXPECT_TRUE(window->action(MeshCommand::AddFloatingNode)->isEnabled());
 }
 
 TEST_F(MeshWindowTest, UndoTakesBackTriangulateWithItsMenuStateAndRedoBringsItAgain) {

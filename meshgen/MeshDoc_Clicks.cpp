@@ -1,0 +1,344 @@
+// The click edits of the mesh generator's mouse modes. Each keeps a delta of
+// what it changed, not a copy of the mesh: a click on a mesh of 200,000 nodes
+// must answer at once. The few clicks whose model operations rewire triangles
+// or destroy segments as they go keep a copy as the other edits do.
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "meshgen/MeshDelta.h"
+#include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocUndo.h"
+#include "model/Node.h"
+#include "model/Segment.h"
+#include "model/Triangle.h"
+#include "platform/Prompter.h"
+
+namespace vorn {
+
+namespace {
+
+// The document's flags a click may change.
+struct ClickFlags {
+    bool triangulationCurrent;
+    bool boundaryChanged;
+};
+
+constexpr double kSnapRadius = 6.0;
+
+Node* otherEnd(const Segment* s, const Node* node) {
+    return s->nodes[0] == node ? s->nodes[1] : s->nodes[1] == node ? s->nodes[0] : nullptr;
+}
+
+}  // namespace
+
+class CVornMeshDoc::ClickCommand : public UndoCommand {
+public:
+    ClickCommand(CVornMeshDoc& doc, std::string text, MeshDelta delta, ClickFlags before,
+                 ClickFlags after)
+        : UndoCommand(std::move(text)),
+          doc_(doc),
+          delta_(std::move(delta)),
+          flags_{before, after} {}
+    void undo() override {
+        delta_.undo();
+        show(0);
+    }
+    void redo() override {
+        delta_.redo();
+        show(1);
+    }
+    std::size_t bytes() const override { return UndoCommand::bytes() + delta_.bytes(); }
+
+private:
+    void show(int side) {
+        doc_.triangulationCurrent_ = flags_[side].triangulationCurrent;
+        doc_.boundaryChanged_ = flags_[side].boundaryChanged;
+        doc_.currentNode_ = nullptr;
+        doc_.changed();
+    }
+    CVornMeshDoc& doc_;
+    MeshDelta delta_;
+    ClickFlags flags_[2];
+};
+
+// Put first in a click edit. With undo on and a mesh to edit, the edit records
+// its changes on delta() and they become one step; with `whole` (or no mesh
+// yet) the click is recorded as the other edits are, on copies.
+class CVornMeshDoc::ClickRecord {
+public:
+    ClickRecord(CVornMeshDoc& doc, std::string text, bool whole = false)
+        : operation_(doc), doc_(doc), text_(std::move(text)) {
+        if (whole || !doc_.mesh_) {
+            whole_.emplace(doc_, text_);
+            return;
+        }
+        if (doc_.undoEnabled_ && doc_.recordDepth_ == 0) delta_.emplace(*doc_.mesh_);
+        before_ = flags();
+    }
+    ClickRecord(const ClickRecord&) = delete;
+    ClickRecord& operator=(const ClickRecord&) = delete;
+    ~ClickRecord() {
+        if (!delta_ || delta_->empty()) return;
+        delta_->close();
+        doc_.undo_.push(
+            std::make_unique<ClickCommand>(doc_, text_, std::move(*delta_), before_, flags()));
+    }
+    MeshDelta* delta() { return delta_ ? &*delta_ : nullptr; }
+
+private:
+    ClickFlags flags() const { return {doc_.triangulationCurrent_, doc_.boundaryChanged_}; }
+
+    Operation operation_;
+    CVornMeshDoc& doc_;
+    std::string text_;
+    std::optional<EditRecord> whole_;
+    std::optional<MeshDelta> delta_;
+    ClickFlags before_{};
+};
+
+Node* CVornMeshDoc::addNodeAt(double x, double y, bool fixed) {
+    ClickRecord record(*this, fixed ? "Add Fixed Node" : "Add Floating Node");
+    if (!bed_ || !boundary_) return nullptr;
+    Tin& mesh = meshOrNew();
+    const std::int32_t numberBefore = mesh.lastNodeNumber;
+    Node* node = addNode(mesh, x, y, *boundary_, *bed_);
+    if (node == nullptr) {
+        // A refused click leaves the numbering as it found it.
+        mesh.lastNodeNumber = numberBefore;
+        return nullptr;
+    }
+    if (MeshDelta* delta = record.delta()) delta->linked(mesh.newNodes, node);
+    if (fixed) node->status = kFixed;
+    currentNode_ = node;
+    triangulationCurrent_ = false;
+    changed();
+    return node;
+}
+
+Node* CVornMeshDoc::addBreaklineNodeAt(double x, double y, Node* previous) {
+    ClickRecord record(*this, "Add Breakline Node");
+    if (!bed_ || !boundary_) return nullptr;
+    MeshDelta* delta = record.delta();
+    double radius = kSnapRadius;
+    if (snapToBedBreaklineNode_) {
+        for (const Segment* s : each<Segment>(bed_->breaklines)) {
+            for (const Node* end : s->nodes) {
+                const double d = std::hypot(end->workX - x, end->workY - y);
+                if (d < radius) {
+                    radius = d;
+                    x = end->workX;
+                    y = end->workY;
+                }
+            }
+        }
+    }
+    Tin& mesh = meshOrNew();
+    Node* node = nullptr;
+    if (snapToMeshBreaklineNode_) {
+        double nearest = radius;
+        for (ItemList* list : {&mesh.nodes, &mesh.newNodes}) {
+            for (Node* n : each<Node>(*list)) {
+                if (n->status != kFixed && n->status != kSliding) continue;
+                const double d = std::hypot(n->workX - x, n->workY - y);
+                if (d < nearest) {
+                    nearest = d;
+                    node = n;
+                }
+            }
+        }
+        if (node != nullptr) {
+            if (delta) delta->touching(node);
+            node->status = kFixed;
+        }
+    }
+    if (node == nullptr) {
+        const std::int32_t numberBefore = mesh.lastNodeNumber;
+        node = addNode(mesh, x, y, *boundary_, *bed_);
+        if (node == nullptr) {
+            mesh.lastNodeNumber = numberBefore;
+            return nullptr;
+        }
+        if (delta) delta->linked(mesh.newNodes, node);
+        node->status = kFixed;
+    }
+    if (previous != nullptr && previous != node) {
+        Segment* made = mesh.addPendingBreakline(
+            new Segment(mesh.newBreaklines.count() + mesh.breaklines.count() + 1, previous, node));
+        if (made != nullptr && delta) delta->linked(mesh.newBreaklines, made);
+    }
+    currentNode_ = node;
+    triangulationCurrent_ = false;
+    changed();
+    return node;
+}
+
+bool CVornMeshDoc::deleteFloatingNodeAt(double x, double y) {
+    const Node* probe = mesh_ ? nearestNode(x, y, false) : nullptr;
+    if (probe == nullptr) return false;
+    // A node on a boundary or breakline leaves its segments as it goes.
+    const bool splices = probe->onBoundary == 1 || probe->status == kSliding;
+    ClickRecord record(*this, "Delete Floating Node", splices);
+    Node* node = nearestNode(x, y, false);
+    if (node == nullptr || node->status == kFixed || node->status == kDeleted) return false;
+    currentNode_ = node->next != nullptr ? static_cast<Node*>(node->next)
+                                         : static_cast<Node*>(mesh_->nodes.head());
+    if (MeshDelta* delta = record.delta()) delta->touching(node);
+    if (node->onBoundary == 1 && node->status == kFloating) node->status = kSliding;
+    mesh_->markDeleted(node);
+    triangulationCurrent_ = false;
+    changed();
+    return true;
+}
+
+namespace {
+
+// The first node of each loop of the list: the start of its first segment and
+// of every segment that follows one closing a loop.
+bool startsALoop(const ItemList& segments, const Node* node) {
+    const Node* loopStart = nullptr;
+    for (const Segment* s : each<Segment>(segments)) {
+        if (loopStart == nullptr) {
+            loopStart = s->nodes[0];
+            if (loopStart == node) return true;
+        }
+        if (s->nodes[1] == loopStart) loopStart = nullptr;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CVornMeshDoc::deleteFixedNodeAt(double x, double y) {
+    // The model's deletion destroys the breaklines and segments it removes, so
+    // this click keeps a copy.
+    const EditRecord record(*this, "Delete Fixed Node");
+    Node* node = mesh_ ? nearestNode(x, y, true) : nullptr;
+    if (node == nullptr) return false;
+    if (node->onBoundary == 1 && startsALoop(mesh_->boundarySegments, node)) {
+        user_.tell("This is the first node in a boundary loop\nand cannot be deleted!");
+        return false;
+    }
+    currentNode_ = node->next != nullptr ? static_cast<Node*>(node->next)
+                                         : static_cast<Node*>(mesh_->nodes.head());
+    node->status = kSliding;
+    if (node->onBoundary == 0) {
+        mesh_->deleteBreaklineNode(node);
+    } else {
+        for (ItemList* list : {&mesh_->boundarySegments, &mesh_->breaklines})
+            for (const Segment* s : each<Segment>(*list))
+                if (Node* other = otherEnd(s, node); other != nullptr && other->status == kSliding)
+                    other->status = kFixed;
+        if (mesh_->markDeleted(node) == 2) {
+            node->status = kFixed;
+            currentNode_ = node;
+        }
+        boundaryChanged_ = true;
+    }
+    triangulationCurrent_ = false;
+    changed();
+    return true;
+}
+
+bool CVornMeshDoc::nextToSlidingNode(Node* node, ItemList& segments) const {
+    for (const Segment* s : each<Segment>(segments))
+        if (const Node* other = otherEnd(s, node); other != nullptr && other->status == kSliding)
+            return true;
+    return false;
+}
+
+bool CVornMeshDoc::moveNode(Node* node, double x, double y) {
+    ClickRecord record(*this, "Move Node");
+    if (node == nullptr || !mesh_ || !boundary_) return false;
+    const double z = bedElevationAt(x, y);
+    if (node->onBoundary == 1) {
+        if (z <= 0) return false;
+        if (node->status == kSliding ||
+            (node->status == kFixed && nextToSlidingNode(node, mesh_->boundarySegments))) {
+            user_.tell(
+                "Cannot move sliding nodes, and can only move fixed nodes when\n"
+                "all adjacent sliding nodes on the boundary have been deleted.");
+            return false;
+        }
+    } else {
+        if (node->status == kSliding ||
+            (node->status == kFixed && (nextToSlidingNode(node, mesh_->breaklines) ||
+                                        nextToSlidingNode(node, mesh_->newBreaklines)))) {
+            user_.tell(
+                "Cannot move sliding nodes, and can only move fixed nodes when\n"
+                "all adjacent sliding nodes along the breakline have been deleted.");
+            return false;
+        }
+        const Triangle* inside = boundary_->locate(x, y);
+        if (inside == nullptr || !inside->isActive()) return false;
+    }
+    if (MeshDelta* delta = record.delta()) delta->touching(node);
+    node->setPosition(x, y, z);
+    if (node->onBoundary == 1) boundaryChanged_ = true;
+    triangulationCurrent_ = false;
+    changed();
+    return true;
+}
+
+bool CVornMeshDoc::deleteBreaklineSegmentAt(double x, double y) {
+    ClickRecord record(*this, "Delete Breakline Segment");
+    if (!mesh_) {
+        user_.tell("There are no breaklines!");
+        return false;
+    }
+    Segment* nearest = nullptr;
+    ItemList* from = nullptr;
+    double best = 99999999.9;
+    for (ItemList* list : {&mesh_->breaklines, &mesh_->newBreaklines}) {
+        for (Segment* s : each<Segment>(*list)) {
+            const double mx = 0.5 * (s->nodes[0]->workX + s->nodes[1]->workX);
+            const double my = 0.5 * (s->nodes[0]->workY + s->nodes[1]->workY);
+            const double d = std::hypot(mx - x, my - y);
+            if (d < best) {
+                best = d;
+                nearest = s;
+                from = list;
+            }
+        }
+    }
+    if (nearest == nullptr) {
+        user_.tell("No breaklines were found!");
+        return false;
+    }
+    MeshDelta* delta = record.delta();
+    for (Node* end : nearest->nodes) {
+        if (delta) delta->touching(end);
+        end->status = kFixed;
+    }
+    if (delta) delta->unlinking(*from, nearest);
+    if (from == &mesh_->breaklines)
+        mesh_->removeBreakline(nearest);
+    else
+        mesh_->removePendingBreakline(nearest);
+    // Kept by the step while undo is on; gone for good otherwise.
+    if (delta == nullptr) delete nearest;
+    triangulationCurrent_ = false;
+    changed();
+    return true;
+}
+
+bool CVornMeshDoc::bisectAt(double x, double y) {
+    ClickRecord record(*this, "Bisect Boundary Segment");
+    Segment* segment = mesh_ ? boundarySegmentNear(*mesh_, x, y) : nullptr;
+    if (segment == nullptr) {
+        user_.tell("No boundary segment found!\nIs your mesh triangulated?");
+        return false;
+    }
+    MeshDelta* delta = record.delta();
+    if (delta) delta->touching(segment);
+    Node* node = bisectBoundarySegment(*mesh_, segment, 0.5);
+    if (delta) {
+        delta->linked(mesh_->nodes, node);
+        delta->linked(mesh_->boundarySegments, static_cast<Segment*>(segment->next));
+    }
+    triangulationCurrent_ = false;
+    changed();
+    return true;
+}
+
+}  // namespace vorn

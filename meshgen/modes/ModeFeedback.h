@@ -1,0 +1,29 @@
+#pragma once
+// What the mesh generator's modes share: their answers to the view and the
+// pens of their feedback.
+#include "editing/EditMode.h"
+
+namespace vorn::meshmodes {
+
+inline bool isLeft(const PointerEvent& event) { return event.button == MouseButton::Left; }
+
+// The event is the mode's, with nothing to show.
+inline ModeResult taken() {
+    ModeResult result;
+    result.handled = true;
+    return result;
+}
+
+// A rubber band: grey in XOR, so it shows on any colour.
+inline constexpr Pen kBandPen{PenStyle::Solid, 1, Rgb{127, 127, 127}};
+// Segments of a polygon being drawn, kept on screen until it closes.
+inline constexpr Pen kDrawnPen{PenStyle::Solid, 2, Rgb{255, 0, 0}};
+// The ring around the node a mode acts on.
+inline constexpr Pen kPickedPen{PenStyle::Solid, 2, Rgb{255, 0, 255}};
+
+// A line from `from` to `to` in XOR.
+void drawBand(Canvas& canvas, LogicalPoint from, LogicalPoint to);
+// A ring of 6 pixels' radius around a world position.
+void drawRing(Canvas& canvas, const ViewTransform& transform, double x, double y);
+
+}  // namespace vorn::meshmodes
