@@ -1,6 +1,7 @@
 #include "platform/Photo.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vorn {
 
@@ -98,14 +99,23 @@ Photo::Reducer::Reducer(int width, int height, int factor)
 }
 
 void Photo::Reducer::addRow(const std::uint32_t* row) {
-    // Sums stay within 32 bits: a block holds at most 2^16 pixels of 255.
-    for (int x = 0; x < width_; ++x) {
-        const std::uint32_t p = row[x];
-        std::uint32_t* s = sums_.data() + static_cast<std::size_t>(x / factor_) * 4;
-        s[0] += (p >> 16) & 0xFF;
-        s[1] += (p >> 8) & 0xFF;
-        s[2] += p & 0xFF;
-        s[3] += p >> 24;
+    // A block's pixels of this row are summed in two words first, red with blue
+    // and alpha with green in 16-bit halves: at most 256 pixels of 255 cannot
+    // carry from one half into the other. The sums in memory, which stay within
+    // 32 bits for a block of at most 2^16 pixels, are then touched once a block.
+    std::uint32_t* s = sums_.data();
+    for (int x = 0; x < width_; s += 4) {
+        const int end = std::min(x + factor_, width_);
+        std::uint32_t redBlue = 0, alphaGreen = 0;
+        for (; x < end; ++x) {
+            const std::uint32_t p = row[x];
+            redBlue += p & 0x00FF00FFu;
+            alphaGreen += (p >> 8) & 0x00FF00FFu;
+        }
+        s[0] += redBlue >> 16;
+        s[1] += alphaGreen & 0xFFFFu;
+        s[2] += redBlue & 0xFFFFu;
+        s[3] += alphaGreen >> 16;
     }
     ++rowsIn_;
     // A block row is complete, or the image ends inside one.
@@ -113,13 +123,19 @@ void Photo::Reducer::addRow(const std::uint32_t* row) {
 }
 
 void Photo::Reducer::emitRow() {
+    // Whole blocks of a power-of-two size (the usual halving) divide by a shift.
+    const std::uint32_t whole = static_cast<std::uint32_t>(factor_ * rowsPending_);
+    const int shift = std::has_single_bit(whole) ? std::countr_zero(whole) : -1;
     for (int i = 0; i < image_.width; ++i) {
         const int columns = std::min(factor_, width_ - i * factor_);
         const std::uint32_t n = static_cast<std::uint32_t>(columns * rowsPending_);
         std::uint32_t* s = sums_.data() + static_cast<std::size_t>(i) * 4;
         const std::uint32_t half = n / 2;
-        image_.pixels.push_back((((s[3] + half) / n) << 24) | (((s[0] + half) / n) << 16) |
-                                (((s[1] + half) / n) << 8) | ((s[2] + half) / n));
+        auto mean = [&](std::uint32_t sum) {
+            return n == whole && shift >= 0 ? (sum + half) >> shift : (sum + half) / n;
+        };
+        image_.pixels.push_back((mean(s[3]) << 24) | (mean(s[0]) << 16) | (mean(s[1]) << 8) |
+                                mean(s[2]));
         s[0] = s[1] = s[2] = s[3] = 0;
     }
     rowsPending_ = 0;
