@@ -43,6 +43,10 @@ struct PointerEvent {
     // The buttons held once the event is done (a release no longer holds its own).
     MouseButtons buttons;
     KeyModifiers modifiers;
+    // Logical units per device pixel (1440 over the screen's dots per inch),
+    // so that a mode can tell a point it knows in the world in pixels.
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
 };
 
 // A key released (the programs act on key releases, never on presses).

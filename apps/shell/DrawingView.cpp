@@ -158,6 +158,8 @@ PointerEvent DrawingView::pointerEvent(const QMouseEvent& event, MouseButton but
     pointer.buttons = {held.testFlag(Qt::LeftButton), held.testFlag(Qt::RightButton),
                        held.testFlag(Qt::MiddleButton)};
     pointer.modifiers = modeModifiers(event.modifiers());
+    pointer.twipsPerPixelX = kTwipsPerInch / logicalDpiX();
+    pointer.twipsPerPixelY = kTwipsPerInch / logicalDpiY();
     return pointer;
 }
 

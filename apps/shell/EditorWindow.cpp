@@ -1,6 +1,7 @@
 #include "apps/shell/EditorWindow.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <type_traits>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "apps/shell/EditorReadout.h"
 #include "apps/shell/EditorValueCommands.h"
 #include "apps/shell/ExportCommands.h"
+#include "apps/shell/NodeDialog.h"
 #include "apps/shell/UndoMenu.h"
 #include "editors/BedDoc.h"
 #include "editors/IceDoc.h"
@@ -23,17 +25,6 @@ namespace {
 // Below this many triangles a pass walks the lists faster than it could
 // build an index; above it, a zoomed view looks only at what is near.
 constexpr std::int32_t kIndexedTriangles = 20000;
-
-// Commands whose mouse gestures are the editors' modes (editing/TopoModes.h),
-// not written yet; until then they change nothing, and carry no check mark.
-template <class Id>
-std::vector<CommandId> mouseModeCommands() {
-    std::vector<CommandId> commands = {Id::AddNodes, Id::EditNodes, Id::DefineBreakline,
-                                       Id::DeleteBreaklineSegments, Id::SetRoughnessByRegion};
-    if constexpr (std::is_same_v<Id, IceCommand>)
-        commands.push_back(IceCommand::SetThicknessByRegion);
-    return commands;
-}
 
 }  // namespace
 
@@ -88,12 +79,23 @@ EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& use
     view().setDrawDirect(kind == EditorKind::Ice);
     view().setFittedBox([this] { return fittedBox(); });
     view().setStatusReadout([this](WorldPoint at) -> std::optional<QString> {
-        if (!document_->fileOpened() || !document_->tin()) return std::nullopt;
+        // World positions wherever there is data, opened or imported into a new document.
+        const Tin* tin = document_->tin();
+        if (tin == nullptr || (!document_->fileOpened() && tin->nodes.empty())) return std::nullopt;
         return QString::fromStdString(editorReadout(scene_.kind, *document_->tin(), at.x, at.y,
                                                     scene_.contourColour.colourParameter,
                                                     scene_.contourColour.contourParameter));
     });
-    connect(&view(), &DrawingView::mouseModeChanged, this, [this] { showModeChecks(); });
+    connect(&view(), &DrawingView::mouseModeChanged, this, [this](ModeId mode) {
+        // A zoom keeps the loop or region it interrupted waiting; anything else ends it.
+        if (mode != ModeId::ZoomOnPoint && mode != ModeId::ZoomOnRectangle &&
+            mode != ModeId::MoveCentre)
+            loopOrRegion_ = mode == ModeId::BoundaryLoop || mode == ModeId::RegionPolygon;
+        showModeChecks();
+    });
+    connect(&view(), &DrawingView::editingPressed, this, [this](QPoint at, Qt::MouseButton b) {
+        if (b == Qt::RightButton) showSymbolMenu(at);
+    });
     withEditorCommands(kind, [this]<class Id> { bindEditorCommands<Id>(); });
     bindValueCommands(*this);
     bindCsvCommands(*this);
@@ -154,10 +156,7 @@ void EditorWindow::bindEditorCommands() {
     bindSwitch(Id::Triangulation, &EditorScene::triangulation);
     bindSwitch(Id::Boundary, &EditorScene::boundary);
     bindSwitch(Id::Background, &EditorScene::showBackground);
-    for (const CommandId command : mouseModeCommands<Id>()) {
-        QAction* entry = &requireAction(command);
-        connect(entry, &QAction::triggered, entry, [entry] { entry->setChecked(false); });
-    }
+    bindModeCommands<Id>();
     bind(Id::ChooseBackground, [this] {
         chooseBackground(*this, [this] {
             scene_.showBackground = true;
@@ -173,6 +172,191 @@ void EditorWindow::showModeChecks() {
     const ModeId mode = view().mouseMode().id();
     requireAction(entries_.zoomOnPoint).setChecked(mode == ModeId::ZoomOnPoint);
     requireAction(entries_.zoomOnRectangle).setChecked(mode == ModeId::ZoomOnRectangle);
+    const NodeClickMode* clicks = nodeClickMode();
+    const bool picking = clicks != nullptr && clicks->nodes() == NodeClickMode::Nodes::Picked;
+    const bool adding = clicks != nullptr && clicks->nodes() == NodeClickMode::Nodes::Added;
+    requireAction(modeEntries_.editNodes).setChecked(picking);
+    requireAction(modeEntries_.addNodes).setChecked(adding);
+    requireAction(modeEntries_.defineBreakline)
+        .setChecked(clicks != nullptr && clicks->drawsBreakline());
+    requireAction(modeEntries_.deleteSegments).setChecked(mode == ModeId::DeleteBreaklineSegments);
+    const auto* region = dynamic_cast<const RegionPolygonMode*>(&view().mouseMode());
+    requireAction(modeEntries_.regionRoughness)
+        .setChecked(region != nullptr && region->value() == RegionPolygonMode::Value::Roughness);
+    if (modeEntries_.regionThickness)
+        requireAction(*modeEntries_.regionThickness)
+            .setChecked(region != nullptr &&
+                        region->value() == RegionPolygonMode::Value::IceThickness);
+}
+
+template <class Id>
+void EditorWindow::bindModeCommands() {
+    modeEntries_ = {Id::EditNodes,
+                    Id::AddNodes,
+                    Id::DefineBreakline,
+                    Id::DeleteBreaklineSegments,
+                    Id::SetRoughnessByRegion,
+                    std::nullopt};
+    bind(Id::EditNodes, [this] { chooseNodeMode(NodeClickMode::Nodes::Picked); });
+    bind(Id::AddNodes, [this] { chooseNodeMode(NodeClickMode::Nodes::Added); });
+    bind(Id::DefineBreakline, [this] { defineBreakline(); });
+    bind(Id::DeleteBreaklineSegments, [this] { deleteBreaklineSegments(); });
+    bind(Id::SetRoughnessByRegion,
+         [this] { regionPolygon(RegionPolygonMode::Value::Roughness, 1); });
+    if constexpr (std::is_same_v<Id, BedCommand>) {
+        // Both loops are one mode: the click order gives the direction.
+        bind(BedCommand::DefineExteriorBoundary, [this] { boundaryLoop(); });
+        bind(BedCommand::DefineInteriorBoundary, [this] { boundaryLoop(); });
+    } else {
+        modeEntries_.regionThickness = IceCommand::SetThicknessByRegion;
+        bind(IceCommand::SetThicknessByRegion,
+             [this] { regionPolygon(RegionPolygonMode::Value::IceThickness, 2); });
+    }
+}
+
+bool EditorWindow::loopOrRegionUnderWay() const { return loopOrRegion_; }
+
+void EditorWindow::endGestures() {
+    // The document's new TIN has none of the nodes a gesture held.
+    view().setMouseMode(nullptr);
+    if (nodeDialog_ != nullptr) nodeDialog_->hide();
+}
+
+const NodeClickMode* EditorWindow::nodeClickMode() {
+    return dynamic_cast<const NodeClickMode*>(&view().mouseMode());
+}
+
+std::unique_ptr<NodeClickMode> EditorWindow::nodeClickMode(NodeClickMode::Nodes nodes,
+                                                           bool breakline) {
+    auto mode = std::make_unique<NodeClickMode>(*document_, mapping(), nodes, breakline);
+    mode->nodeShown = [this] { showNodeDialog(); };
+    return mode;
+}
+
+void EditorWindow::chooseNodeMode(NodeClickMode::Nodes nodes) {
+    if (!loopOrRegionUnderWay()) {
+        const NodeClickMode* now = nodeClickMode();
+        // The same entry again ends the mode, and drawing a breakline with it.
+        if (now != nullptr && now->nodes() == nodes)
+            view().setMouseMode(nullptr);
+        else
+            view().setMouseMode(nodeClickMode(nodes, false));
+    }
+    showModeChecks();
+}
+
+void EditorWindow::defineBreakline() {
+    if (!loopOrRegionUnderWay()) {
+        // Picking or adding as before; a new breakline starts with no open end.
+        const NodeClickMode* now = nodeClickMode();
+        view().setMouseMode(
+            nodeClickMode(now != nullptr ? now->nodes() : NodeClickMode::Nodes::Picked, true));
+        showBreaklines();
+    }
+    showModeChecks();
+}
+
+void EditorWindow::deleteBreaklineSegments() {
+    if (!loopOrRegionUnderWay()) {
+        if (view().mouseMode().id() == ModeId::DeleteBreaklineSegments) {
+            view().setMouseMode(nullptr);
+        } else {
+            view().setMouseMode(
+                std::make_unique<DeleteBreaklineSegmentsMode>(*document_, mapping()));
+            showBreaklines();
+        }
+    }
+    showModeChecks();
+}
+
+void EditorWindow::boundaryLoop() {
+    if (!loopOrRegionUnderWay())
+        view().setMouseMode(std::make_unique<BoundaryLoopMode>(*document_, mapping()));
+    showModeChecks();
+}
+
+void EditorWindow::regionPolygon(RegionPolygonMode::Value value, int iceProperty) {
+    if (!loopOrRegionUnderWay()) {
+        if (auto* ice = dynamic_cast<CVorn_IceDoc*>(document_.get()))
+            ice->regionProperty = iceProperty;
+        view().setMouseMode(std::make_unique<RegionPolygonMode>(
+            *document_, mapping(), value, [this, value] { regionClosed(value); }));
+        view().redraw();
+    }
+    showModeChecks();
+}
+
+void EditorWindow::regionClosed(RegionPolygonMode::Value value) {
+    // OK or Cancel, the region goes afterwards.
+    if (auto* bed = dynamic_cast<CVorn_BedDoc*>(document_.get())) {
+        bed->setRoughness();
+    } else if (auto* ice = dynamic_cast<CVorn_IceDoc*>(document_.get())) {
+        if (value == RegionPolygonMode::Value::IceThickness)
+            ice->setIceThickness();
+        else
+            ice->setIceRoughness();
+        ice->regionProperty = 0;
+    }
+}
+
+void EditorWindow::showBreaklines() {
+    if (scene_.breaklines) return;
+    scene_.breaklines = true;
+    withEditorCommands(scene_.kind,
+                       [this]<class Id> { requireAction(Id::Breaklines).setChecked(true); });
+    view().redraw();
+}
+
+void EditorWindow::showNodeDialog() {
+    if (nodeDialog_ == nullptr)
+        nodeDialog_ = new NodeDialog(
+            scene_.kind, *document_, [this] { view().redraw(); }, this);
+    nodeDialog_->present();
+}
+
+void EditorWindow::showSymbolMenu(QPoint device) {
+    const Tin* tin = document_->tin();
+    if (!document_->fileOpened() && (tin == nullptr || tin->nodes.empty())) return;
+    if (symbolMenu_ == nullptr) {
+        symbolMenu_ = new QMenu("Modification", this);
+        symbolMenu_->setObjectName("symbolMenu");
+        NodeSymbolStyle& style = scene_.symbols;
+        auto entry = [this](QMenu* menu, const char* text, auto act) {
+            QAction* a = menu->addAction(text);
+            connect(a, &QAction::triggered, this, [this, act] {
+                act();
+                view().redraw();
+            });
+        };
+        auto colour = [this](bool& set, Rgb& value, const char* title) {
+            const QColor initial = set ? QColor(value.red, value.green, value.blue) : Qt::black;
+            const QColor chosen = QColorDialog::getColor(initial, this, title);
+            if (!chosen.isValid()) return;
+            set = true;
+            value = {static_cast<std::uint8_t>(chosen.red()),
+                     static_cast<std::uint8_t>(chosen.green()),
+                     static_cast<std::uint8_t>(chosen.blue())};
+        };
+        entry(symbolMenu_, "Modify the color of the nodes...",
+              [&style, colour] { colour(style.nodeColourSet, style.nodeColour, "Node Colour"); });
+        QMenu* nodeSize = symbolMenu_->addMenu("Modify the size of the nodes...");
+        entry(nodeSize, "Increase", [&style] { style.increaseNodeSize(); });
+        entry(nodeSize, "Decrease", [&style] { style.decreaseNodeSize(); });
+        nodeSize->addSeparator();
+        entry(nodeSize, "Normal", [&style] { style.normalNodeSize(); });
+        entry(symbolMenu_, "Modify the color of the lines...",
+              [&style, colour] { colour(style.lineColourSet, style.lineColour, "Line Colour"); });
+        QMenu* lineSize = symbolMenu_->addMenu("Modify the size of the lines...");
+        entry(lineSize, "Increase", [&style] { style.increaseLineWidth(); });
+        entry(lineSize, "Decrease", [&style] { style.decreaseLineWidth(); });
+        lineSize->addSeparator();
+        entry(lineSize, "Normal", [&style] { style.normalLineWidth(); });
+        entry(symbolMenu_, "Default...", [&style] {
+            style.defaultColours();
+            style.normalNodeSize();
+        });
+    }
+    symbolMenu_->popup(view().mapToGlobal(device));
 }
 
 void EditorWindow::editContoursColour() {
@@ -198,12 +382,14 @@ bool EditorWindow::openPath(const std::string& path) {
     const bool opened = document_->onOpenDocument(path);
     enableBackground();
     if (!opened) return false;
+    endGestures();
     fitDocument();
     return true;
 }
 
 void EditorWindow::makeNewDocument() {
     document_->onNewDocument();
+    endGestures();
     enableBackground();
     fitDocument();
 }

@@ -2,10 +2,14 @@
 // The main window of the two topography editors. The bed and the ice editor
 // differ in their document, command table and texts, which the editor kind
 // chooses; everything else is shared.
+#include <QMenu>
+#include <QPoint>
 #include <memory>
+#include <optional>
 
 #include "apps/shell/MainFrame.h"
 #include "editors/TopoDoc.h"
+#include "editors/TopoModes.h"
 #include "model/ContourSet.h"
 #include "render/CullingIndex.h"
 #include "render/EditorScene.h"
@@ -25,6 +29,8 @@ decltype(auto) withEditorCommands(EditorKind kind, Body&& body) {
 ProgramInfo editorProgramInfo(EditorKind kind);
 const CommandTable& editorCommands(EditorKind kind);
 
+class NodeDialog;
+
 class EditorWindow : public MainFrame {
     Q_OBJECT
 
@@ -42,6 +48,11 @@ public:
     void rebuildContours();
     // Contours rebuilt as the "&Redraw" command does, then the picture.
     void redisplay();
+    // The node dialog, made when a click first shows a node; null before.
+    NodeDialog* nodeDialog() const { return nodeDialog_; }
+    // The context menu of symbol styles a right click on the drawing opened
+    // last; null before the first.
+    QMenu* symbolMenu() const { return symbolMenu_; }
 
 protected:
     bool openPath(const std::string& path) override;
@@ -76,6 +87,25 @@ private:
     void editContoursColour();
     void editAnnotation();
 
+    // The mouse modes' commands. A boundary loop or region being drawn must
+    // be finished first: until then they do nothing.
+    template <class Id>
+    void bindModeCommands();
+    bool loopOrRegionUnderWay() const;
+    // New and Open: the view back to idle and the node dialog hidden.
+    void endGestures();
+    const NodeClickMode* nodeClickMode();
+    std::unique_ptr<NodeClickMode> nodeClickMode(NodeClickMode::Nodes nodes, bool breakline);
+    void chooseNodeMode(NodeClickMode::Nodes nodes);
+    void defineBreakline();
+    void deleteBreaklineSegments();
+    void boundaryLoop();
+    void regionPolygon(RegionPolygonMode::Value value, int iceProperty);
+    void regionClosed(RegionPolygonMode::Value value);
+    void showBreaklines();
+    void showNodeDialog();
+    void showSymbolMenu(QPoint device);
+
     EditorScene scene_;
     Entries entries_;
     std::unique_ptr<CTopoDoc> document_;
@@ -84,6 +114,20 @@ private:
     std::unique_ptr<CullingIndex> index_;
     std::unique_ptr<CullingIndex> contourIndex_;
     int updates_ = 0;
+    // The entries whose check marks follow the mouse mode, in the editor's numbering.
+    struct ModeEntries {
+        CommandId editNodes;
+        CommandId addNodes;
+        CommandId defineBreakline;
+        CommandId deleteSegments;
+        CommandId regionRoughness;
+        std::optional<CommandId> regionThickness;  // ice editor
+    };
+    ModeEntries modeEntries_{};
+    // Set while a loop or region mode is active or waits under a zoom.
+    bool loopOrRegion_ = false;
+    NodeDialog* nodeDialog_ = nullptr;
+    QMenu* symbolMenu_ = nullptr;
 };
 
 }  // namespace vorn::shell

@@ -9,7 +9,6 @@
 #include "editing/IdleMode.h"
 #include "editing/MeshModes.h"
 #include "editing/ModeId.h"
-#include "editing/TopoModes.h"
 #include "platform/RecordingCanvas.h"
 
 namespace vorn {
@@ -20,19 +19,6 @@ using MakeMode = std::function<std::unique_ptr<EditMode>()>;
 template <class Mode, class... Settings>
 MakeMode make(Settings... settings) {
     return [=] { return std::make_unique<Mode>(settings...); };
-}
-
-// Every gesture mode of the two kinds of program, as the commands will make them.
-const std::vector<MakeMode>& editorModes() {
-    static const std::vector<MakeMode> modes{
-        make<EditNodesMode>(),
-        make<AddNodesMode>(),
-        make<DefineBreaklineMode>(DefineBreaklineMode::Nodes::Added),
-        make<DeleteBreaklineSegmentsMode>(),
-        make<BoundaryLoopMode>(),
-        make<RegionPolygonMode>(RegionPolygonMode::Value::IceThickness),
-    };
-    return modes;
 }
 
 const std::vector<MakeMode>& meshModes() {
@@ -60,15 +46,24 @@ const std::vector<MakeMode>& meshModes() {
 // The menus' check marks and "the same mode chosen again" go by id, so no two
 // modes may share one, and each id has a name of its own.
 TEST(ProgramModesTest, EveryModeHasAnIdAndANameOfItsOwn) {
-    std::set<ModeId> ids{ModeId::Idle, ModeId::ZoomOnPoint, ModeId::MoveCentre,
-                         ModeId::ZoomOnRectangle};
+    // The editors' modes live with their document (editors/TopoModes.h) and
+    // are checked there; their ids are taken here.
+    std::set<ModeId> ids{ModeId::Idle,
+                         ModeId::ZoomOnPoint,
+                         ModeId::MoveCentre,
+                         ModeId::ZoomOnRectangle,
+                         ModeId::EditNodes,
+                         ModeId::AddNodes,
+                         ModeId::DefineBreakline,
+                         ModeId::DeleteBreaklineSegments,
+                         ModeId::BoundaryLoop,
+                         ModeId::RegionPolygon};
     const std::size_t navigation = ids.size();
-    for (const auto* family : {&editorModes(), &meshModes()})
-        for (const MakeMode& makeMode : *family) {
-            const std::unique_ptr<EditMode> mode = makeMode();
-            EXPECT_TRUE(ids.insert(mode->id()).second) << mode->name();
-        }
-    EXPECT_EQ(ids.size(), navigation + editorModes().size() + meshModes().size());
+    for (const MakeMode& makeMode : meshModes()) {
+        const std::unique_ptr<EditMode> mode = makeMode();
+        EXPECT_TRUE(ids.insert(mode->id()).second) << mode->name();
+    }
+    EXPECT_EQ(ids.size(), navigation + meshModes().size());
     // RegionRefine is the last id: every id has its mode.
     EXPECT_EQ(ids.size(), static_cast<std::size_t>(ModeId::RegionRefine) + 1);
 
@@ -80,8 +75,8 @@ TEST(ProgramModesTest, EveryModeHasAnIdAndANameOfItsOwn) {
     }
 }
 
-// Until their gestures are written, the modes leave every event to the view
-// and the program and draw nothing; the editors' show the cross-hair.
+// Until their gestures are written, the mesh generator's modes leave every
+// event to the view and the program and draw nothing.
 TEST(ProgramModesTest, UnwrittenModesLeaveEveryEventAndDrawNothing) {
     struct Family {
         const std::vector<MakeMode>* modes;
@@ -89,8 +84,7 @@ TEST(ProgramModesTest, UnwrittenModesLeaveEveryEventAndDrawNothing) {
     };
     PointerEvent click;
     click.button = MouseButton::Left;
-    for (const Family& family :
-         {Family{&editorModes(), ViewCursor::CrossHair}, Family{&meshModes(), ViewCursor::Arrow}})
+    for (const Family& family : {Family{&meshModes(), ViewCursor::Arrow}})
         for (const MakeMode& makeMode : *family.modes) {
             const std::unique_ptr<EditMode> mode = makeMode();
             SCOPED_TRACE(std::string(mode->name()));

@@ -10,7 +10,6 @@
 
 #include "apps/shell/DrawingView.h"
 #include "editing/NavigationModes.h"
-#include "editing/TopoModes.h"
 #include "render/BackgroundImage.h"
 #include "render/EditorScene.h"
 #include "tests/model/TinFixture.h"
@@ -18,6 +17,13 @@
 
 namespace vorn::shell {
 namespace {
+
+// An editing mode that takes nothing, for what a zoom interrupts.
+class CrossHairMode final : public EditMode {
+public:
+    ModeId id() const override { return ModeId::EditNodes; }
+    ViewCursor cursor() const override { return ViewCursor::CrossHair; }
+};
 
 constexpr QRgb kWhite = 0xffffffff;
 
@@ -171,7 +177,7 @@ TEST_F(DrawingViewTest, ZoomOutDoublesTheWidthAboutTheCentre) {
 }
 
 TEST_F(DrawingViewTest, ClickInZoomOnPointCentresAndHalvesThenTheEditingModeReturns) {
-    view->setMouseMode(std::make_unique<EditNodesMode>());
+    view->setMouseMode(std::make_unique<CrossHairMode>());
     QSignalSpy modes(view.get(), &DrawingView::mouseModeChanged);
     view->zoomInOnPoint();
     EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
