@@ -2,44 +2,16 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
+#include "MeshInput.h"
 #include "TopographyInput.h"
 #include "gis/Crs.h"
 #include "meshgen/Mesh2dmWriter.h"
-#include "meshgen/MeshDoc.h"
-#include "meshgen/MeshFile.h"
-#include "meshgen/ModelInput.h"
-#include "meshgen/ModelInputReader.h"
 #include "model/BoundaryCondition.h"
-#include "model/Shallow.h"
 #include "model/Tin.h"
-#include "platform/ScriptedPrompter.h"
 
 namespace vorn::cli {
 namespace {
-
-// Without a bed: the file's own nodes and values, triangulated with its
-// boundary loops and breaklines as the mesh generator does after reading it.
-bool readMeshAlone(const std::string& path, bool modelInput, Tin& mesh) {
-    std::string error;
-    if (modelInput) {
-        ModelInput input(&mesh);
-        const std::string folder = std::filesystem::path(path).parent_path().string();
-        error = readModelInputFile(path, input, folder).error;
-        input.releaseLinks();
-    } else {
-        error = readMeshFile(path, mesh).error;
-    }
-    if (!error.empty()) {
-        std::fprintf(stderr, "vorn: %s\n", error.c_str());
-        return false;
-    }
-    mesh.enforceBoundary();
-    mesh.enforceBreaklines();
-    mesh.buildSides();
-    return true;
-}
 
 const char* conditionName(std::int32_t code) {
     if (isInflow(code)) return "inflow";
@@ -49,12 +21,7 @@ const char* conditionName(std::int32_t code) {
 }  // namespace
 
 int runExport(const ExportOptions& options) {
-    const std::string extension = lowerExtension(options.mesh);
-    if (extension != "msh" && extension != "mvl") {
-        std::fprintf(stderr, "vorn: %s is not a mesh or model input file (.msh, .mvl)\n",
-                     options.mesh.c_str());
-        return 2;
-    }
+    if (!isMeshFile(options.mesh)) return 2;
     if (lowerExtension(options.output) != "2dm") {
         std::fprintf(stderr, "vorn: %s is not a .2dm file\n", options.output.c_str());
         return 2;
@@ -63,32 +30,9 @@ int runExport(const ExportOptions& options) {
         std::fprintf(stderr, "vorn: the roughness step must be above 0\n");
         return 2;
     }
-    const bool modelInput = extension == "mvl";
-
-    ScriptedPrompter user;
-    CVornMeshDoc doc(user);
-    Shallow physics;
-    std::unique_ptr<Tin> own;
-    Tin* mesh = nullptr;
-    if (options.bed.empty()) {
-        own = std::make_unique<Tin>(physics);
-        own->keepComments = false;
-        if (!readMeshAlone(options.mesh, modelInput, *own)) return 1;
-        mesh = own.get();
-    } else {
-        if (doc.openBed(options.bed)) {
-            if (modelInput)
-                doc.openModelInput(options.mesh);
-            else
-                doc.openMesh(options.mesh);
-        }
-        if (doc.mesh() == nullptr) {
-            for (const std::string& message : user.messages())
-                std::fprintf(stderr, "vorn: %s\n", message.c_str());
-            return 1;
-        }
-        mesh = doc.mesh();
-    }
+    const MeshInput input(options.mesh, options.bed);
+    if (input.mesh() == nullptr) return 1;
+    Tin* mesh = input.mesh();
 
     const Mesh2dmResult written = writeMesh2dm(*mesh, options.output, options.roughnessStep);
     if (!written.ok()) {

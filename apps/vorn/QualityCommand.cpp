@@ -2,43 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 
+#include "MeshInput.h"
 #include "TopographyInput.h"
-#include "meshgen/MeshDoc.h"
-#include "meshgen/MeshFile.h"
-#include "meshgen/ModelInput.h"
-#include "meshgen/ModelInputReader.h"
 #include "meshgen/QualityReport.h"
-#include "model/Shallow.h"
 #include "model/Tin.h"
-#include "platform/ScriptedPrompter.h"
 
 namespace vorn::cli {
 namespace {
-
-// Without a bed: the file's nodes, triangulated with its boundary loops and
-// breaklines as the mesh generator does after reading a mesh.
-bool readOwnMesh(const std::string& path, bool modelInput, Tin& mesh) {
-    std::string error;
-    if (modelInput) {
-        ModelInput input(&mesh);
-        const std::string folder = std::filesystem::path(path).parent_path().string();
-        error = readModelInputFile(path, input, folder).error;
-        input.releaseLinks();
-    } else {
-        error = readMeshFile(path, mesh).error;
-    }
-    if (!error.empty()) {
-        std::fprintf(stderr, "vorn: %s\n", error.c_str());
-        return false;
-    }
-    mesh.enforceBoundary();
-    mesh.enforceBreaklines();
-    mesh.buildSides();
-    return true;
-}
 
 // Shortest text that reads back as the same double; null for what JSON cannot hold.
 std::string jsonNumber(double v) {
@@ -129,39 +100,10 @@ void printText(const QualityOptions& options, const QualityReport& r) {
 }  // namespace
 
 int runQuality(const QualityOptions& options) {
-    const std::string extension = lowerExtension(options.mesh);
-    if (extension != "msh" && extension != "mvl") {
-        std::fprintf(stderr, "vorn: %s is not a mesh or model input file (.msh, .mvl)\n",
-                     options.mesh.c_str());
-        return 2;
-    }
-    const bool modelInput = extension == "mvl";
-
-    // Messages of the document are printed only when the mesh could not be opened.
-    ScriptedPrompter user;
-    CVornMeshDoc doc(user);
-    Shallow physics;
-    std::unique_ptr<Tin> own;
-    const Tin* mesh = nullptr;
-    if (options.bed.empty()) {
-        own = std::make_unique<Tin>(physics);
-        own->keepComments = false;
-        if (!readOwnMesh(options.mesh, modelInput, *own)) return 1;
-        mesh = own.get();
-    } else {
-        if (doc.openBed(options.bed)) {
-            if (modelInput)
-                doc.openModelInput(options.mesh);
-            else
-                doc.openMesh(options.mesh);
-        }
-        if (!doc.mesh()) {
-            for (const std::string& message : user.messages())
-                std::fprintf(stderr, "vorn: %s\n", message.c_str());
-            return 1;
-        }
-        mesh = doc.mesh();
-    }
+    if (!isMeshFile(options.mesh)) return 2;
+    const MeshInput input(options.mesh, options.bed);
+    if (input.mesh() == nullptr) return 1;
+    const Tin* mesh = input.mesh();
 
     const QualityReport report = makeQualityReport(*mesh);
     if (options.json)
