@@ -1,0 +1,157 @@
+// A click in the bed editor on a large bed, as the window runs it (undo on):
+// the mode's handler (Add Nodes: a node put into the triangulation exactly,
+// with its undo step; Edit Nodes: the nearest node picked into the node
+// dialog) followed by what the window does after every change: the culling
+// index built again and the zoomed view drawn through it. The peer is the
+// redraw alone, which every click pays anyway.
+// Target: handler plus redraw under 0.1 s.
+//
+//   editor_click_bench [--points N] [--clicks N] [--seed S]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/export/SceneExport.h"
+#include "bench/PointSets.h"
+#include "bench/SplitMix.h"
+#include "editors/BedDoc.h"
+#include "model/Node.h"
+#include "model/Shallow.h"
+#include "model/TopographyFile.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/qt/ImageSurface.h"
+#include "render/CullingIndex.h"
+#include "render/EditorScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Times {
+    std::vector<double> handler, index, draw;
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    static double worst(const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+    }
+    void print(const char* name) const {
+        std::vector<double> total;
+        for (std::size_t i = 0; i < handler.size(); ++i)
+            total.push_back(handler[i] + index[i] + draw[i]);
+        std::printf(
+            "  %-12s handler %8.4f s  index %8.4f s  redraw %8.4f s  total %8.4f s (worst %8.4f s) "
+            "%s\n",
+            name, median(handler), median(index), median(draw), median(total), worst(total),
+            worst(total) < 0.1 ? "met" : "NOT MET");
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::size_t points = 1000000;
+    int clicks = 20;
+    std::uint64_t seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--points")
+            points = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (arg == "--clicks")
+            clicks = std::max(1, std::atoi(argv[i + 1]));
+        else if (arg == "--seed")
+            seed = std::strtoull(argv[i + 1], nullptr, 10);
+    }
+    const vorn::GuiApplicationScope gui;
+
+    // The survey as a bed file, opened and triangulated as a user would.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "vorn_editor_click_bench.bed";
+    {
+        vorn::Shallow physics;
+        vorn::Tin tin(physics);
+        for (const vorn::bench::Point3& p : vorn::bench::surveyPoints(points, seed))
+            tin.newNode(p.x, p.y)->setPosition(p.x, p.y, p.z);
+        tin.commitNewNodes();
+        if (!vorn::writeTopographyFile(file.string(), tin).empty()) return 1;
+    }
+    vorn::ScriptedPrompter user;
+    vorn::CVorn_BedDoc doc(user);
+    doc.setUndoEnabled(true);
+    if (!doc.onOpenDocument(file.string())) return 1;
+    Clock::time_point start = Clock::now();
+    if (!doc.triangulate()) return 1;
+    std::printf("bed: %d nodes, %d triangles (opened and triangulated in %.2f s)\n",
+                doc.tin()->nodes.count(), doc.tin()->triangles.count(), secondsSince(start));
+
+    // The view zoomed to 1 % of the area about the centre, 1280 x 800 pixels.
+    vorn::ViewMapping mapping;
+    mapping.box = doc.worldBox();
+    mapping.box.zoomAboutCentre(0.1);
+    mapping.fit = false;
+    vorn::ImageSurface surface(1280, 800);
+    const vorn::PassSurface window =
+        vorn::PassSurface::wholeCanvas(surface.canvas(), vorn::DrawTarget::Window);
+    vorn::EditorScene scene;
+    scene.tin = doc.tin();
+
+    auto redraw = [&](Times& times) {
+        Clock::time_point at = Clock::now();
+        const vorn::CullingIndex index(*doc.tin());
+        times.index.push_back(secondsSince(at));
+        scene.tin = doc.tin();
+        scene.index = &index;
+        scene.currentNode = doc.currentNode();
+        vorn::ViewMapping shown = mapping;
+        at = Clock::now();
+        vorn::drawEditorScene(surface.canvas(), window, shown, scene);
+        times.draw.push_back(secondsSince(at));
+    };
+
+    vorn::bench::Random random(seed);
+    // Clicks fall in the middle third of the view each way.
+    const double x0 = mapping.box.centreX() - mapping.box.width() / 6;
+    const double y0 = mapping.box.centreY() - mapping.box.height() / 6;
+    auto clickX = [&] { return x0 + random.unit() * mapping.box.width() / 3; };
+    auto clickY = [&] { return y0 + random.unit() * mapping.box.height() / 3; };
+    Times add, pick;
+    for (int k = 0; k < clicks; ++k) {
+        const double x = clickX();
+        const double y = clickY();
+        start = Clock::now();
+        doc.addNodeAt(x, y);
+        add.handler.push_back(secondsSince(start));
+        redraw(add);
+
+        start = Clock::now();
+        doc.applyNodeDialog();
+        const double px = clickX();
+        doc.pickNearestNode(px, clickY());
+        doc.showNodeDialog();
+        pick.handler.push_back(secondsSince(start));
+        redraw(pick);
+    }
+    start = Clock::now();
+    doc.undoStack().undo();
+    const double undo = secondsSince(start);
+    start = Clock::now();
+    doc.undoStack().redo();
+    const double redo = secondsSince(start);
+
+    std::printf("%d clicks, medians (target: total under 0.1 s)\n", clicks);
+    add.print("Add Nodes");
+    pick.print("Edit Nodes");
+    std::printf("  last Add Node: undo %.4f s, redo %.4f s; %zu undo steps hold %.1f kB\n", undo,
+                redo, doc.undoStack().count(), static_cast<double>(doc.undoStack().bytes()) / 1e3);
+    std::filesystem::remove(file);
+    return 0;
+}
