@@ -2,8 +2,8 @@
 // the mode's handler (Add Nodes: a node put into the triangulation exactly,
 // with its undo step; Edit Nodes: the nearest node picked into the node
 // dialog) followed by what the window does after every change: the culling
-// index built again and the zoomed view drawn through it. The peer is the
-// redraw alone, which every click pays anyway.
+// index patched with the triangles the click changed (built again after a
+// larger change) and the zoomed view drawn through it.
 // Target: handler plus redraw under 0.1 s.
 //
 //   editor_click_bench [--points N] [--clicks N] [--seed S]
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,15 +105,27 @@ int main(int argc, char** argv) {
     vorn::EditorScene scene;
     scene.tin = doc.tin();
 
+    // As the window: the index is kept, patched by a click's few triangles and
+    // built again after anything larger.
+    std::unique_ptr<vorn::CullingIndex> index = std::make_unique<vorn::CullingIndex>(*doc.tin());
+    double indexTime = 0;
+    doc.updateAllViews = [&] {
+        const Clock::time_point at = Clock::now();
+        const vorn::CTopoDoc::TriangleChange& change = doc.triangleChange();
+        if (change.kind == vorn::CTopoDoc::TriangleChange::whole)
+            index = std::make_unique<vorn::CullingIndex>(*doc.tin());
+        else if (change.kind == vorn::CTopoDoc::TriangleChange::local)
+            index->patchTriangles(*doc.tin(), change.live, change.gone);
+        indexTime += secondsSince(at);
+    };
     auto redraw = [&](Times& times) {
-        Clock::time_point at = Clock::now();
-        const vorn::CullingIndex index(*doc.tin());
-        times.index.push_back(secondsSince(at));
+        times.index.push_back(indexTime);
+        indexTime = 0;
         scene.tin = doc.tin();
-        scene.index = &index;
+        scene.index = index.get();
         scene.currentNode = doc.currentNode();
         vorn::ViewMapping shown = mapping;
-        at = Clock::now();
+        const Clock::time_point at = Clock::now();
         vorn::drawEditorScene(surface.canvas(), window, shown, scene);
         times.draw.push_back(secondsSince(at));
     };
@@ -129,7 +142,7 @@ int main(int argc, char** argv) {
         const double y = clickY();
         start = Clock::now();
         doc.addNodeAt(x, y);
-        add.handler.push_back(secondsSince(start));
+        add.handler.push_back(secondsSince(start) - indexTime);
         redraw(add);
 
         start = Clock::now();
@@ -137,7 +150,7 @@ int main(int argc, char** argv) {
         const double px = clickX();
         doc.pickNearestNode(px, clickY());
         doc.showNodeDialog();
-        pick.handler.push_back(secondsSince(start));
+        pick.handler.push_back(secondsSince(start) - indexTime);
         redraw(pick);
     }
     start = Clock::now();

@@ -31,9 +31,20 @@ CTopoDoc::CTopoDoc(Prompter& user) : user_(user) {
 
 CTopoDoc::~CTopoDoc() = default;
 
-void CTopoDoc::changed() {
+void CTopoDoc::changed() { changed({}); }
+
+void CTopoDoc::changed(TriangleChange change) {
     ++edits_;
+    triangleChange_ = std::move(change);
     if (updateAllViews) updateAllViews();
+    triangleChange_ = {};
+}
+
+bool CTopoDoc::refreshSides() {
+    if (!sidesStale_ || !tin_) return false;
+    tin_->buildSides();
+    sidesStale_ = false;
+    return true;
 }
 
 void CTopoDoc::noteUnrecordedEdit() {
@@ -342,6 +353,7 @@ bool CTopoDoc::triangulate() {
     if (dropsInvalidBreaklines()) tin_->dropInvalidBreaklines();
     tin_->enforceBreaklines();
     tin_->buildSides();
+    sidesStale_ = false;
     retriangulated_ = true;
     triangulated_ = true;
     changed();
@@ -414,9 +426,19 @@ void CTopoDoc::showNodeDialog() {
 
 bool CTopoDoc::applyNodeDialog() {
     if (!nodeDialog_.shown || nodeDialog_.node == nullptr) return true;
-    const DialogReading<NodeFieldValues> reading =
+    DialogReading<NodeFieldValues> reading =
         readNodeFields(editorKind(), nodeDialog_.texts, nodeDialog_.held);
     if (reading.failure) user_.message(reading.failure->message, Buttons::ok, MessageIcon::warning);
+    // A field left as it was shown keeps its value exactly: 15 digits do not
+    // carry every coordinate, and an untouched dialog must not move its node.
+    const NodeFieldTexts shown = nodeFieldTexts(nodeDialog_.held);
+    NodeFieldValues& values = reading.values;
+    if (nodeDialog_.texts.x == shown.x) values.x = nodeDialog_.held.x;
+    if (nodeDialog_.texts.y == shown.y) values.y = nodeDialog_.held.y;
+    if (nodeDialog_.texts.parameter1 == shown.parameter1)
+        values.parameter1 = nodeDialog_.held.parameter1;
+    if (nodeDialog_.texts.parameter2 == shown.parameter2)
+        values.parameter2 = nodeDialog_.held.parameter2;
     writeNodeFields(*nodeDialog_.node, reading.values);
     nodeDialog_.held = reading.values;
     return reading.accepted();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "editing/UndoStack.h"
 #include "editors/GisImportOptions.h"
@@ -21,6 +22,7 @@ class Node;
 class Physics;
 class Prompter;
 class Segment;
+class Triangle;
 struct PointFileLayout;
 
 // What the edit-node dialog holds while it is on screen: the node it shows,
@@ -79,6 +81,23 @@ public:
     const std::string& crs() const { return crs_; }
     // Called after every change that needs the views redrawn.
     std::function<void()> updateAllViews;
+    // What the change being reported did to the triangles, for views that
+    // index them: nothing, a few (listed), or anything.
+    struct TriangleChange {
+        enum Kind { none, local, whole };
+        Kind kind = whole;
+        std::vector<const Triangle*> live;  // local: changed or added, in the TIN
+        std::vector<const Triangle*> gone;  // local: taken out of the TIN
+        static TriangleChange unchanged() {
+            TriangleChange change;
+            change.kind = none;
+            return change;
+        }
+    };
+    const TriangleChange& triangleChange() const { return triangleChange_; }
+    // Builds the TIN's side list again when a local edit left it behind; the
+    // triangulation layer draws it. True when it was built.
+    bool refreshSides();
     ProgressCallback progress;
     // Asked during long imports; true stops them, changing nothing.
     std::function<bool()> cancelRequested;
@@ -211,6 +230,8 @@ protected:
     // A document-wide setting changed to `value`, as one undo step.
     void setSetting(const std::string& text, double& setting, double value);
     void changed();
+    // A change whose effect on the triangles is `change`, reported to the views.
+    void changed(TriangleChange change);
     // An edit that keeps no undo step yet: the document is modified until saved.
     void noteUnrecordedEdit();
     std::unique_ptr<Tin> makeTin();
@@ -256,6 +277,8 @@ private:
     bool retriangulated_ = false;
     bool modified_ = false;
     bool fileOpened_ = false;
+    TriangleChange triangleChange_;
+    bool sidesStale_ = false;
     std::unique_ptr<Tin> region_;
     std::string workingDirectory_;
     std::string path_;

@@ -14,6 +14,21 @@
 
 namespace vorn {
 
+namespace {
+
+// What an insertion recorded in `delta` did to the triangles, done or undone.
+CTopoDoc::TriangleChange changeOf(const TriangleDelta* delta, bool undone) {
+    if (delta == nullptr) return CTopoDoc::TriangleChange::unchanged();
+    CTopoDoc::TriangleChange change;
+    change.kind = CTopoDoc::TriangleChange::local;
+    change.live = delta->changedTriangles();
+    for (const Triangle* t : delta->addedTriangles())
+        (undone ? change.gone : change.live).push_back(t);
+    return change;
+}
+
+}  // namespace
+
 void CTopoDoc::record(std::unique_ptr<UndoCommand> step) {
     if (undoEnabled_)
         undo_.push(std::move(step));
@@ -50,12 +65,12 @@ private:
             list_.pushFront(item_);
         }
         inList_ = true;
-        doc_.changed();
+        doc_.changed(TriangleChange::unchanged());
     }
     void takeOut() {
         list_.unlink(item_);
         inList_ = false;
-        doc_.changed();
+        doc_.changed(TriangleChange::unchanged());
     }
     CTopoDoc& doc_;
     ItemList& list_;
@@ -98,7 +113,7 @@ public:
         inTin_ = false;
         if (doc_.nodeDialog_.node == node_) doc_.hideNodeDialog();
         doc_.currentNode_ = currentBefore_;
-        finish(tin);
+        finish(tin, true);
     }
     void redo() override {
         Tin& tin = *doc_.tin_;
@@ -117,7 +132,7 @@ public:
         if (delta_) delta_->redo(tin);
         inTin_ = true;
         doc_.currentNode_ = node_;
-        finish(tin);
+        finish(tin, false);
     }
     std::size_t bytes() const override {
         return UndoCommand::bytes() + sizeof(*this) - sizeof(UndoCommand) +
@@ -125,10 +140,10 @@ public:
     }
 
 private:
-    void finish(Tin& tin) {
-        // The sides the triangulation layer draws follow the triangles.
-        if (sides_) tin.buildSides();
-        doc_.changed();
+    void finish(Tin& tin, bool undone) {
+        // The side list the triangulation layer draws is built again when drawn.
+        if (sides_ && delta_) doc_.sidesStale_ = !tin.sides.empty();
+        doc_.changed(changeOf(delta_.get(), undone));
     }
     CTopoDoc& doc_;
     ItemList& list_;
@@ -155,12 +170,12 @@ public:
     void undo() override {
         node_.status = before_;
         doc_.currentNode_ = &node_;
-        doc_.changed();
+        doc_.changed(TriangleChange::unchanged());
     }
     void redo() override {
         node_.status = after_;
         doc_.currentNode_ = currentAfter_;
-        doc_.changed();
+        doc_.changed(TriangleChange::unchanged());
     }
 
 private:
@@ -195,8 +210,13 @@ Node* CTopoDoc::addNode(Node* node, ItemList& list, Item* prev, const std::strin
         list.pushFront(node);
     }
     currentNode_ = node;
-    if (sides && placed.kind != NodeInsertion::outside) tin_->buildSides();
-    changed();
+    if (sides && placed.kind != NodeInsertion::outside) sidesStale_ = true;
+    if (placed.kind == NodeInsertion::outside)
+        changed(TriangleChange::unchanged());
+    else if (delta)
+        changed(changeOf(delta.get(), false));
+    else
+        changed();
     const bool undoable = placed.kind == NodeInsertion::outside || delta != nullptr;
     if (undoEnabled_ && !undoable) {
         // The insertion changed more than its record saw: nothing before it can be undone.
@@ -228,7 +248,7 @@ Node* CTopoDoc::deleteCurrentNode() {
     tin_->markDeleted(doomed);
     currentNode_ = next;
     if (doomed->status != before) {
-        changed();
+        changed(TriangleChange::unchanged());
         record(std::make_unique<NodeStatusCommand>(*this, *doomed, before, next));
     } else if (!undoEnabled_) {
         modified_ = true;  // as it always was; with undo on, a refusal is no step
@@ -241,7 +261,7 @@ Segment* CTopoDoc::addBreaklineSegment(Node* a, Node* b) {
     Item* last = tin_->newBreaklines.last();
     Segment* s = tin_->addPendingBreakline(new Segment(tin_->breaklines.count() + 1, a, b));
     if (s != nullptr) {
-        changed();
+        changed(TriangleChange::unchanged());
         record(std::make_unique<ListItemCommand<Segment>>(*this, "Define Breakline",
                                                           tin_->newBreaklines, s, last, true));
     }
@@ -271,7 +291,7 @@ Segment* CTopoDoc::deleteNearestBreaklineSegment(double x, double y) {
         tin_->removePendingBreakline(nearest);
     else
         tin_->removeBreakline(nearest);
-    changed();
+    changed(TriangleChange::unchanged());
     // Without undo the caller frees the segment; a step would free it too.
     if (undoEnabled_)
         record(std::make_unique<ListItemCommand<Segment>>(*this, "Delete Breakline Segment", *from,
@@ -286,7 +306,7 @@ Segment* CTopoDoc::addBoundarySegment(Node* a, Node* b) {
     Item* last = tin_->boundarySegments.last();
     Segment* s = physics().makeBoundarySegment(tin_->boundarySegments.count() + 1, a, b, nullptr);
     tin_->boundarySegments.append(s);
-    changed();
+    changed(TriangleChange::unchanged());
     record(std::make_unique<ListItemCommand<Segment>>(*this, "Define Boundary Loop",
                                                       tin_->boundarySegments, s, last, true));
     return s;

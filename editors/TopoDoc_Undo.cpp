@@ -31,6 +31,7 @@ void CTopoDoc::swapEditableState(EditableState& state) {
     currentNode_ = nullptr;
     hideNodeDialog();
     retriangulated_ = true;
+    sidesStale_ = tin_ && !tin_->sides.empty();
 }
 
 void CTopoDoc::setUndoEnabled(bool on) {

@@ -91,6 +91,13 @@ void TriangleDelta::restore(const std::vector<TriangleState>& states,
     for (const Hint& h : hints) h.node->hintElement = h.element;
 }
 
+std::vector<const Triangle*> TriangleDelta::changedTriangles() const {
+    std::vector<const Triangle*> changed;
+    changed.reserve(before_.size());
+    for (const TriangleState& s : before_) changed.push_back(s.triangle);
+    return changed;
+}
+
 void TriangleDelta::clear() {
     recorded_.clear();
     before_.clear();

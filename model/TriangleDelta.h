@@ -40,6 +40,9 @@ public:
     void undo(Tin& tin);
     void redo(Tin& tin);
     bool empty() const { return before_.empty(); }
+    // The triangles the edit changed in place, and those it appended.
+    std::vector<const Triangle*> changedTriangles() const;
+    const std::vector<Triangle*>& addedTriangles() const { return added_; }
     std::size_t bytes() const;
 
 private:

@@ -146,9 +146,9 @@ CullingIndex::CullingIndex(const ContourSet& contours)
       nodes_(contours.contourNodes.count()),
       triangleCount_(0),
       sideCount_(contours.contourSegments.count()) {
-    indexEdges(placeableExtent(contours.contourNodes), static_cast<std::size_t>(sideCount_), [&contours](auto&& add) {
-                   for (const Item* item = contours.contourSegments.head(); item;
-                        item = item->next)
+    indexEdges(placeableExtent(contours.contourNodes), static_cast<std::size_t>(sideCount_),
+               [&contours](auto&& add) {
+                   for (const Item* item = contours.contourSegments.head(); item; item = item->next)
                        add(static_cast<const Segment*>(item));
                });
 }
@@ -158,10 +158,10 @@ const ColourRange& CullingIndex::automaticRange(std::int32_t parameterIndex,
     for (const CachedRange& cached : ranges_)
         if (cached.parameterIndex == parameterIndex && cached.positiveMinimum == positiveMinimum)
             return cached.range;
-    ranges_.push_back(
-        {parameterIndex, positiveMinimum,
-         tin_ != nullptr ? ColourRange::automaticOver(*tin_, parameterIndex, positiveMinimum)
-                         : ColourRange{}});
+    ranges_.push_back({parameterIndex, positiveMinimum,
+                       tin_ != nullptr
+                           ? ColourRange::automaticOver(*tin_, parameterIndex, positiveMinimum)
+                           : ColourRange{}});
     return ranges_.back().range;
 }
 
@@ -173,6 +173,25 @@ bool CullingIndex::covers(const ContourSet& contours) const {
 bool CullingIndex::covers(const Tin& tin) const {
     return &tin == tin_ && tin.nodes.count() == nodes_ && tin.triangles.count() == triangleCount_ &&
            tin.sides.count() == sideCount_;
+}
+
+void CullingIndex::patchTriangles(const Tin& tin, const std::vector<const Triangle*>& live,
+                                  const std::vector<const Triangle*>& gone) {
+    for (const Triangle* t : gone) patched_.insert(t);
+    for (const Triangle* t : live) patched_.insert(t);
+    // Live again after a redo, or still live: each is looked at once.
+    std::unordered_set<const void*> goneNow(gone.begin(), gone.end());
+    std::vector<const void*> kept;
+    std::unordered_set<const void*> seen;
+    for (const void* item : patchedLive_)
+        if (goneNow.count(item) == 0 && seen.insert(item).second) kept.push_back(item);
+    for (const Triangle* t : live)
+        if (seen.insert(t).second) kept.push_back(t);
+    patchedLive_ = std::move(kept);
+    nodes_ = tin.nodes.count();
+    triangleCount_ = tin.triangles.count();
+    // Node values may have changed with the nodes.
+    ranges_.clear();
 }
 
 }  // namespace vorn

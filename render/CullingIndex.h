@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "render/ColourRange.h"
@@ -15,8 +16,8 @@ class Triangle;
 // Which triangles and edges of a Tin lie near a part of the world, so that a
 // pass zoomed into a large Tin looks at what it may draw instead of walking
 // every list; and the automatic colour ranges of its node parameters, which
-// would otherwise take a walk over every node in every pass. A uniform grid over the nodes' extent lists each item in every
-// cell its bounding box touches; a query visits each item at most once.
+// would otherwise take a walk over every node in every pass. A uniform grid over the nodes' extent
+// lists each item in every cell its bounding box touches; a query visits each item at most once.
 //
 // It only decides what is looked at: the layers' own tests still decide what
 // is drawn. It describes the Tin as it was when built, so a view rebuilds it
@@ -32,20 +33,32 @@ public:
     bool covers(const Tin& tin) const;
     bool covers(const ContourSet& contours) const;
 
+    // A local edit of the Tin it was built for (a node put into the
+    // triangulation, or taken out again): `live` triangles changed or were
+    // added, `gone` ones left the Tin. Their grid entries are passed over and
+    // the live ones are looked at by every query from now on, wherever they
+    // lie, so that a click on a large Tin need not build the index again. The
+    // side list is not followed (a view rebuilds it, and then the index).
+    void patchTriangles(const Tin& tin, const std::vector<const Triangle*>& live,
+                        const std::vector<const Triangle*>& gone);
+
     // ColourRange::automaticOver of the Tin as it was built, worked out at the
     // first request for each parameter.
     const ColourRange& automaticRange(std::int32_t parameterIndex, bool positiveMinimum) const;
 
-    // Every edge of the side list (the pieces of a contour set), or active or inactive triangle, whose
-    // bounding box may meet the box. Order follows the grid, not the lists.
+    // Every edge of the side list (the pieces of a contour set), or active or inactive triangle,
+    // whose bounding box may meet the box. Order follows the grid, not the lists.
     template <class Visit>
     void forEachEdge(const WorldBox& box, Visit&& visit) const {
         edges_.query(box, [&visit](const void* item) { visit(static_cast<const Segment*>(item)); });
     }
     template <class Visit>
     void forEachTriangle(const WorldBox& box, Visit&& visit) const {
-        triangles_.query(box,
-                         [&visit](const void* item) { visit(static_cast<const Triangle*>(item)); });
+        triangles_.query(box, [&visit, this](const void* item) {
+            if (patched_.empty() || patched_.count(item) == 0)
+                visit(static_cast<const Triangle*>(item));
+        });
+        for (const void* item : patchedLive_) visit(static_cast<const Triangle*>(item));
     }
 
     struct Bounds {
@@ -53,7 +66,6 @@ public:
     };
 
 private:
-
     // Cells in compressed rows: the entries of cell c are entries[start[c]] to
     // entries[start[c + 1] - 1]. An entry is an item's address with two flags
     // in its low bits: the cell is the first of the item's cells in x (bit 0)
@@ -85,12 +97,15 @@ private:
     template <class ForEachSegment>
     void indexEdges(const Bounds& extent, std::size_t count, ForEachSegment&& forEachSegment);
 
-    const void* source_;     // the Tin or the ContourSet
+    const void* source_;        // the Tin or the ContourSet
     const Tin* tin_ = nullptr;  // null for a contour set
     mutable std::vector<CachedRange> ranges_;
     std::int32_t nodes_, triangleCount_, sideCount_;
     Grid edges_;
     Grid triangles_;
+    // Triangles changed since the build: the grid's entries for them are stale.
+    std::unordered_set<const void*> patched_;
+    std::vector<const void*> patchedLive_;
 };
 
 template <class Visit>

@@ -439,7 +439,12 @@ void EditorWindow::documentUpdated() {
     ++updates_;
     enableBackground();
     document_->takeRetriangulated();
-    index_.reset();
+    // A click's few triangles patch the index; anything more builds it again.
+    const CTopoDoc::TriangleChange& change = document_->triangleChange();
+    if (change.kind == CTopoDoc::TriangleChange::whole || document_->tin() == nullptr)
+        index_.reset();
+    else if (change.kind == CTopoDoc::TriangleChange::local && index_)
+        index_->patchTriangles(*document_->tin(), change.live, change.gone);
     rebuildContours();
     updateCaption();
     view().redraw();
@@ -475,6 +480,8 @@ WorldBox EditorWindow::fittedBox() const {
 
 PassResult EditorWindow::drawScene(Canvas& canvas, const PassSurface& surface,
                                    ViewMapping& mapping) {
+    // The side list follows the triangles only when the triangulation is drawn.
+    if (scene_.triangulation && document_->refreshSides()) index_.reset();
     const Tin* tin = document_->tin();
     scene_.tin = tin;
     scene_.currentNode = document_->currentNode();

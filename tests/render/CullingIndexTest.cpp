@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "model/Shallow.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"
+#include "model/TriangleDelta.h"
 #include "platform/RecordingCanvas.h"
 #include "render/CullingIndex.h"
 #include "render/EditorScene.h"
@@ -71,6 +73,61 @@ TEST_F(CullingIndexTest, QueriesReportEveryItemNearTheBoxOnce) {
             if (meets(box, *std::min_element(xs, xs + 3), *std::min_element(ys, ys + 3),
                       *std::max_element(xs, xs + 3), *std::max_element(ys, ys + 3))) {
                 EXPECT_EQ(triangles.count(t), 1u) << "a triangle near the box was not reported";
+            }
+        }
+    }
+}
+
+// Nodes put into the triangulation one by one, some taken out again: the
+// patched index reports every triangle of the Tin near the box once, and none
+// that left it.
+TEST_F(CullingIndexTest, PatchedByInsertionsAndTheirUndoItStillReportsWhatIsNear) {
+    CullingIndex index(tin);
+    std::vector<std::unique_ptr<TriangleDelta>> deltas;
+    std::vector<Node*> added;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> along(0, 1000), across(0, 300);
+    for (int k = 0; k < 40; ++k) {
+        Node* node = physics.makeNode(tin.nextNodeNumber(), 500000 + along(random),
+                                      4000000 + across(random), 100);
+        auto delta = std::make_unique<TriangleDelta>();
+        ASSERT_EQ(tin.insertNode(node, delta.get()).kind, NodeInsertion::inTriangle);
+        tin.nodes.append(node);
+        const std::vector<const Triangle*> changed = delta->changedTriangles();
+        std::vector<const Triangle*> live(changed.begin(), changed.end());
+        live.insert(live.end(), delta->addedTriangles().begin(), delta->addedTriangles().end());
+        index.patchTriangles(tin, live, {});
+        added.push_back(node);
+        deltas.push_back(std::move(delta));
+    }
+    // The last ten taken back.
+    for (int k = 0; k < 10; ++k) {
+        TriangleDelta& delta = *deltas.back();
+        delta.undo(tin);
+        tin.nodes.unlink(added.back());
+        const std::vector<const Triangle*> gone(delta.addedTriangles().begin(),
+                                                delta.addedTriangles().end());
+        index.patchTriangles(tin, delta.changedTriangles(), gone);
+        deltas.pop_back();
+        delete added.back();
+        added.pop_back();
+    }
+    std::set<const Triangle*> inTin;
+    for (const Triangle* t : each<Triangle>(tin.triangles)) inTin.insert(t);
+    for (const WorldBox& box :
+         {WorldBox{500100, 4000050, 500140, 4000090}, WorldBox{500000, 4000000, 501000, 4000300}}) {
+        std::map<const Triangle*, int> seen;
+        index.forEachTriangle(box, [&seen](const Triangle* t) { ++seen[t]; });
+        for (const auto& [triangle, times] : seen) {
+            EXPECT_EQ(times, 1);
+            EXPECT_EQ(inTin.count(triangle), 1u) << "a triangle that left the Tin was reported";
+        }
+        for (const Triangle* t : inTin) {
+            const double xs[] = {t->nodes[0]->x, t->nodes[1]->x, t->nodes[2]->x};
+            const double ys[] = {t->nodes[0]->y, t->nodes[1]->y, t->nodes[2]->y};
+            if (meets(box, *std::min_element(xs, xs + 3), *std::min_element(ys, ys + 3),
+                      *std::max_element(xs, xs + 3), *std::max_element(ys, ys + 3))) {
+                EXPECT_EQ(seen.count(t), 1u) << "a triangle near the box was not reported";
             }
         }
     }

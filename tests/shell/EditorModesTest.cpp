@@ -220,7 +220,7 @@ TEST_P(EditorModesTest, NodePickedEditedWithARefusedFieldAndMovedOnByNextNode) {
     NodeDialog* dialog = window.nodeDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->field("x")->text().toDouble(), picked->x);
+    EXPECT_EQ(dialog->field("x")->text(), QString::number(picked->x, 'g', 15));
     // Typed: a new roughness, a new first parameter and a code; refused: the
     // bed's x (read after the roughness), the ice's thickness (read after
     // x, y and the roughness). The refused field and those read after it keep
@@ -238,9 +238,23 @@ TEST_P(EditorModesTest, NodePickedEditedWithARefusedFieldAndMovedOnByNextNode) {
     EXPECT_EQ(roughnessOf(*picked, kind()), 0.2);
     EXPECT_EQ(picked->comment(), nullptr);
     EXPECT_EQ(doc().currentNode(), picked->next);
-    EXPECT_EQ(dialog->field("x")->text().toDouble(), static_cast<Node*>(picked->next)->x);
+    EXPECT_EQ(dialog->field("x")->text(),
+              QString::number(static_cast<Node*>(picked->next)->x, 'g', 15));
     const std::string after = state();
     expectUndoRedo("Edit Node", before, after);
+
+    // The next click writes the untouched dialog back: its node keeps every
+    // digit of its position (15 shown digits do not carry them all).
+    const Node* next = static_cast<const Node*>(picked->next);
+    doc().setCurrentNode(const_cast<Node*>(next));
+    doc().showNodeDialog();
+    dialog->fill();
+    const double nextX = next->x, nextY = next->y;
+    const std::size_t steps = doc().undoStack().count();
+    clickNode(grid[4][4]);
+    EXPECT_EQ(next->x, nextX);
+    EXPECT_EQ(next->y, nextY);
+    EXPECT_EQ(doc().undoStack().count(), steps);
 }
 
 // The bed's loops; the ice editor has no loop commands.
@@ -283,7 +297,8 @@ TEST_P(EditorModesTest, RightClickMenuChangesTheNodeSymbolSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditors, EditorModesTest,
-                         ::testing::Values(EditorKind::Bed, EditorKind::Ice), [](const auto& kindInfo) {
+                         ::testing::Values(EditorKind::Bed, EditorKind::Ice),
+                         [](const auto& kindInfo) {
                              return kindInfo.param == EditorKind::Bed ? "Bed" : "Ice";
                          });
 
