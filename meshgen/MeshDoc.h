@@ -119,6 +119,11 @@ public:
     // Called once after each operation that changed what the views show, and
     // after each undo and redo.
     std::function<void()> updateAllViews;
+    // Counts the changes that may have moved, added or replaced the mesh's
+    // committed nodes or its triangles. Edits that only add pending nodes and
+    // breaklines, change statuses or set conditions leave it, so a view may
+    // keep what it indexes of the mesh while it stands still.
+    std::uint64_t shapeEdits() const { return shapeEdits_; }
     // An operation is under way (it may be showing progress): the document
     // may be half changed, and views must not draw it.
     bool busy() const { return operationDepth_ > 0; }
@@ -329,6 +334,8 @@ private:
     std::optional<double> askNumber(const std::string& title, const std::string& prompt,
                                     const std::string& defaultText);
     void changed();
+    // changed() for an edit that leaves the mesh's shape as it was (shapeEdits).
+    void changedKeepingShape();
     // The segment list the condition commands act on, or null after the message.
     ItemList* conditionSegments();
     std::optional<double> conditionValue(std::int32_t code);
@@ -352,6 +359,7 @@ private:
     bool changePending_ = false;
     int recordDepth_ = 0;      // EditRecords open; only the outermost records
     std::uint64_t edits_ = 0;  // counts changes, so a record knows whether one happened
+    std::uint64_t shapeEdits_ = 0;
     // The fills' jitter. Each document starts it afresh, so the same commands
     // on a new document (a window or `vorn mesh`) make the same nodes.
     MinstdRandom fillRandom_{1};

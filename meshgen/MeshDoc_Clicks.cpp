@@ -35,11 +35,12 @@ Node* otherEnd(const Segment* s, const Node* node) {
 class CVornMeshDoc::ClickCommand : public UndoCommand {
 public:
     ClickCommand(CVornMeshDoc& doc, std::string text, MeshDelta delta, ClickFlags before,
-                 ClickFlags after)
+                 ClickFlags after, bool keepsShape)
         : UndoCommand(std::move(text)),
           doc_(doc),
           delta_(std::move(delta)),
-          flags_{before, after} {}
+          flags_{before, after},
+          keepsShape_(keepsShape) {}
     void undo() override {
         delta_.undo();
         show(0);
@@ -55,11 +56,15 @@ private:
         doc_.triangulationCurrent_ = flags_[side].triangulationCurrent;
         doc_.boundaryChanged_ = flags_[side].boundaryChanged;
         doc_.currentNode_ = nullptr;
-        doc_.changed();
+        if (keepsShape_)
+            doc_.changedKeepingShape();
+        else
+            doc_.changed();
     }
     CVornMeshDoc& doc_;
     MeshDelta delta_;
     ClickFlags flags_[2];
+    bool keepsShape_;
 };
 
 // Put first in a click edit. With undo on and a mesh to edit, the edit records
@@ -75,14 +80,15 @@ public:
         }
         if (doc_.undoEnabled_ && doc_.recordDepth_ == 0) delta_.emplace(*doc_.mesh_);
         before_ = flags();
+        shapeBefore_ = doc_.shapeEdits_;
     }
     ClickRecord(const ClickRecord&) = delete;
     ClickRecord& operator=(const ClickRecord&) = delete;
     ~ClickRecord() {
         if (!delta_ || delta_->empty()) return;
         delta_->close();
-        doc_.undo_.push(
-            std::make_unique<ClickCommand>(doc_, text_, std::move(*delta_), before_, flags()));
+        doc_.undo_.push(std::make_unique<ClickCommand>(doc_, text_, std::move(*delta_), before_,
+                                                       flags(), doc_.shapeEdits_ == shapeBefore_));
     }
     MeshDelta* delta() { return delta_ ? &*delta_ : nullptr; }
 
@@ -95,6 +101,7 @@ private:
     std::optional<EditRecord> whole_;
     std::optional<MeshDelta> delta_;
     ClickFlags before_{};
+    std::uint64_t shapeBefore_ = 0;
 };
 
 Node* CVornMeshDoc::addNodeAt(double x, double y, bool fixed) {
@@ -112,7 +119,7 @@ Node* CVornMeshDoc::addNodeAt(double x, double y, bool fixed) {
     if (fixed) node->status = kFixed;
     currentNode_ = node;
     triangulationCurrent_ = false;
-    changed();
+    changedKeepingShape();
     return node;
 }
 
@@ -169,7 +176,7 @@ Node* CVornMeshDoc::addBreaklineNodeAt(double x, double y, Node* previous) {
     }
     currentNode_ = node;
     triangulationCurrent_ = false;
-    changed();
+    changedKeepingShape();
     return node;
 }
 
@@ -187,7 +194,7 @@ bool CVornMeshDoc::deleteFloatingNodeAt(double x, double y) {
     if (node->onBoundary == 1 && node->status == kFloating) node->status = kSliding;
     mesh_->markDeleted(node);
     triangulationCurrent_ = false;
-    changed();
+    changedKeepingShape();
     return true;
 }
 
@@ -318,7 +325,7 @@ bool CVornMeshDoc::deleteBreaklineSegmentAt(double x, double y) {
     // Kept by the step while undo is on; gone for good otherwise.
     if (delta == nullptr) delete nearest;
     triangulationCurrent_ = false;
-    changed();
+    changedKeepingShape();
     return true;
 }
 

@@ -23,7 +23,7 @@ void CVornMeshDoc::setConditions(const std::vector<std::pair<Segment*, double>>&
         r->code = code;
         r->value = value;
     }
-    changed();
+    changedKeepingShape();
     if (undoEnabled_ && !changes.empty()) keepConditionStep(std::move(changes));
 }
 

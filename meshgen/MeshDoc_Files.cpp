@@ -40,8 +40,15 @@ CVornMeshDoc::CVornMeshDoc(Prompter& user) : user_(user) {
 
 CVornMeshDoc::~CVornMeshDoc() = default;
 
+void CVornMeshDoc::changedKeepingShape() {
+    const std::uint64_t shape = shapeEdits_;
+    changed();
+    shapeEdits_ = shape;
+}
+
 void CVornMeshDoc::changed() {
     ++edits_;
+    ++shapeEdits_;
     if (operationDepth_ > 0)
         changePending_ = true;
     else if (updateAllViews)

@@ -85,7 +85,7 @@ private:
             change.segment->code = change.code[side];
             change.segment->value = change.value[side];
         }
-        doc_.changed();
+        doc_.changedKeepingShape();
     }
     CVornMeshDoc& doc_;
     std::vector<ConditionChange> changes_;

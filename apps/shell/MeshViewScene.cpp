@@ -21,7 +21,12 @@ void MeshViewScene::refresh(CVornMeshDoc& doc) {
     takeDocument(scene_, doc);
 
     keepIndex(bedIndex_, scene_.bed, false);
-    keepIndex(meshIndex_, scene_.mesh, true);
+    const bool meshStill = meshIndex_ && scene_.mesh != nullptr &&
+                           meshIndex_->covers(*scene_.mesh) && doc.shapeEdits() == meshIndexedAt_;
+    if (!meshStill) {
+        keepIndex(meshIndex_, scene_.mesh, true);
+        meshIndexedAt_ = doc.shapeEdits();
+    }
     keepIndex(bedContourIndex_, scene_.bedContours, false);
     keepIndex(meshContourIndex_, scene_.meshContours, false);
     scene_.bedIndex = bedIndex_.get();

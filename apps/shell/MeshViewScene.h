@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "apps/shell/CommandIds.h"
@@ -14,8 +15,9 @@ namespace vorn::shell {
 // What the mesh generator's view shows: its display switches, and the scene
 // handed to the draw pass, taken from the document after every change it
 // reports. The culling indexes are rebuilt with it: the bed's and the contour
-// sets' only when they were replaced, the mesh's every time, since smoothing
-// and node edits move nodes without changing any count.
+// sets' only when they were replaced, the mesh's whenever the document says
+// its shape may have changed (smoothing and node moves change no count), so
+// that a click adding a pending node does not index the whole mesh again.
 class MeshViewScene {
 public:
     MeshDisplayOptions options;
@@ -35,6 +37,8 @@ private:
     MeshScene scene_;
     std::unique_ptr<CullingIndex> bedIndex_;
     std::unique_ptr<CullingIndex> meshIndex_;
+    // The document's shapeEdits() when the mesh's index was built.
+    std::uint64_t meshIndexedAt_ = 0;
     std::unique_ptr<CullingIndex> bedContourIndex_;
     std::unique_ptr<CullingIndex> meshContourIndex_;
 };

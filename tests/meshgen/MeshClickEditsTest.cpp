@@ -2,7 +2,9 @@
 // input file that the flow model could not run.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "MeshDocFixture.h"
@@ -99,6 +101,38 @@ TEST_F(MeshClickEditsTest, MovesOfSlidingNodesAreRefusedAndMovesOutsideIgnored) 
     ASSERT_TRUE(doc.moveNode(floating, 103, 97));
     EXPECT_EQ(floating->x, 103);
     EXPECT_DOUBLE_EQ(floating->z, testing::plane(103, 97));
+}
+
+// Views index the mesh again only when its shape may have changed: clicks that
+// add pending nodes and breaklines, change statuses or set conditions leave
+// it, with their undo and redo; moves and bisections do not.
+TEST_F(MeshClickEditsTest, OnlyEditsThatMoveOrAddCommittedNodesChangeTheShape) {
+    buildMesh();
+    struct Case {
+        const char* text;
+        std::function<bool()> run;
+        bool keepsShape;
+    };
+    const Case cases[] = {
+        {"add", [this] { return doc.addNodeAt(101, 77, false) != nullptr; }, true},
+        {"breakline", [this] { return doc.addBreaklineNodeAt(61, 139, doc.pickNode(60, 100)); },
+         true},
+        {"delete", [this] { return doc.deleteFloatingNodeAt(100, 92); }, true},
+        {"delete segment", [this] { return doc.deleteBreaklineSegmentAt(60, 120); }, true},
+        {"condition", [this] { return doc.setConditionAt(100, 20, 1, 50.0); }, true},
+        {"move", [this] { return doc.moveNode(doc.pickNode(100, 124), 99, 120); }, false},
+        {"bisect", [this] { return doc.bisectAt(100, 180); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::uint64_t shape = doc.shapeEdits();
+        ASSERT_TRUE(c.run());
+        EXPECT_EQ(doc.shapeEdits() == shape, c.keepsShape);
+        const std::uint64_t done = doc.shapeEdits();
+        doc.undoStack().undo();
+        doc.undoStack().redo();
+        EXPECT_EQ(doc.shapeEdits() == done, c.keepsShape);
+    }
 }
 
 TEST_F(MeshClickEditsTest, BreaklineDeletionSaysWhenThereIsNoneToDelete) {

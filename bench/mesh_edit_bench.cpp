@@ -1,0 +1,228 @@
+// The mesh generator's mouse edits on a mesh of about --mesh-nodes nodes over
+// the generated reach, as the window runs them (undo on):
+//   - Move Node's drag: each pointer move is the mode's move and a repaint of
+//     the kept picture with the rubber band over it; the frames per second
+//     against the target of 30;
+//   - each click edit (add a floating node, the drag's release, delete a
+//     floating node, two breakline clicks, delete the breakline segment,
+//     bisect a boundary segment, an inflow by a click) with the redraw the
+//     window makes after it (the mesh's culling index rebuilt when the edit
+//     may have changed its shape, and the view drawn at 1920 x 1080), against
+//     the target of 0.1 s;
+//   - the peer: the redraw alone, which every click pays anyway, and the
+//     whole-state step (a copy of the boundary and the mesh) that a click edit
+//     would otherwise keep, timed as Clear Untriangulated Nodes keeps it.
+//
+// With --zoom F the view shows F of the reach's width and height about the
+// drag (the culled draw of a zoomed view); 1, the default, shows it whole.
+//
+//   mesh_edit_bench [--points N] [--mesh-nodes N] [--zoom F]
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "apps/export/SceneExport.h"
+#include "bench/PointSets.h"
+#include "bench/Reach.h"
+#include "meshgen/MeshDoc.h"
+#include "meshgen/MeshDocScene.h"
+#include "meshgen/modes/MeshModes.h"
+#include "model/Node.h"
+#include "model/Segment.h"
+#include "model/TopographyFile.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/qt/ImageSurface.h"
+#include "platform/qt/QtCanvas.h"
+#include "render/CullingIndex.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsOf(const std::function<void()>& work) {
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string number(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::size_t points = 1000000;
+    double meshNodes = 200000;
+    double zoom = 1.0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--points")
+            points = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (arg == "--mesh-nodes")
+            meshNodes = std::strtod(argv[i + 1], nullptr);
+        else if (arg == "--zoom")
+            zoom = std::strtod(argv[i + 1], nullptr);
+        else {
+            std::fprintf(stderr, "unknown option %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    const vorn::GuiApplicationScope gui;
+
+    const std::string bedPath =
+        (std::filesystem::temp_directory_path() / "vorn_mesh_edit_bench.bed").string();
+    {
+        vorn::Shallow physics;
+        vorn::Tin reach(physics);
+        vorn::bench::ReachOptions options;
+        options.points = points;
+        options.breaklineSegments = 10000;
+        vorn::bench::buildReach(reach, options);
+        if (!vorn::writeTopographyFile(bedPath, reach).empty()) return 1;
+    }
+    vorn::ScriptedPrompter user;
+    vorn::CVornMeshDoc doc(user);
+    doc.setUndoEnabled(true);
+    if (!doc.openBed(bedPath)) return 1;
+    // The lattice spacing that gives the wanted node count over the loops'
+    // area, as undo_bench makes it.
+    const double length = vorn::bench::surveyLength(points);
+    const double area = (length - 10.0) * 230.0 - 100.0 * 30.0;
+    const double spacing = std::sqrt(area / meshNodes / (std::sqrt(3.0) / 2.0));
+    user.answer("10");
+    doc.generateBoundaryNodesCommand();
+    user.answer(number(spacing)).answer("0");
+    doc.uniformFill();
+    if (!doc.triangulateMesh()) return 1;
+    std::printf("mesh: %d nodes, %d triangles; view %d x %d showing %g of the reach each way\n",
+                doc.mesh()->nodes.count(), doc.mesh()->triangles.count(), kWidth, kHeight, zoom);
+
+    // The window's picture, kept between redraws, and the window it is copied to.
+    const vorn::bench::Point3 middle = vorn::bench::surveyFramePoint(length / 2, 0.0);
+    vorn::ViewMapping mapping;
+    mapping.box = doc.worldBox();
+    if (zoom < 1) {
+        mapping.box.zoomAboutCentre(zoom);
+        mapping.box.centreOn(middle.x, middle.y);
+    }
+    mapping.fit = false;
+    vorn::ImageSurface picture(kWidth, kHeight, {0, 0, 0});
+    const vorn::PassSurface surface =
+        vorn::PassSurface::wholeCanvas(picture.canvas(), vorn::DrawTarget::Window);
+    vorn::MeshScene scene;
+    std::unique_ptr<vorn::CullingIndex> meshIndex;
+    std::unique_ptr<vorn::CullingIndex> bedIndex;
+    // As the window does: the mesh is indexed again only when its shape may
+    // have changed.
+    std::uint64_t indexedAt = 0;
+    auto redraw = [&] {
+        vorn::takeDocument(scene, doc);
+        if (!meshIndex || !meshIndex->covers(*doc.mesh()) || doc.shapeEdits() != indexedAt) {
+            meshIndex = std::make_unique<vorn::CullingIndex>(*doc.mesh());
+            indexedAt = doc.shapeEdits();
+        }
+        if (!bedIndex) bedIndex = std::make_unique<vorn::CullingIndex>(*doc.bed());
+        scene.meshIndex = meshIndex.get();
+        scene.bedIndex = bedIndex.get();
+        vorn::drawMeshScene(picture.canvas(), surface, mapping, scene);
+    };
+    const double firstDraw = secondsOf(redraw);
+    const double peer = secondsOf(redraw);
+    const double indexOnly = secondsOf([&] { vorn::CullingIndex again(*doc.mesh()); });
+    std::printf("redraw alone: %.4f s; the mesh's culling index takes %.4f s (first draw %.4f s)\n",
+                peer, indexOnly, firstDraw);
+
+    auto event = [&](double x, double y, vorn::MouseButton button) {
+        vorn::PointerEvent e;
+        e.world = {x, y};
+        e.logical = mapping.transform.worldToLogical(x, y);
+        e.device = {e.logical.x / 15, -e.logical.y / 15};
+        e.button = button;
+        e.buttons.left = button == vorn::MouseButton::Left;
+        return e;
+    };
+    const vorn::MouseButton left = vorn::MouseButton::Left;
+
+    // Move Node's drag: 120 frames of the band, each a copy of the kept
+    // picture with the band over it, as the view paints it.
+    vorn::MoveNodeMode move(doc);
+    move.press(event(middle.x, middle.y, left));
+    QImage window(kWidth, kHeight, QImage::Format_RGB32);
+    const int frames = 120;
+    const double drag = secondsOf([&] {
+        for (int f = 1; f <= frames; ++f) {
+            move.move(event(middle.x + f * 0.2, middle.y + f * 0.1, vorn::MouseButton::None));
+            QPainter painter(&window);
+            painter.drawImage(0, 0, picture.image());
+            vorn::QtCanvas canvas(painter, 96, 96);
+            move.drawFeedback(canvas, mapping.transform);
+        }
+    });
+    const double fps = frames / drag;
+    std::printf("Move Node drag: %d frames in %.4f s, %.1f frames per second (target >= 30: %s)\n",
+                frames, drag, fps, verdict(fps >= 30));
+
+    std::printf("click edits with the redraw after each (target < 0.1 s)\n");
+    auto click = [&](const char* name, vorn::EditMode& mode, double x, double y) {
+        const std::size_t steps = doc.undoStack().count();
+        double edit = 0;
+        const double total = secondsOf([&] {
+            edit = secondsOf([&] {
+                mode.press(event(x, y, left));
+                mode.release(event(x, y, left));
+            });
+            redraw();
+        });
+        const bool stepped = doc.undoStack().count() == steps + 1;
+        std::printf("  %-26s edit %8.5f s  with redraw %8.4f s (%s)%s\n", name, edit, total,
+                    verdict(total < 0.1), stepped ? "" : "  [no step: refused]");
+    };
+    const double releaseAt = secondsOf([&] {
+        move.release(event(middle.x + frames * 0.2, middle.y + frames * 0.1, left));
+        redraw();
+    });
+    std::printf("  %-26s with redraw %8.4f s (%s)\n", "Move Node (release)", releaseAt,
+                verdict(releaseAt < 0.1));
+
+    vorn::AddFloatingNodeMode add(doc);
+    click("Add Floating Node", add, middle.x + 3.3, middle.y - 2.1);
+    vorn::DeleteFloatingNodeMode remove(doc);
+    click("Delete Floating Node", remove, middle.x + 3.3, middle.y - 2.1);
+    vorn::AddBreaklineMode breakline(doc);
+    click("Add Breakline Node", breakline, middle.x - 20.5, middle.y + 10.2);
+    click("Add Breakline Node", breakline, middle.x - 8.5, middle.y + 10.9);
+    vorn::DeleteBreaklineSegmentMode deleteSegment(doc);
+    click("Delete Breakline Segment", deleteSegment, middle.x - 14.5, middle.y + 10.5);
+    const vorn::bench::Point3 inflow = vorn::bench::surveyFramePoint(5.0, 0.0);
+    vorn::BisectBoundarySegmentMode bisect(doc);
+    click("Bisect Boundary Segment", bisect, inflow.x, inflow.y);
+    vorn::ConditionBySegmentMode condition(doc, 1);
+    user.answer("100");
+    click("Set Inflow by a click", condition, inflow.x, inflow.y);
+
+    const double undo = secondsOf([&] { doc.undoStack().undo(); });
+    const double redo = secondsOf([&] { doc.undoStack().redo(); });
+    std::printf("  last step undone in %.6f s, redone in %.6f s; %zu steps hold %.1f kB\n", undo,
+                redo, doc.undoStack().count(), static_cast<double>(doc.undoStack().bytes()) / 1e3);
+    // The peer of a delta step: the copy a whole-state step would keep.
+    const std::size_t before = doc.undoStack().bytes();
+    const double whole = secondsOf([&] { doc.discardUntriangulatedNodes(); });
+    std::printf("  a whole-state step (Clear Untriangulated Nodes) %.4f s, holding %.1f MB\n",
+                whole, static_cast<double>(doc.undoStack().bytes() - before) / 1e6);
+    std::filesystem::remove(bedPath);
+    return 0;
+}
