@@ -329,6 +329,8 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
     if (o.meshBreaklines && mesh) {
         canvas.setPen(pens.meshBreakline);
         drawSegmentsWithAnEndInside(context, mesh->breaklines);
+        // Those drawn since the last triangulation, as they are clicked.
+        drawSegmentsWithAnEndInside(context, mesh->newBreaklines);
     }
     if (o.nodeNumbers && mesh) drawNodeNumbers(context, *mesh);
 

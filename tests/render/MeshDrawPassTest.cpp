@@ -215,6 +215,9 @@ TEST_F(MeshDrawPassTest, NewMeshBeforeTriangulationShowsNodesAndBreaklinesOnly) 
     auto* first = static_cast<Node*>(mesh.nodes.head());
     auto* second = static_cast<Node*>(first->next);
     mesh.breaklines.append(new Segment(1, first, second));
+    // One clicked since: pending until the next triangulation, and drawn as it is clicked.
+    auto* third = static_cast<Node*>(second->next);
+    mesh.newBreaklines.append(new Segment(2, second, third));
     scene.options.largeDifferences = true;
     scene.options.badTriangles = true;
     scene.badTriangleThreshold = 1.0;  // every triangle would count as bad
@@ -224,9 +227,10 @@ TEST_F(MeshDrawPassTest, NewMeshBeforeTriangulationShowsNodesAndBreaklinesOnly) 
     EXPECT_TRUE(linesIn(kGrey).empty());
     EXPECT_EQ(canvas.callsOf(Kind::Ellipse).size(), 25u);
     const auto breaklines = linesIn(kDarkBlue);
-    ASSERT_EQ(breaklines.size(), 1u);
+    ASSERT_EQ(breaklines.size(), 2u);
     EXPECT_EQ(breaklines[0].pen.style, PenStyle::Dashed);
     EXPECT_EQ(breaklines[0].points, (std::vector<CanvasPoint>{at(first), at(second)}));
+    EXPECT_EQ(breaklines[1].points, (std::vector<CanvasPoint>{at(second), at(third)}));
 
     scene.triangulated = true;
     draw();
