@@ -5,10 +5,10 @@
 //     against the target of 30;
 //   - each click edit (add a floating node, the drag's release, delete a
 //     floating node, two breakline clicks, delete the breakline segment,
-//     bisect a boundary segment, an inflow by a click) with the redraw the
-//     window makes after it (the mesh's culling index rebuilt when the edit
-//     may have changed its shape, and the view drawn at 1920 x 1080), against
-//     the target of 0.1 s;
+//     delete a fixed node, bisect a boundary segment, an inflow by a click)
+//     with the redraw the window makes after it (the mesh's culling index
+//     rebuilt when the edit may have changed its shape, and the view drawn at
+//     1920 x 1080), against the target of 0.1 s;
 //   - the peer: the redraw alone, which every click pays anyway, and the
 //     whole-state step (a copy of the boundary and the mesh) that a click edit
 //     would otherwise keep, timed as Clear Untriangulated Nodes keeps it.
@@ -207,6 +207,9 @@ int main(int argc, char** argv) {
     click("Add Breakline Node", breakline, middle.x - 8.5, middle.y + 10.9);
     vorn::DeleteBreaklineSegmentMode deleteSegment(doc);
     click("Delete Breakline Segment", deleteSegment, middle.x - 14.5, middle.y + 10.5);
+    // Still whole-state: the model's deletion destroys what it removes.
+    vorn::DeleteFixedNodeMode deleteFixed(doc);
+    click("Delete Fixed Node (copies)", deleteFixed, middle.x - 20.5, middle.y + 10.2);
     const vorn::bench::Point3 inflow = vorn::bench::surveyFramePoint(5.0, 0.0);
     vorn::BisectBoundarySegmentMode bisect(doc);
     click("Bisect Boundary Segment", bisect, inflow.x, inflow.y);
