@@ -9,19 +9,7 @@ namespace vorn {
 using meshmodes::isLeft;
 using meshmodes::taken;
 
-namespace {
-
-// `node` when it is still a node of the mesh that is not deleted: a node the
-// mode remembers may have been undone or cleared since.
-Node* inMesh(const CVornMeshDoc& doc, const Node* node) {
-    if (node == nullptr || doc.mesh() == nullptr) return nullptr;
-    for (ItemList* list : {&doc.mesh()->nodes, &doc.mesh()->newNodes})
-        for (Node* n : each<Node>(*list))
-            if (n == node) return n->status == kDeleted ? nullptr : n;
-    return nullptr;
-}
-
-}  // namespace
+using meshmodes::inMesh;
 
 ModeResult MeshClickMode::press(const PointerEvent& event) {
     return isLeft(event) ? taken() : ModeResult{};

@@ -1,6 +1,17 @@
 #include "meshgen/modes/ModeFeedback.h"
 
+#include "meshgen/MeshDoc.h"
+#include "model/Node.h"
+
 namespace vorn::meshmodes {
+
+Node* inMesh(const CVornMeshDoc& doc, const Node* node) {
+    if (node == nullptr || doc.mesh() == nullptr) return nullptr;
+    for (ItemList* list : {&doc.mesh()->nodes, &doc.mesh()->newNodes})
+        for (Node* n : each<Node>(*list))
+            if (n == node) return n->status == kDeleted ? nullptr : n;
+    return nullptr;
+}
 
 void drawBand(Canvas& canvas, LogicalPoint from, LogicalPoint to) {
     canvas.setXorMode(true);

@@ -3,6 +3,11 @@
 // pens of their feedback.
 #include "editing/EditMode.h"
 
+namespace vorn {
+class CVornMeshDoc;
+class Node;
+}  // namespace vorn
+
 namespace vorn::meshmodes {
 
 inline bool isLeft(const PointerEvent& event) { return event.button == MouseButton::Left; }
@@ -20,6 +25,10 @@ inline constexpr Pen kBandPen{PenStyle::Solid, 1, Rgb{127, 127, 127}};
 inline constexpr Pen kDrawnPen{PenStyle::Solid, 2, Rgb{255, 0, 0}};
 // The ring around the node a mode acts on.
 inline constexpr Pen kPickedPen{PenStyle::Solid, 2, Rgb{255, 0, 255}};
+
+// `node` when it is still a node of the document's mesh that is not deleted:
+// a node a mode remembers may have been undone or cleared since.
+Node* inMesh(const CVornMeshDoc& doc, const Node* node);
 
 // A line from `from` to `to` in XOR.
 void drawBand(Canvas& canvas, LogicalPoint from, LogicalPoint to);

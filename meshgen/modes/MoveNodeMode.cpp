@@ -34,16 +34,19 @@ ModeResult MoveNodeMode::release(const PointerEvent& event) {
     dragging_ = false;
     result.releaseCapture = true;
     result.feedbackChanged = true;
-    Node* node = picked_;
+    // An undo during the drag may have taken the node away.
+    Node* node = meshmodes::inMesh(doc_, picked_);
     picked_ = nullptr;
+    if (node == nullptr) return result;
     // The whole drag is one step, made here.
     result.redraw = doc_.moveNode(node, event.world.x, event.world.y);
     return result;
 }
 
 void MoveNodeMode::drawFeedback(Canvas& canvas, const ViewTransform& transform) const {
-    if (!dragging_ || picked_ == nullptr || doc_.busy()) return;
-    meshmodes::drawRing(canvas, transform, picked_->x, picked_->y);
+    if (!dragging_ || doc_.busy()) return;
+    if (const Node* node = meshmodes::inMesh(doc_, picked_))
+        meshmodes::drawRing(canvas, transform, node->x, node->y);
     meshmodes::drawBand(canvas, anchor_, end_);
 }
 
