@@ -447,6 +447,8 @@ void EditorWindow::documentUpdated() {
         index_->patchTriangles(*document_->tin(), change.live, change.gone);
     rebuildContours();
     updateCaption();
+    // Undo may take away the node the dialog shows.
+    if (nodeDialog_ != nullptr && !document_->nodeDialog().shown) nodeDialog_->hide();
     view().redraw();
 }
 

@@ -163,7 +163,11 @@ TEST_P(EditorModesTest, BreaklineDrawnByClicksPickedThenAdded) {
     after = state();
     EXPECT_EQ(tin().nodes.count(), 27);
     EXPECT_EQ(tin().newBreaklines.count(), 3);
+    ASSERT_NE(window.nodeDialog(), nullptr);
+    EXPECT_TRUE(window.nodeDialog()->isVisible());
     expectUndoRedo("Define Breakline", before, after);
+    // Undo took the node the dialog showed away: the dialog went with it.
+    EXPECT_FALSE(window.nodeDialog()->isVisible());
 
     // The segment nearest a click goes, and comes back with undo.
     VORN_COMMAND(DeleteBreaklineSegments);
