@@ -207,9 +207,9 @@ int main(int argc, char** argv) {
     click("Add Breakline Node", breakline, middle.x - 8.5, middle.y + 10.9);
     vorn::DeleteBreaklineSegmentMode deleteSegment(doc);
     click("Delete Breakline Segment", deleteSegment, middle.x - 14.5, middle.y + 10.5);
-    // Still whole-state: the model's deletion destroys what it removes.
+    // A fixed node off the boundary: its breaklines go as a delta.
     vorn::DeleteFixedNodeMode deleteFixed(doc);
-    click("Delete Fixed Node (copies)", deleteFixed, middle.x - 20.5, middle.y + 10.2);
+    click("Delete Fixed Node", deleteFixed, middle.x - 20.5, middle.y + 10.2);
     const vorn::bench::Point3 inflow = vorn::bench::surveyFramePoint(5.0, 0.0);
     vorn::BisectBoundarySegmentMode bisect(doc);
     click("Bisect Boundary Segment", bisect, inflow.x, inflow.y);

@@ -1,10 +1,14 @@
 // The click edits of the mesh generator's mouse modes. Each keeps a delta of
 // what it changed, not a copy of the mesh: a click on a mesh of 200,000 nodes
-// must answer at once. The few clicks whose model operations rewire triangles
-// or destroy segments as they go keep a copy as the other edits do.
+// must answer at once. The clicks that take boundary segments out of the
+// triangles they are linked to (deleting a boundary node) keep a copy as the
+// other edits do.
 #include <cmath>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "meshgen/MeshDelta.h"
 #include "meshgen/MeshDoc.h"
@@ -214,13 +218,101 @@ bool startsALoop(const ItemList& segments, const Node* node) {
     return false;
 }
 
+// A fixed node off the boundary whose breaklines reach no boundary node before
+// the next fixed node: deleting it touches breaklines and statuses only, which
+// a delta follows. Boundary segments are linked into the triangles, so a
+// deletion that reaches them keeps copies.
+bool deletionStaysOffBoundary(const Tin& mesh, const Node* node) {
+    if (node->onBoundary == 1) return false;
+    std::unordered_multimap<const Node*, const Node*> joined;
+    for (const Segment* s : each<Segment>(mesh.breaklines)) {
+        joined.emplace(s->nodes[0], s->nodes[1]);
+        joined.emplace(s->nodes[1], s->nodes[0]);
+    }
+    std::vector<const Node*> open{node};
+    std::unordered_set<const Node*> seen{node};
+    while (!open.empty()) {
+        const Node* at = open.back();
+        open.pop_back();
+        const auto [first, last] = joined.equal_range(at);
+        for (auto it = first; it != last; ++it) {
+            const Node* next = it->second;
+            if (next->status == kFixed || !seen.insert(next).second) continue;
+            if (next->onBoundary == 1) return false;
+            open.push_back(next);
+        }
+    }
+    return true;
+}
+
+// Tin::markDeleted for a node off the boundary, each change recorded: a
+// sliding node leaves the breakline that ends at it, the one after taking
+// over its start.
+void markDeletedOffBoundary(Tin& mesh, Node* node, MeshDelta* delta) {
+    if (node->status == kFixed || node->status == kDeleted) return;
+    if (node->status == kSliding) {
+        for (Segment* s : each<Segment>(mesh.breaklines)) {
+            if (s->nodes[1] != node) continue;
+            if (auto* following = static_cast<Segment*>(s->next)) {
+                if (delta) delta->touching(following);
+                following->nodes[0] = s->nodes[0];
+            }
+            if (delta) delta->unlinking(mesh.breaklines, s);
+            mesh.removeBreakline(s);
+            if (delta == nullptr) delete s;
+            break;
+        }
+    }
+    if (delta) delta->touching(node);
+    node->status = kDeleted;
+}
+
+// Tin::deleteBreaklineNode, each change recorded: the breaklines through the
+// node go up to the next fixed nodes, with the sliding nodes between.
+void deleteBreaklineNodeRecorded(Tin& mesh, Node* node, MeshDelta* delta) {
+    const auto touches = [](const Segment* s, const Node* n) {
+        return s->nodes[0] == n || s->nodes[1] == n;
+    };
+    const auto endingAt = [&](const Node* n) -> Segment* {
+        for (Segment* s : each<Segment>(mesh.breaklines))
+            if (touches(s, n)) return s;
+        return nullptr;
+    };
+    const auto remove = [&](ItemList& list, Segment* s) {
+        if (delta) delta->unlinking(list, s);
+        if (&list == &mesh.breaklines)
+            mesh.removeBreakline(s);
+        else
+            mesh.removePendingBreakline(s);
+        if (delta == nullptr) delete s;
+    };
+    while (Segment* removed = endingAt(node)) {
+        Node* at = otherEnd(removed, node);
+        remove(mesh.breaklines, removed);
+        while (at != nullptr && at != node && at->status != kFixed) {
+            Segment* further = endingAt(at);
+            if (further == nullptr) break;
+            Node* beyond = otherEnd(further, at);
+            remove(mesh.breaklines, further);
+            markDeletedOffBoundary(mesh, at, delta);
+            at = beyond;
+        }
+    }
+    for (Item* item = mesh.newBreaklines.head(); item != nullptr;) {
+        Item* following = item->next;
+        if (auto* s = static_cast<Segment*>(item); touches(s, node)) remove(mesh.newBreaklines, s);
+        item = following;
+    }
+    markDeletedOffBoundary(mesh, node, delta);
+}
+
 }  // namespace
 
 bool CVornMeshDoc::deleteFixedNodeAt(double x, double y) {
-    // The model's deletion destroys the breaklines and segments it removes, so
-    // this click keeps a copy.
-    const EditRecord record(*this, "Delete Fixed Node");
-    Node* node = mesh_ ? nearestNode(x, y, true) : nullptr;
+    const Node* probe = mesh_ ? nearestNode(x, y, true) : nullptr;
+    if (probe == nullptr) return false;
+    ClickRecord record(*this, "Delete Fixed Node", !deletionStaysOffBoundary(*mesh_, probe));
+    Node* node = nearestNode(x, y, true);
     if (node == nullptr) return false;
     if (node->onBoundary == 1 && startsALoop(mesh_->boundarySegments, node)) {
         user_.tell("This is the first node in a boundary loop\nand cannot be deleted!");
@@ -228,10 +320,13 @@ bool CVornMeshDoc::deleteFixedNodeAt(double x, double y) {
     }
     currentNode_ = node->next != nullptr ? static_cast<Node*>(node->next)
                                          : static_cast<Node*>(mesh_->nodes.head());
-    node->status = kSliding;
     if (node->onBoundary == 0) {
-        mesh_->deleteBreaklineNode(node);
+        MeshDelta* delta = record.delta();
+        if (delta) delta->touching(node);
+        node->status = kSliding;
+        deleteBreaklineNodeRecorded(*mesh_, node, delta);
     } else {
+        node->status = kSliding;
         for (ItemList* list : {&mesh_->boundarySegments, &mesh_->breaklines})
             for (const Segment* s : each<Segment>(*list))
                 if (Node* other = otherEnd(s, node); other != nullptr && other->status == kSliding)

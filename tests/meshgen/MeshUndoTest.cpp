@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "MeshDocFixture.h"
@@ -188,6 +189,32 @@ TEST_F(MeshUndoTest, ClickEditsKeepSmallStepsThatUndoAndRedoAsARun) {
     while (doc.undoStack().canRedo()) doc.undoStack().redo();
     EXPECT_EQ(saved(), after);
     EXPECT_FALSE(doc.triangulationCurrent());
+}
+
+// Deleting a fixed node on a triangulated breakline takes the breaklines
+// through it as a delta; a boundary corner keeps copies. Both come back exactly.
+TEST_F(MeshUndoTest, DeletingFixedNodesUndoesToTheSameBytes) {
+    buildMesh();
+    Node* a = doc.addBreaklineNodeAt(61, 139, nullptr);
+    Node* b = doc.addBreaklineNodeAt(101, 141, a);
+    ASSERT_TRUE(doc.addBreaklineNodeAt(141, 139, b));
+    ASSERT_TRUE(doc.triangulateMesh());
+    ASSERT_EQ(doc.mesh()->breaklines.count(), 2);
+    for (const auto& [x, y, small] : {std::tuple{101.0, 141.0, true}, {180.0, 180.0, false}}) {
+        SCOPED_TRACE(x);
+        const std::string before = saved();
+        const std::size_t bytes = doc.undoStack().bytes();
+        ASSERT_TRUE(doc.deleteFixedNodeAt(x, y));
+        EXPECT_EQ(doc.undoStack().undoText(), "Delete Fixed Node");
+        EXPECT_EQ(doc.undoStack().bytes() - bytes < 2000, small);
+        const std::string after = saved();
+        EXPECT_NE(after, before);
+        doc.undoStack().undo();
+        EXPECT_EQ(saved(), before);
+        doc.undoStack().redo();
+        EXPECT_EQ(saved(), after);
+    }
+    EXPECT_EQ(doc.mesh()->breaklines.count(), 0);
 }
 
 TEST_F(MeshUndoTest, ViewsHearOfEachOperationOnceWhenItIsDone) {
