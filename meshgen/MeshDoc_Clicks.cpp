@@ -338,7 +338,11 @@ bool CVornMeshDoc::deleteFixedNodeAt(double x, double y) {
         boundaryChanged_ = true;
     }
     triangulationCurrent_ = false;
-    changed();
+    // Statuses and breaklines change off the boundary, never the triangles.
+    if (node->onBoundary == 0)
+        changedKeepingShape();
+    else
+        changed();
     return true;
 }
 

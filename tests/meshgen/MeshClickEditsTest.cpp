@@ -119,6 +119,7 @@ TEST_F(MeshClickEditsTest, OnlyEditsThatMoveOrAddCommittedNodesChangeTheShape) {
          true},
         {"delete", [this] { return doc.deleteFloatingNodeAt(100, 92); }, true},
         {"delete segment", [this] { return doc.deleteBreaklineSegmentAt(60, 120); }, true},
+        {"delete fixed", [this] { return doc.deleteFixedNodeAt(61, 139); }, true},
         {"condition", [this] { return doc.setConditionAt(100, 20, 1, 50.0); }, true},
         {"move", [this] { return doc.moveNode(doc.pickNode(100, 124), 99, 120); }, false},
         {"bisect", [this] { return doc.bisectAt(100, 180); }, false},
