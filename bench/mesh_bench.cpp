@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "bench/PointSets.h"
 #include "bench/Reach.h"
 #include "meshgen/MeshDoc.h"
@@ -26,12 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
 }
 
 }  // namespace
@@ -55,24 +50,12 @@ int main(int argc, char** argv) {
     }
     const std::string bedPath = file + ".bed";
     const std::string mvlPath = file + ".mvl";
-    {
-        vorn::Shallow physics;
-        vorn::Tin reach(physics);
-        vorn::bench::ReachOptions options;
-        options.points = points;
-        options.breaklineSegments = 10000;
-        vorn::bench::buildReach(reach, options);
-        const std::string error = vorn::writeTopographyFile(bedPath, reach);
-        if (!error.empty()) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
+    if (const std::string error = vorn::bench::writeReachBed(bedPath, points); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
-    // The lattice spacing that gives the wanted node count over the loops'
-    // area: a node per sqrt(3)/2 s^2.
     const double length = vorn::bench::surveyLength(points);
-    const double area = (length - 10.0) * 230.0 - 100.0 * 30.0;
-    const double spacing = std::sqrt(area / wantedNodes / (std::sqrt(3.0) / 2.0));
+    const double spacing = vorn::bench::reachFillSpacing(points, wantedNodes);
 
     vorn::ScriptedPrompter user;
     vorn::CVornMeshDoc doc(user);
@@ -101,7 +84,7 @@ int main(int argc, char** argv) {
         doc.generateBoundaryNodesCommand();
     });
     timed("uniform fill", [&] {
-        user.answer(number(spacing)).answer("0");
+        user.answer(vorn::bench::exactText(spacing)).answer("0");
         doc.uniformFill();
     });
     timed("triangulate", [&] { doc.triangulateMesh(); });

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "apps/export/SceneExport.h"
+#include "bench/BenchSupport.h"
 #include "bench/PointSets.h"
 #include "bench/Reach.h"
 #include "meshgen/MeshDoc.h"
@@ -43,21 +44,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsOf(const std::function<void()>& work) {
-    const Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
-}
-
-const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+using vorn::bench::exactText;
+using vorn::bench::secondsOf;
+using vorn::bench::verdict;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -85,27 +74,16 @@ int main(int argc, char** argv) {
 
     const std::string bedPath =
         (std::filesystem::temp_directory_path() / "vorn_mesh_edit_bench.bed").string();
-    {
-        vorn::Shallow physics;
-        vorn::Tin reach(physics);
-        vorn::bench::ReachOptions options;
-        options.points = points;
-        options.breaklineSegments = 10000;
-        vorn::bench::buildReach(reach, options);
-        if (!vorn::writeTopographyFile(bedPath, reach).empty()) return 1;
-    }
+    if (!vorn::bench::writeReachBed(bedPath, points).empty()) return 1;
     vorn::ScriptedPrompter user;
     vorn::CVornMeshDoc doc(user);
     doc.setUndoEnabled(true);
     if (!doc.openBed(bedPath)) return 1;
-    // The lattice spacing that gives the wanted node count over the loops'
-    // area, as undo_bench makes it.
     const double length = vorn::bench::surveyLength(points);
-    const double area = (length - 10.0) * 230.0 - 100.0 * 30.0;
-    const double spacing = std::sqrt(area / meshNodes / (std::sqrt(3.0) / 2.0));
+    const double spacing = vorn::bench::reachFillSpacing(points, meshNodes);
     user.answer("10");
     doc.generateBoundaryNodesCommand();
-    user.answer(number(spacing)).answer("0");
+    user.answer(exactText(spacing)).answer("0");
     doc.uniformFill();
     if (!doc.triangulateMesh()) return 1;
     std::printf("mesh: %d nodes, %d triangles; view %d x %d showing %g of the reach each way\n",

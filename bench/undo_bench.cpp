@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "bench/PointSets.h"
 #include "bench/Reach.h"
 #include "editors/BedDoc.h"
@@ -32,13 +33,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsOf(const std::function<void()>& work) {
-    const Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using vorn::bench::exactText;
+using vorn::bench::secondsOf;
+using vorn::bench::verdict;
 
 // The process's resident memory, from /proc.
 double residentMegabytes() {
@@ -47,14 +44,6 @@ double residentMegabytes() {
     statm >> pages >> resident;
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
-
-std::string number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
-}
-
-const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
 void printStep(const char* name, double edit, double undo, double redo, double limit) {
     std::printf("  %-34s edit %9.6f s  undo %9.6f s  redo %9.6f s  (target < %.3g s: %s)\n", name,
@@ -90,7 +79,7 @@ void benchBedEditor(const std::string& bedPath) {
     // One node through the node dialog: the step the node dialog pushes.
     auto editNode = [&doc](double z) {
         doc.showNodeDialog();
-        doc.nodeDialog().texts.parameter1 = number(z);
+        doc.nodeDialog().texts.parameter1 = exactText(z);
         doc.applyNodeDialog();
         doc.hideNodeDialog();
     };
@@ -131,14 +120,10 @@ void benchMeshGenerator(const std::string& bedPath, std::size_t points, double w
     vorn::CVornMeshDoc doc(user);
     doc.setUndoEnabled(true);
     doc.openBed(bedPath);
-    // The lattice spacing that gives the wanted node count over the loops'
-    // area: a node per sqrt(3)/2 s^2.
-    const double length = vorn::bench::surveyLength(points);
-    const double area = (length - 10.0) * 230.0 - 100.0 * 30.0;
-    const double spacing = std::sqrt(area / wantedNodes / (std::sqrt(3.0) / 2.0));
+    const double spacing = vorn::bench::reachFillSpacing(points, wantedNodes);
     user.answer("10");
     doc.generateBoundaryNodesCommand();
-    user.answer(number(spacing)).answer("0");
+    user.answer(exactText(spacing)).answer("0");
     doc.uniformFill();
 
     double plain = 0;
@@ -148,7 +133,7 @@ void benchMeshGenerator(const std::string& bedPath, std::size_t points, double w
         bare.openBed(bedPath);
         user.answer("10");
         bare.generateBoundaryNodesCommand();
-        user.answer(number(spacing)).answer("0");
+        user.answer(exactText(spacing)).answer("0");
         bare.uniformFill();
         plain = secondsOf([&] { bare.triangulateMesh(); });
     }
@@ -201,18 +186,9 @@ int main(int argc, char** argv) {
         }
     }
     const std::string bedPath = file + ".bed";
-    {
-        vorn::Shallow physics;
-        vorn::Tin reach(physics);
-        vorn::bench::ReachOptions options;
-        options.points = points;
-        options.breaklineSegments = 10000;
-        vorn::bench::buildReach(reach, options);
-        const std::string error = vorn::writeTopographyFile(bedPath, reach);
-        if (!error.empty()) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
+    if (const std::string error = vorn::bench::writeReachBed(bedPath, points); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     benchBedEditor(bedPath);
     benchMeshGenerator(bedPath, points, meshNodes);
