@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "meshgen/ModelInput.h"
 #include "model/BoundaryCondition.h"
+#include "model/CardLine.h"
 #include "model/Node.h"
 #include "model/SafeFile.h"
 #include "model/Segment.h"
@@ -19,31 +19,6 @@
 namespace vorn {
 
 namespace {
-
-class Line {
-public:
-    explicit Line(std::FILE* f) : file_(f) { text_.reserve(160); }
-    Line& start(const char* card) {
-        text_.assign(card);
-        return *this;
-    }
-    template <class Number>
-    Line& add(Number v) {
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        text_ += ' ';
-        text_.append(digits, end);
-        return *this;
-    }
-    bool write() {
-        text_ += '\n';
-        return std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
-    }
-
-private:
-    std::FILE* file_;
-    std::string text_;
-};
 
 std::int32_t idOf(const Node* n) { return n->index + 1; }
 
@@ -125,18 +100,18 @@ Mesh2dmResult writeMesh2dm(Tin& mesh, const std::string& path, double roughnessS
     std::FILE* f = out.stream();
     errno = 0;
     bool good = std::fputs("MESH2D\nNUM_MATERIALS_PER_ELEM 1\n", f) >= 0;
-    Line line(f);
+    CardLine line;
     std::size_t element = 0;
     for (const Triangle* t : each<Triangle>(mesh.triangles)) {
         if (!good) break;
         if (!t->isActive()) continue;
         line.start("E3T").add(++result.elements);
         for (const Node* corner : t->nodes) line.add(idOf(corner));
-        good = line.add(zones[keys[element++]].id).write();
+        good = line.add(zones[keys[element++]].id).writeTo(f);
     }
     for (const Node* n : each<Node>(mesh.nodes)) {
         if (!good) break;
-        good = line.start("ND").add(++result.nodes).add(n->x).add(n->y).add(n->z).write();
+        good = line.start("ND").add(++result.nodes).add(n->x).add(n->y).add(n->z).writeTo(f);
     }
     for (const Nodestring& ns : result.nodestrings) {
         for (std::size_t i = 0; good && i < ns.nodes.size(); i += 10) {
@@ -144,7 +119,7 @@ Mesh2dmResult writeMesh2dm(Tin& mesh, const std::string& path, double roughnessS
             const std::size_t end = std::min(ns.nodes.size(), i + 10);
             for (std::size_t j = i; j < end; ++j)
                 line.add(j + 1 == ns.nodes.size() ? -ns.nodes[j] : ns.nodes[j]);
-            good = line.write();
+            good = line.writeTo(f);
         }
     }
     if (!good) {

@@ -1,43 +1,17 @@
 #include "model/Sms2dmWriter.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "model/CardLine.h"
 #include "model/Node.h"
 #include "model/SafeFile.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"
 
 namespace vorn {
-
-namespace {
-
-// One record at a time; the string keeps its capacity between records, so
-// writing millions of lines allocates nothing after the first.
-class LineBuilder {
-public:
-    LineBuilder() { line_.reserve(128); }
-    void start(const char* card) { line_.assign(card); }
-    template <class Number>
-    void add(Number v) {
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        line_ += ' ';
-        line_.append(digits, end);
-    }
-    bool writeTo(std::FILE* f) {
-        line_ += '\n';
-        return std::fwrite(line_.data(), 1, line_.size(), f) == line_.size();
-    }
-
-private:
-    std::string line_;
-};
-
-}  // namespace
 
 Sms2dmResult writeSms2dm(Tin& tin, const std::string& path) {
     Sms2dmResult result;
@@ -51,7 +25,7 @@ Sms2dmResult writeSms2dm(Tin& tin, const std::string& path) {
     bool good = std::fputs("MESH2D\n", f) >= 0;
 
     tin.nodes.rebuildIndex();
-    LineBuilder line;
+    CardLine line;
     for (Triangle* t : each<Triangle>(tin.triangles)) {
         if (!good) break;
         if (!t->isActive()) continue;
