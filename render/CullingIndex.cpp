@@ -139,6 +139,12 @@ CullingIndex::CullingIndex(const Tin& tin)
             if (finite(box.xmin + box.xmax + box.ymin + box.ymax)) add(t, box);
         }
     });
+    nodeGrid_.build(bounds, static_cast<std::size_t>(nodes_), [&tin](auto&& add) {
+        for (const Item* item = tin.nodes.head(); item; item = item->next) {
+            const auto* n = static_cast<const Node*>(item);
+            if (finite(n->x + n->y)) add(n, Bounds{n->x, n->y, n->x, n->y});
+        }
+    });
 }
 
 CullingIndex::CullingIndex(const ContourSet& contours)
@@ -188,6 +194,13 @@ void CullingIndex::patchTriangles(const Tin& tin, const std::vector<const Triang
     for (const Triangle* t : live)
         if (seen.insert(t).second) kept.push_back(t);
     patchedLive_ = std::move(kept);
+    // The corners of the changed triangles, wherever they are now: nodes added
+    // since the build are among them, and nodes taken out again are not.
+    patchedNodes_.clear();
+    patchedNodeSet_.clear();
+    for (const void* item : patchedLive_)
+        for (const Node* n : static_cast<const Triangle*>(item)->nodes)
+            if (n != nullptr && patchedNodeSet_.insert(n).second) patchedNodes_.push_back(n);
     nodes_ = tin.nodes.count();
     triangleCount_ = tin.triangles.count();
     // Node values may have changed with the nodes.

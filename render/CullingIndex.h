@@ -9,6 +9,7 @@
 namespace vorn {
 
 class ContourSet;
+class Node;
 class Segment;
 class Tin;
 class Triangle;
@@ -61,6 +62,18 @@ public:
         for (const void* item : patchedLive_) visit(static_cast<const Triangle*>(item));
     }
 
+    // Every node of the list as built whose position may lie in the box, and
+    // the corners of the triangles patched since (nodes added by a click);
+    // each once. Only the Tin's committed nodes: pending ones are not indexed.
+    template <class Visit>
+    void forEachNode(const WorldBox& box, Visit&& visit) const {
+        nodeGrid_.query(box, [&visit, this](const void* item) {
+            if (patchedNodeSet_.empty() || patchedNodeSet_.count(item) == 0)
+                visit(static_cast<const Node*>(item));
+        });
+        for (const Node* n : patchedNodes_) visit(n);
+    }
+
     struct Bounds {
         double xmin, ymin, xmax, ymax;
     };
@@ -106,6 +119,9 @@ private:
     // Triangles changed since the build: the grid's entries for them are stale.
     std::unordered_set<const void*> patched_;
     std::vector<const void*> patchedLive_;
+    Grid nodeGrid_;  // empty for a contour set
+    std::unordered_set<const void*> patchedNodeSet_;
+    std::vector<const Node*> patchedNodes_;
 };
 
 template <class Visit>

@@ -76,14 +76,19 @@ void drawNodes(const DrawContext& context, const EditorScene& scene, const Edito
     const NodeSymbolStyle& style = scene.symbols;
 
     canvas.setPen(pens.black);
-    for (const Node* n : each<Node>(tin.nodes)) {
-        if (!context.inside(n->x, n->y)) continue;
+    const auto draw = [&](const Node* n) {
+        if (!context.inside(n->x, n->y)) return;
         drawNodeSymbol(context, *n, style);
         if (n->status == kStatusDeleted) {
             drawDeletedCross(context, *n);
             canvas.setPen(pens.black);
         }
-    }
+    };
+    // Zoomed into a large Tin, only the nodes near the view are looked at.
+    if (scene.index != nullptr && scene.index->covers(tin))
+        scene.index->forEachNode(context.box, draw);
+    else
+        for (const Node* n : each<Node>(tin.nodes)) draw(n);
 
     // Pending nodes keep the plain symbol whatever the node colour.
     canvas.setPen(pens.blue);

@@ -130,6 +130,20 @@ TEST_F(CullingIndexTest, PatchedByInsertionsAndTheirUndoItStillReportsWhatIsNear
                 EXPECT_EQ(seen.count(t), 1u) << "a triangle near the box was not reported";
             }
         }
+        // The nodes likewise, the thirty still added among them.
+        std::map<const Node*, int> seenNodes;
+        index.forEachNode(box, [&seenNodes](const Node* n) { ++seenNodes[n]; });
+        std::set<const Node*> inList;
+        for (const Node* n : each<Node>(tin.nodes)) inList.insert(n);
+        for (const auto& [node, times] : seenNodes) {
+            EXPECT_EQ(times, 1);
+            EXPECT_EQ(inList.count(node), 1u) << "a node that left the Tin was reported";
+        }
+        for (const Node* n : inList) {
+            if (meets(box, n->x, n->y, n->x, n->y)) {
+                EXPECT_EQ(seenNodes.count(n), 1u) << "a node in the box was not reported";
+            }
+        }
     }
 }
 
