@@ -30,6 +30,8 @@ constexpr std::int32_t kIndexedTriangles = 20000;
 
 ProgramInfo editorProgramInfo(EditorKind kind) {
     ProgramInfo info;
+    // Open reads point files too, as a new document without a file.
+    info.otherOpenFilters = "Point Files (*.xyz;*.txt;*.csv;*.pts)|*.xyz;*.txt;*.csv;*.pts";
     if (kind == EditorKind::Bed) {
         info.title = "Vorn_Bed";
         info.idleText = "For Help, press F1";

@@ -44,6 +44,11 @@ std::string appIconResource(const std::string& name) { return ":/app/" + name + 
 
 std::string ProgramInfo::fileFilter() const { return filterName + "|*" + filterExtension + "||"; }
 
+std::string ProgramInfo::openFilter() const {
+    if (otherOpenFilters.empty()) return fileFilter();
+    return filterName + "|*" + filterExtension + "|" + otherOpenFilters + "||";
+}
+
 MainFrame::MainFrame(ProgramInfo info, const CommandTable& table, AppSettings& settings,
                      Prompter& user, QWidget* parent)
     : QMainWindow(parent), info_(std::move(info)), table_(table), settings_(settings), user_(user) {
@@ -183,7 +188,7 @@ void MainFrame::openRecent(const QString& path) {
 void MainFrame::onOpenCommand() {
     if (!saveModified()) return;
     const std::optional<std::string> file =
-        user_.openFile({info_.fileFilter(), info_.filterExtension, "", ""});
+        user_.openFile({info_.openFilter(), info_.filterExtension, "", ""});
     if (file) openDocument(QString::fromStdString(*file));
 }
 

@@ -43,8 +43,14 @@ struct ProgramInfo {
     std::string filterExtension;
     std::string icon;  // resource path of the application icon, e.g. appIconResource("vorn_bed")
 
+    // Further files Open reads beside the template's, in the Prompter's form
+    // without the closing "|": "Point Files (*.xyz;*.csv)|*.xyz;*.csv".
+    std::string otherOpenFilters;
+
     // The filter in the form the Prompter takes: "Name (*.ext)|*.ext||".
     std::string fileFilter() const;
+    // Open's filter: the template's first, then the other files it reads.
+    std::string openFilter() const;
 };
 
 // Resource path of a program's icon in the shell's resources, e.g. ":/app/vorn_bed.svg".

@@ -209,5 +209,14 @@ TEST_F(IceWindowTest, TheIceEditorsTextsDiffer) {
     EXPECT_FALSE(window.windowIcon().pixmap(64, 64).isNull());
 }
 
+TEST_F(EditorWindowTest, OpenOffersThePointFilesItReadsAfterTheTemplatesFiles) {
+    ASSERT_TRUE(window.startUp({}));
+    window.action(FrameCommand::Open)->trigger();  // no answer: the dialog is cancelled
+    ASSERT_FALSE(user.shown().empty());
+    EXPECT_EQ(user.shown().back().detail,
+              "Vorn_Bed Files (*.bed)|*.BED|Point Files (*.xyz;*.txt;*.csv;*.pts)|"
+              "*.xyz;*.txt;*.csv;*.pts||");
+}
+
 }  // namespace
 }  // namespace vorn::shell
