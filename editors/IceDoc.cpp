@@ -8,9 +8,7 @@ CVorn_IceDoc::CVorn_IceDoc(Prompter& user) : CTopoDoc(user) {
     setWorkingDirectory(workingDirectory().substr(0, 99));
 }
 
-CVorn_IceDoc::~CVorn_IceDoc() {
-    releaseTins();
-}
+CVorn_IceDoc::~CVorn_IceDoc() { releaseTins(); }
 
 Node* CVorn_IceDoc::makeMouseNode(std::int32_t number, double x, double y) {
     Node* node = icePhysics.makeNode(number, x, y, 1.0);

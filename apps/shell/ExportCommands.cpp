@@ -136,8 +136,9 @@ void bindExportCommands(EditorWindow& window) {
     QAction* entry = &window.requireAction(BedCommand::Export);
     for (QObject* owner : entry->associatedObjects())
         if (auto* menu = qobject_cast<QMenu*>(owner))
-            QObject::connect(menu, &QMenu::aboutToShow, entry,
-                             [&window, entry] { entry->setEnabled(window.document().fileOpened()); });
+            QObject::connect(menu, &QMenu::aboutToShow, entry, [&window, entry] {
+                entry->setEnabled(window.document().fileOpened());
+            });
 }
 
 void bindExportCommands(MeshWindow& window) {

@@ -183,7 +183,8 @@ int renderEditor(const RenderOptions& options, const Geometry& geometry, bool ic
         doc->triangulate();
     std::unique_ptr<ContourSet> contours;
     if (cc.contourParameter != 0)
-        contours = std::make_unique<ContourSet>(*doc->tin(), cc.contourInterval, cc.contourParameter);
+        contours =
+            std::make_unique<ContourSet>(*doc->tin(), cc.contourInterval, cc.contourParameter);
     scene.tin = doc->tin();
     scene.contours = contours.get();
 

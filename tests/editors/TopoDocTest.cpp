@@ -73,7 +73,7 @@ TEST_F(TopoDocTest, NewOpenImportAndTheFlags) {
     user.answer(writeGrid("more.bed"));
     bed.importTopography();
     EXPECT_EQ(bed.tin()->nodes.count(), 33);
-    EXPECT_FALSE(bed.modified());       // import clears it
+    EXPECT_FALSE(bed.modified());     // import clears it
     EXPECT_TRUE(bed.saveModified());  // so closing does not ask
     EXPECT_EQ(user.messages().size(), 0u);
 
