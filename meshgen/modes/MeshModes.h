@@ -28,6 +28,7 @@
 
 #include "editing/EditMode.h"
 #include "meshgen/MeshDoc.h"
+#include "meshgen/modes/ModeFeedback.h"
 
 namespace vorn {
 
@@ -215,15 +216,13 @@ public:
     ModeResult release(const PointerEvent& event) override;
     void drawFeedback(Canvas& canvas, const ViewTransform& transform) const override;
     // The vertices clicked so far.
-    const std::vector<WorldPoint>& vertices() const { return vertices_; }
+    const std::vector<WorldPoint>& vertices() const { return polygon_.vertices; }
 
 private:
     CVornMeshDoc& doc_;
     CVornMeshDoc::RegionOperation operation_;
-    std::vector<WorldPoint> vertices_;
+    meshmodes::OpenPolygon polygon_;
     DevicePoint first_{};
-    LogicalPoint pointer_{};
-    bool pointerSeen_ = false;
 };
 
 class RegionFillMode final : public MeshRegionMode {
@@ -261,14 +260,14 @@ class BoundaryPolygonMode : public EditMode {
 public:
     BoundaryPolygonMode(CVornMeshDoc& doc, bool external) : doc_(doc), external_(external) {}
     ViewCursor cursor() const override {
-        return vertices_.empty() ? ViewCursor::Arrow : ViewCursor::CrossHair;
+        return polygon_.vertices.empty() ? ViewCursor::Arrow : ViewCursor::CrossHair;
     }
     ModeResult press(const PointerEvent& event) override;
     ModeResult move(const PointerEvent& event) override;
     ModeResult release(const PointerEvent& event) override;
     ModeResult keyReleased(const KeyEvent& event) override;
     void drawFeedback(Canvas& canvas, const ViewTransform& transform) const override;
-    const std::vector<WorldPoint>& vertices() const { return vertices_; }
+    const std::vector<WorldPoint>& vertices() const { return polygon_.vertices; }
     bool closed() const { return closed_; }
 
     // Closing distance to the first vertex, in logical units.
@@ -277,10 +276,8 @@ public:
 private:
     CVornMeshDoc& doc_;
     bool external_;
-    std::vector<WorldPoint> vertices_;
+    meshmodes::OpenPolygon polygon_;
     LogicalPoint first_{};
-    LogicalPoint pointer_{};
-    bool pointerSeen_ = false;
     bool closed_ = false;
 };
 

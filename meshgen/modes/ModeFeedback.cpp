@@ -13,6 +13,29 @@ Node* inMesh(const CVornMeshDoc& doc, const Node* node) {
     return nullptr;
 }
 
+ModeResult OpenPolygon::follow(const PointerEvent& event) {
+    if (vertices.empty()) return {};
+    pointer = event.logical;
+    pointerSeen = true;
+    ModeResult result = taken();
+    result.feedbackChanged = true;
+    return result;
+}
+
+void OpenPolygon::draw(Canvas& canvas, const ViewTransform& transform, bool closed) const {
+    if (vertices.empty()) return;
+    std::vector<CanvasPoint> points;
+    points.reserve(vertices.size() + 1);
+    for (const WorldPoint& v : vertices) {
+        const LogicalPoint at = transform.worldToLogical(v.x, v.y);
+        points.push_back({at.x, at.y});
+    }
+    if (closed) points.push_back(points.front());
+    canvas.setPen(kDrawnPen);
+    if (points.size() > 1) canvas.drawPolyline(points);
+    if (pointerSeen && !closed) drawBand(canvas, {points.back().x, points.back().y}, pointer);
+}
+
 void drawBand(Canvas& canvas, LogicalPoint from, LogicalPoint to) {
     canvas.setXorMode(true);
     canvas.setPen(kBandPen);

@@ -1,6 +1,8 @@
 #pragma once
 // What the mesh generator's modes share: their answers to the view and the
 // pens of their feedback.
+#include <vector>
+
 #include "editing/EditMode.h"
 
 namespace vorn {
@@ -29,6 +31,19 @@ inline constexpr Pen kPickedPen{PenStyle::Solid, 2, Rgb{255, 0, 255}};
 // `node` when it is still a node of the document's mesh that is not deleted:
 // a node a mode remembers may have been undone or cleared since.
 Node* inMesh(const CVornMeshDoc& doc, const Node* node);
+
+// The vertices of a polygon being clicked, and the pointer after the last.
+struct OpenPolygon {
+    std::vector<WorldPoint> vertices;
+    LogicalPoint pointer{};
+    bool pointerSeen = false;
+
+    // A move: once a vertex is down the band follows the pointer.
+    ModeResult follow(const PointerEvent& event);
+    // The sides clicked (back to the first vertex when `closed`) and, while
+    // open, the band from the last vertex, wherever a zoom has put it since.
+    void draw(Canvas& canvas, const ViewTransform& transform, bool closed) const;
+};
 
 // A line from `from` to `to` in XOR.
 void drawBand(Canvas& canvas, LogicalPoint from, LogicalPoint to);

@@ -20,14 +20,7 @@ ModeResult MeshRegionMode::press(const PointerEvent& event) {
     return isLeft(event) ? taken() : ModeResult{};
 }
 
-ModeResult MeshRegionMode::move(const PointerEvent& event) {
-    if (vertices_.empty()) return {};
-    pointer_ = event.logical;
-    pointerSeen_ = true;
-    ModeResult result = taken();
-    result.feedbackChanged = true;
-    return result;
-}
+ModeResult MeshRegionMode::move(const PointerEvent& event) { return polygon_.follow(event); }
 
 ModeResult MeshRegionMode::release(const PointerEvent& event) {
     if (!isLeft(event)) return {};
@@ -35,9 +28,9 @@ ModeResult MeshRegionMode::release(const PointerEvent& event) {
     Tin* region = doc_.region();
     if (region == nullptr) return result;
     result.feedbackChanged = true;
-    if (vertices_.empty()) {
+    if (polygon_.vertices.empty()) {
         region->newNode(event.world.x, event.world.y);
-        vertices_.push_back(event.world);
+        polygon_.vertices.push_back(event.world);
         first_ = event.device;
         return result;
     }
@@ -49,22 +42,12 @@ ModeResult MeshRegionMode::release(const PointerEvent& event) {
         return result;
     }
     if (region->addBoundaryVertex(event.world.x, event.world.y) != nullptr)
-        vertices_.push_back(event.world);
+        polygon_.vertices.push_back(event.world);
     return result;
 }
 
 void MeshRegionMode::drawFeedback(Canvas& canvas, const ViewTransform& transform) const {
-    if (vertices_.empty()) return;
-    std::vector<CanvasPoint> points;
-    points.reserve(vertices_.size());
-    for (const WorldPoint& v : vertices_) {
-        const LogicalPoint at = transform.worldToLogical(v.x, v.y);
-        points.push_back({at.x, at.y});
-    }
-    canvas.setPen(meshmodes::kDrawnPen);
-    if (points.size() > 1) canvas.drawPolyline(points);
-    const LogicalPoint last{points.back().x, points.back().y};
-    if (pointerSeen_) meshmodes::drawBand(canvas, last, pointer_);
+    polygon_.draw(canvas, transform, false);
 }
 
 }  // namespace vorn
