@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "meshgen/ModelInput.h"
@@ -122,13 +121,7 @@ Mesh2dmResult writeMesh2dm(Tin& mesh, const std::string& path, double roughnessS
             good = line.writeTo(f);
         }
     }
-    if (!good) {
-        result.error = "cannot write " + path;
-        if (errno != 0) result.error += std::string(": ") + std::strerror(errno);
-        out.abandon();
-        return result;
-    }
-    if (!out.commit()) result.error = out.error();
+    if (!out.finish(good)) result.error = out.error();
     return result;
 }
 

@@ -82,6 +82,15 @@ bool SafeFile::commit() {
     return true;
 }
 
+bool SafeFile::finish(bool written) {
+    if (written) return commit();
+    const int err = errno;
+    error_ = "cannot write " + target_;
+    if (err != 0) error_ += std::string(": ") + std::strerror(err);
+    abandon();
+    return false;
+}
+
 void SafeFile::abandon() {
     if (stream_ != nullptr) {
         std::fclose(stream_);
@@ -98,13 +107,8 @@ std::string writeWholeFile(const std::string& path, std::string_view text) {
     SafeFile file(path);
     if (!file.open()) return file.error();
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size()) {
-        const int err = errno;
-        file.abandon();
-        return "cannot write " + path + (err != 0 ? std::string(": ") + std::strerror(err) : "");
-    }
-    if (!file.commit()) return file.error();
-    return {};
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size();
+    return file.finish(written) ? std::string() : file.error();
 }
 
 }  // namespace vorn

@@ -31,6 +31,10 @@ public:
     bool commit();
     // Closes and removes the temporary file; the target is untouched.
     void abandon();
+    // The end of a writer that checked every write: commit() when `written`,
+    // else abandon() with the error "cannot write <target>" and errno's text
+    // when it holds one. False (with error()) when the target was not replaced.
+    bool finish(bool written);
 
     const std::string& target() const { return target_; }
     const std::string& temporaryPath() const { return temporary_; }

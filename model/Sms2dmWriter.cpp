@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "model/CardLine.h"
@@ -51,13 +50,7 @@ Sms2dmResult writeSms2dm(Tin& tin, const std::string& path) {
         line.add(n->z);
         good = line.writeTo(f);
     }
-    if (!good) {
-        result.error = "cannot write " + path;
-        if (errno != 0) result.error += std::string(": ") + std::strerror(errno);
-        out.abandon();
-        return result;
-    }
-    if (!out.commit()) result.error = out.error();
+    if (!out.finish(good)) result.error = out.error();
     return result;
 }
 
