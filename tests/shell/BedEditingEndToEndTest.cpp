@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "apps/shell/EditorWindow.h"
+#include "tests/shell/EndToEnd.h"
 #include "tests/shell/OffscreenApplication.h"
 #include "tests/shell/WindowFixtures.h"
 
@@ -22,18 +23,9 @@ namespace vorn::shell {
 namespace {
 
 namespace fs = std::filesystem;
+using vorn::testing::fileContents;
 using vorn::testing::kReachExample;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int runVorn(const std::string& arguments, const fs::path& log) {
-    const std::string command =
-        std::string("'") + VORN_CLI + "' " + arguments + " > '" + log.string() + "' 2>&1";
-    return std::system(command.c_str());
-}
+using vorn::testing::runVorn;
 
 class BedEditingEndToEndTest : public vorn::testing::EditorWindowFixture {
 protected:
@@ -120,7 +112,7 @@ TEST_F(BedEditingEndToEndTest, ClickedEditsSaveAFileTheCommandLineReadsAndRepeat
 
     const fs::path log = folder / "info.log";
     ASSERT_EQ(runVorn("info '" + first.string() + "'", log), 0);
-    const std::string info = readBytes(log);
+    const std::string info = fileContents(log);
     EXPECT_NE(info.find("nodes: 4557 "), std::string::npos) << info;
     EXPECT_NE(info.find("breaklines: 422"), std::string::npos) << info;
     EXPECT_NE(info.find("boundary segments: 8 in 2 loop(s)"), std::string::npos) << info;
@@ -128,11 +120,11 @@ TEST_F(BedEditingEndToEndTest, ClickedEditsSaveAFileTheCommandLineReadsAndRepeat
 
     const fs::path triangulated = folder / "triangulate.log";
     ASSERT_EQ(runVorn("triangulate '" + first.string() + "' --boundary --quiet", triangulated), 0);
-    const std::string report = readBytes(triangulated);
+    const std::string report = fileContents(triangulated);
     EXPECT_EQ(report.find("not"), std::string::npos) << report;
 
     editAndSave(second);
-    EXPECT_EQ(readBytes(first), readBytes(second));
+    EXPECT_EQ(fileContents(first), fileContents(second));
 }
 
 // New, then Import: the readout shows world positions over the data, as after Open.

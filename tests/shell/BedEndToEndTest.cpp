@@ -17,6 +17,7 @@
 
 #include "apps/shell/CommandTable.h"
 #include "apps/shell/EditorWindow.h"
+#include "tests/shell/EndToEnd.h"
 #include "tests/shell/OffscreenApplication.h"
 #include "tests/shell/WindowFixtures.h"
 
@@ -25,19 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using vorn::testing::field;
+using vorn::testing::fileContents;
 using vorn::testing::kReachExample;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs the command line with `arguments`; its exit code.
-int runVorn(const std::string& arguments, const fs::path& log) {
-    const std::string command =
-        std::string("'") + VORN_CLI + "' " + arguments + " > '" + log.string() + "' 2>&1";
-    return std::system(command.c_str());
-}
+using vorn::testing::runVorn;
 
 class BedEndToEndTest : public vorn::testing::EditorWindowFixture {
 protected:
@@ -80,7 +71,7 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
         field(dialog, "spacing")->setText("5");
     });
     EXPECT_TRUE(user.messages().empty()) << user.messages().front();
-    const std::string gui = readBytes(windowGrid);
+    const std::string gui = fileContents(windowGrid);
     ASSERT_GT(gui.size(), 1000u);
 
     const fs::path cliGrid = folder / "cli grid.csv";
@@ -88,8 +79,8 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
                           " --spacing 5 -q -o '" + cliGrid.string() + "'",
                       folder / "csv.log"),
               0)
-        << readBytes(folder / "csv.log");
-    EXPECT_TRUE(gui == readBytes(cliGrid)) << "the window's grid differs from " << cliGrid;
+        << fileContents(folder / "csv.log");
+    EXPECT_TRUE(gui == fileContents(cliGrid)) << "the window's grid differs from " << cliGrid;
 
     const fs::path windowBed = folder / "window.bed";
     user.answer(windowBed.string());
@@ -99,8 +90,8 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
     ASSERT_EQ(runVorn("triangulate '" + reach.string() + "' -q -o '" + cliBed.string() + "'",
                       folder / "triangulate.log"),
               0)
-        << readBytes(folder / "triangulate.log");
-    EXPECT_TRUE(readBytes(windowBed) == readBytes(cliBed))
+        << fileContents(folder / "triangulate.log");
+    EXPECT_TRUE(fileContents(windowBed) == fileContents(cliBed))
         << "the saved file differs from " << cliBed;
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(user.unanswered(), 0);

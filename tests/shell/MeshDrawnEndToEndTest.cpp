@@ -29,6 +29,7 @@
 #include "model/Shallow.h"
 #include "model/TopographyFile.h"
 #include "model/Triangle.h"
+#include "tests/shell/EndToEnd.h"
 #include "tests/shell/OffscreenApplication.h"
 #include "tests/shell/WindowFixtures.h"
 
@@ -36,13 +37,9 @@ namespace vorn::shell {
 namespace {
 
 namespace fs = std::filesystem;
+using vorn::testing::fileContents;
 
 constexpr double kScale = 0.125;  // world metres per twip
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string exact(double v) {
     char text[64];
@@ -299,9 +296,9 @@ TEST_F(MeshDrawnEndToEndTest, ALoopDrawnByClicksMeshesAsTheCommandLineMeshesItFr
     // Both conditions are there, so the command line warns of nothing.
     EXPECT_EQ(vorn.readAllStandardError().toStdString(), "");
 
-    ASSERT_FALSE(contents(windowInput).empty());
-    EXPECT_TRUE(contents(windowMesh) == contents(commandMesh)) << "the .msh files differ";
-    EXPECT_TRUE(contents(windowInput) == contents(commandInput)) << "the .mvl files differ";
+    ASSERT_FALSE(fileContents(windowInput).empty());
+    EXPECT_TRUE(fileContents(windowMesh) == fileContents(commandMesh)) << "the .msh files differ";
+    EXPECT_TRUE(fileContents(windowInput) == fileContents(commandInput)) << "the .mvl files differ";
 
     QProcess info;
     info.start(VORN_CLI, {"info", QString::fromStdString(windowInput.string())});

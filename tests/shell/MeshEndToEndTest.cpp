@@ -18,6 +18,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/qt/AppSettings.h"
 #include "tests/UniqueTempFolder.h"
+#include "tests/shell/EndToEnd.h"
 #include "tests/shell/OffscreenApplication.h"
 #include "tests/shell/WindowFixtures.h"
 
@@ -25,13 +26,9 @@ namespace vorn::shell {
 namespace {
 
 namespace fs = std::filesystem;
+using vorn::testing::fileContents;
 
 const std::string kReach = vorn::testing::kReachExample.string();
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class MeshEndToEndTest : public ::testing::Test {
 protected:
@@ -95,12 +92,12 @@ TEST_F(MeshEndToEndTest, TheMenusWriteWhatTheCommandLineWritesForTheSameSteps) {
     ASSERT_EQ(vorn.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(vorn.exitCode(), 0) << vorn.readAllStandardError().toStdString();
 
-    const std::string mesh = contents(windowMesh);
-    const std::string input = contents(windowInput);
+    const std::string mesh = fileContents(windowMesh);
+    const std::string input = fileContents(windowInput);
     ASSERT_FALSE(mesh.empty());
     ASSERT_FALSE(input.empty());
-    EXPECT_TRUE(mesh == contents(commandMesh)) << "the .msh files differ";
-    EXPECT_TRUE(input == contents(commandInput)) << "the .mvl files differ";
+    EXPECT_TRUE(mesh == fileContents(commandMesh)) << "the .msh files differ";
+    EXPECT_TRUE(input == fileContents(commandInput)) << "the .mvl files differ";
 }
 
 }  // namespace
