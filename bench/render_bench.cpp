@@ -17,7 +17,7 @@
 // along its channel, which runs through the centre of the view, so 1 % of the
 // area there holds about a tenth of the triangles. Times are
 // wall-clock, best of --reps, run alternately. With --out, the four pictures
-// are written there as PNG files.
+// are written there as PNG files. Last, each layer is timed alone.
 #include <QImage>
 #include <QLine>
 #include <QPainter>
@@ -211,5 +211,33 @@ int main(int argc, char** argv) {
                     timings[v].edges, timings[v].ours / timings[v].edges,
                     100.0 * triangleShare(tin, mappings[v]->box));
     std::printf("zoomed / whole, ours: %.3f\n", timings[1].ours / timings[0].ours);
+
+    // Where the pass spends: each layer alone (with the frame the pass always draws).
+    struct Layer {
+        const char* name;
+        void (*set)(vorn::EditorScene&);
+    };
+    const Layer layers[] = {
+        {"shading", [](vorn::EditorScene& s) { s.contourColour.colourParameter = 1; }},
+        {"triangulation", [](vorn::EditorScene& s) { s.triangulation = true; }},
+        {"contours", [](vorn::EditorScene& s) { s.contourColour.contourParameter = 1; }},
+        {"node symbols", [](vorn::EditorScene& s) { s.nodes = true; }},
+    };
+    std::printf("%-14s %10s %10s\n", "layer alone", "whole (s)", "1 % (s)");
+    for (const Layer& layer : layers) {
+        vorn::EditorScene alone = scene;
+        alone.nodes = alone.triangulation = alone.boundary = false;
+        alone.contourColour.colourParameter = alone.contourColour.contourParameter = 0;
+        layer.set(alone);
+        double best[2] = {1e300, 1e300};
+        for (int r = 0; r < reps; ++r)
+            for (int v = 0; v < 2; ++v) {
+                vorn::ViewMapping mapping = *mappings[v];
+                start = Clock::now();
+                vorn::drawEditorScene(surface.canvas(), window, mapping, alone);
+                best[v] = std::min(best[v], secondsSince(start));
+            }
+        std::printf("%-14s %10.3f %10.3f\n", layer.name, best[0], best[1]);
+    }
     return 0;
 }

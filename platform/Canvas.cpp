@@ -15,6 +15,10 @@ CanvasPoint Canvas::twipsToPixels(CanvasPoint twips) const {
             roundToInt(-twips.y * dotsPerInchY() / kTwipsPerInch)};
 }
 
+void Canvas::drawEllipses(std::span<const CanvasRect> bounds) {
+    for (const CanvasRect& rect : bounds) drawEllipse(rect);
+}
+
 CanvasPoint Canvas::pixelsToTwips(CanvasPoint pixels) const {
     return {roundToInt(pixels.x * kTwipsPerInch / dotsPerInchX()),
             roundToInt(-pixels.y * kTwipsPerInch / dotsPerInchY())};

@@ -120,6 +120,9 @@ public:
     virtual void drawPolygon(std::span<const CanvasPoint> points) = 0;
     // The ellipse inscribed in the rectangle, filled and outlined.
     virtual void drawEllipse(const CanvasRect& bounds) = 0;
+    // drawEllipse for each rectangle in order: how a layer of many node
+    // symbols reaches the device in one call.
+    virtual void drawEllipses(std::span<const CanvasRect> bounds);
     virtual void drawRectangle(const CanvasRect& rect) = 0;
     // Paints the rectangle with the colour; no outline, pen and brush untouched.
     virtual void fillRectangle(const CanvasRect& rect, Rgb colour) = 0;

@@ -21,7 +21,6 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kWhite{255, 255, 255};
 
-constexpr int kStatusDeleted = 3;
 
 // The pens of one pass, made once from the target's base width.
 struct EditorPens {
@@ -75,31 +74,19 @@ void drawNodes(const DrawContext& context, const EditorScene& scene, const Edito
     const Tin& tin = *scene.tin;
     const NodeSymbolStyle& style = scene.symbols;
 
-    canvas.setPen(pens.black);
-    const auto draw = [&](const Node* n) {
-        if (!context.inside(n->x, n->y)) return;
-        drawNodeSymbol(context, *n, style);
-        if (n->status == kStatusDeleted) {
-            drawDeletedCross(context, *n);
-            canvas.setPen(pens.black);
-        }
-    };
+    NodeSymbolLayer symbols(context, style, pens.black);
+    const auto draw = [&symbols](const Node* n) { symbols.add(*n); };
     // Zoomed into a large Tin, only the nodes near the view are looked at.
     if (scene.index != nullptr && scene.index->covers(tin))
         scene.index->forEachNode(context.box, draw);
     else
         for (const Node* n : each<Node>(tin.nodes)) draw(n);
+    symbols.finish();
 
     // Pending nodes keep the plain symbol whatever the node colour.
-    canvas.setPen(pens.blue);
-    for (const Node* n : each<Node>(tin.newNodes)) {
-        if (!context.inside(n->x, n->y)) continue;
-        canvas.drawEllipse(context.around(context.at(n->x, n->y), style.lowHalf, style.highHalf));
-        if (n->status == kStatusDeleted) {
-            drawDeletedCross(context, *n);
-            canvas.setPen(pens.blue);
-        }
-    }
+    NodeSymbolLayer pending(context, style, pens.blue, true);
+    for (const Node* n : each<Node>(tin.newNodes)) pending.add(*n);
+    pending.finish();
 
     if (const Node* current = scene.currentNode) {
         canvas.setPen(pens.red);

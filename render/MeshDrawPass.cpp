@@ -10,8 +10,10 @@
 #include "model/Triangle.h"
 #include "render/Annotation.h"
 #include "render/BackgroundImage.h"
+#include "render/CanvasMapper.h"
 #include "render/ColourRange.h"
 #include "render/CullingIndex.h"
+#include "render/DrawBatch.h"
 #include "render/MeshScene.h"
 #include "render/Palette.h"
 #include "render/SceneLayers.h"
@@ -200,15 +202,24 @@ void drawNodeCircles(const DrawContext& context, const ItemList& nodes, const Op
                      const Pen& pen) {
     Canvas& canvas = context.canvas;
     canvas.setPen(pen);
+    const CanvasMapper at(context);
+    // DrawContext::around a point is the point moved by the same offsets wherever it lies.
+    const CanvasRect fixedReach = context.around({0, 0}, o.fixedNodeRadius, o.fixedNodeRadius);
+    const CanvasRect floatingReach =
+        context.around({0, 0}, o.floatingNodeRadius, o.floatingNodeRadius);
+    EllipseBatch circles(canvas);
     for (const Node* n : each<Node>(nodes)) {
         if (!context.inside(n->x, n->y)) continue;
-        const int r = radiusOf(*n, o);
-        canvas.drawEllipse(context.around(context.at(n->x, n->y), r, r));
+        const CanvasPoint p = at(n->x, n->y);
+        const CanvasRect& r = n->status == kFixed ? fixedReach : floatingReach;
+        circles.add({p.x + r.left, p.y + r.top, p.x + r.right, p.y + r.bottom});
         if (n->status == kDeleted) {
+            circles.flush();
             drawDeletedCross(context, *n);
             canvas.setPen(pen);
         }
     }
+    circles.flush();
 }
 
 // Circles, not discs: the pass leaves their inside unfilled.

@@ -10,7 +10,9 @@
 #include "model/Node.h"
 #include "model/Segment.h"
 #include "platform/Rounding.h"
+#include "render/CanvasMapper.h"
 #include "render/CullingIndex.h"
+#include "render/DrawBatch.h"
 #include "render/DrawContext.h"
 
 namespace vorn {
@@ -26,63 +28,6 @@ constexpr int kSmallestShrinkableHalf = 7;
 constexpr int kNodeSizeStep = 5;
 constexpr int kColouredRimTwips = 20;
 constexpr int kCrossHalfTwips = 75;
-
-// Collects the lines of one layer and hands them to the canvas a few thousand
-// at a time: one call per batch instead of one per line, and no allocation.
-class LineBatch {
-public:
-    explicit LineBatch(Canvas& canvas) : canvas_(canvas) {}
-    LineBatch(const LineBatch&) = delete;
-    LineBatch& operator=(const LineBatch&) = delete;
-
-    void add(CanvasPoint from, CanvasPoint to) {
-        if (count_ == points_.size()) flush();
-        points_[count_++] = from;
-        points_[count_++] = to;
-    }
-
-    void flush() {
-        if (count_ > 0) canvas_.drawLines(std::span<const CanvasPoint>(points_.data(), count_));
-        count_ = 0;
-    }
-
-private:
-    static constexpr std::size_t kPoints = 8192;  // an even number: whole lines only
-
-    Canvas& canvas_;
-    std::array<CanvasPoint, kPoints> points_;
-    std::size_t count_ = 0;
-};
-
-// DrawContext::at for a whole layer, with the same operations in the same
-// order (so the same results) but inline: a layer of millions of edges spends
-// most of its time here.
-class CanvasMapper {
-public:
-    explicit CanvasMapper(const DrawContext& context)
-        : xOrigin_(context.transform.xOrigin),
-          yOrigin_(context.transform.yOrigin),
-          scale_(context.transform.scale),
-          twipsPerPixel_(context.scaling.twipsPerPixel),
-          pixels_(context.exportImage()) {}
-
-    CanvasPoint operator()(double x, double y) const {
-        const int lx = toLogical((x - xOrigin_) / scale_ + 0.5);
-        const int ly = toLogical((y - yOrigin_) / scale_ + 0.5);
-        if (!pixels_) return {lx, ly};
-        return {roundHalfAwayFromZero(lx / twipsPerPixel_), roundHalfAwayFromZero(-ly / twipsPerPixel_)};
-    }
-
-private:
-    static int toLogical(double v) {
-        if (std::isnan(v)) return 0;
-        constexpr double limit = ViewTransform::kLogicalLimit;
-        return static_cast<int>(std::clamp(v, -limit, limit));
-    }
-
-    double xOrigin_, yOrigin_, scale_, twipsPerPixel_;
-    bool pixels_;
-};
 
 // Strictly inside, as WorldBox::isInsideBox, inline.
 inline bool strictlyInside(const WorldBox& b, double x, double y) {
@@ -242,6 +187,46 @@ void drawDeletedCross(const DrawContext& context, const Node& node) {
     context.canvas.drawLine(context.offset(p, -h, -h), context.offset(p, h, h));
     context.canvas.drawLine(context.offset(p, -h, h), context.offset(p, h, -h));
 }
+
+struct NodeSymbolLayer::Batch {
+    Batch(const DrawContext& context, int low, int high)
+        : at(context), reach(context.around({0, 0}, low, high)), ellipses(context.canvas) {}
+
+    const CanvasMapper at;
+    // DrawContext::around a point is the point moved by the same offsets wherever it lies.
+    const CanvasRect reach;
+    EllipseBatch ellipses;
+};
+
+NodeSymbolLayer::NodeSymbolLayer(const DrawContext& context, const NodeSymbolStyle& style,
+                                 const Pen& pen, bool plain)
+    : context_(context),
+      style_(style),
+      pen_(pen),
+      plain_(plain),
+      batch_(std::make_unique<Batch>(context, style.lowHalf, style.highHalf)) {
+    context_.canvas.setPen(pen_);
+}
+
+NodeSymbolLayer::~NodeSymbolLayer() = default;
+
+void NodeSymbolLayer::add(const Node& node) {
+    if (!strictlyInside(context_.box, node.x, node.y)) return;
+    const CanvasPoint p = batch_->at(node.x, node.y);
+    const CanvasRect& r = batch_->reach;
+    const CanvasRect bounds{p.x + r.left, p.y + r.top, p.x + r.right, p.y + r.bottom};
+    if (plain_ || !style_.nodeColourSet)
+        batch_->ellipses.add(bounds);
+    else
+        context_.canvas.frameEllipse(bounds, style_.nodeColour, context_.size(kColouredRimTwips));
+    if (node.status == kDeleted) {
+        batch_->ellipses.flush();
+        drawDeletedCross(context_, node);
+        context_.canvas.setPen(pen_);
+    }
+}
+
+void NodeSymbolLayer::finish() { batch_->ellipses.flush(); }
 
 void drawFrame(const DrawContext& context) {
     const WorldBox& b = context.box;

@@ -3,6 +3,8 @@
 // symbols, the frame and the export's white margins. Each reads a Tin's lists
 // and draws through a DrawContext with the pen the caller selected, unless a
 // layer says otherwise.
+#include <memory>
+
 #include "platform/Canvas.h"
 
 namespace vorn {
@@ -25,7 +27,7 @@ void drawClippedEdges(const DrawContext& context, const CullingIndex& index);
 
 // How node symbols look: the view's settings of the "Modification" menu.
 struct NodeSymbolStyle {
-    static constexpr int kLowHalf = 45;  // twips left of and below the node
+    static constexpr int kLowHalf = 45;   // twips left of and below the node
     static constexpr int kHighHalf = 46;  // right of and above
 
     int lowHalf = kLowHalf;
@@ -53,6 +55,31 @@ struct NodeSymbolStyle {
 void drawNodeSymbol(const DrawContext& context, const Node& node, const NodeSymbolStyle& style);
 // The red cross of a deleted node, +-75 twips; selects the red pen and leaves it selected.
 void drawDeletedCross(const DrawContext& context, const Node& node);
+
+// A layer of node symbols drawn as drawNodeSymbol draws each (or, with
+// `plain`, always the ellipse with the current brush), the pen selected, the
+// nodes strictly inside the world box only, each deleted node with its cross
+// right after its symbol. The symbols reach the canvas in batches; finish()
+// draws the last batch and leaves the pen selected.
+class NodeSymbolLayer {
+public:
+    NodeSymbolLayer(const DrawContext& context, const NodeSymbolStyle& style, const Pen& pen,
+                    bool plain = false);
+    NodeSymbolLayer(const NodeSymbolLayer&) = delete;
+    NodeSymbolLayer& operator=(const NodeSymbolLayer&) = delete;
+    ~NodeSymbolLayer();
+
+    void add(const Node& node);
+    void finish();
+
+private:
+    struct Batch;
+    const DrawContext& context_;
+    const NodeSymbolStyle& style_;
+    const Pen pen_;
+    const bool plain_;
+    std::unique_ptr<Batch> batch_;
+};
 
 // The world box's frame with the black pen: lower-left, upper-left,
 // upper-right, lower-right, back to lower-left.

@@ -47,33 +47,113 @@ void DirectImageRaster::setClip(const QRect& clip) {
 
 void DirectImageRaster::clearClip() { clip_ = QRect(0, 0, width_, height_); }
 
-void DirectImageRaster::stamp(const QImage& stamp, QPoint at) {
-    const QRect target = QRect(at, stamp.size()).intersected(clip_);
-    for (int y = target.top(); y <= target.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const std::uint32_t*>(stamp.constScanLine(y - at.y()));
-        auto* to = reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_);
-        for (int x = target.left(); x <= target.right(); ++x) {
-            const std::uint32_t pixel = from[x - at.x()];
-            if ((pixel >> 24) == 0xffu) to[x] = pixel;
+PixelStamp::PixelStamp(const QImage& image) : width_(image.width()), height_(image.height()) {
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < width_;) {
+            if ((row[x] >> 24) != 0xffu) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < width_ && (row[x] >> 24) == 0xffu) ++x;
+            runs_.push_back({y, from, x - from, pixels_.size()});
+            pixels_.insert(pixels_.end(), row + from, row + x);
         }
     }
 }
 
-bool DirectImageRaster::drawLine(QPoint from, QPoint to, std::uint32_t rgb) {
-    const int dx = to.x() - from.x();
-    const int dy = to.y() - from.y();
-    if (!inRange(from) || !inRange(to)) return false;
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps > kLineLengthLimit) return false;
+void DirectImageRaster::stampAt(const PixelStamp& stamp, QPoint at) {
     const int left = clip_.left();
     const int top = clip_.top();
     const int right = left + clip_.width();
     const int bottom = top + clip_.height();
-    if (std::max(from.x(), to.x()) < left || std::min(from.x(), to.x()) >= right ||
-        std::max(from.y(), to.y()) < top || std::min(from.y(), to.y()) >= bottom) {
-        return true;
+    for (const PixelStamp::Run& run : stamp.runs_) {
+        const int y = at.y() + run.row;
+        if (y < top || y >= bottom) continue;
+        const int from = std::max(at.x() + run.column, left);
+        const int to = std::min(at.x() + run.column + run.length, right);
+        if (from >= to) continue;
+        const std::uint32_t* source =
+            stamp.pixels_.data() + run.first + (from - at.x() - run.column);
+        auto* row = reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_);
+        std::copy(source, source + (to - from), row + from);
     }
+}
+
+void DirectImageRaster::stamp(const PixelStamp& stamp, const QPoint* topLefts, std::size_t count) {
+    // Below this many stamps, looking for repeats costs more than it saves.
+    constexpr std::size_t kRepeatSearch = 64;
+    const int w = stamp.width_;
+    const int h = stamp.height_;
+    if (w <= 0 || h <= 0 || clip_.isEmpty()) return;
+    // Top-lefts whose stamp meets the clip lie in a box spanX x spanY from (x0, y0).
+    const int x0 = clip_.left() - w + 1;
+    const int y0 = clip_.top() - h + 1;
+    const int spanX = clip_.width() + w - 1;
+    const int spanY = clip_.height() + h - 1;
+    const auto meets = [&](QPoint p) {
+        return p.x() >= x0 && p.x() < x0 + spanX && p.y() >= y0 && p.y() < y0 + spanY;
+    };
+    if (count < kRepeatSearch || count >= std::uint32_t{0xffffffffu}) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (meets(topLefts[i])) stampAt(stamp, topLefts[i]);
+        return;
+    }
+    const std::size_t cells = static_cast<std::size_t>(spanX) * static_cast<std::size_t>(spanY);
+    if (lastStampAt_.size() < cells) lastStampAt_.assign(cells, 0);
+    const auto cell = [&](QPoint p) {
+        return static_cast<std::size_t>(p.y() - y0) * static_cast<std::size_t>(spanX) +
+               static_cast<std::size_t>(p.x() - x0);
+    };
+    for (std::size_t i = 0; i < count; ++i)
+        if (meets(topLefts[i])) lastStampAt_[cell(topLefts[i])] = static_cast<std::uint32_t>(i + 1);
+    for (std::size_t i = 0; i < count; ++i)
+        if (meets(topLefts[i]) && lastStampAt_[cell(topLefts[i])] == i + 1)
+            stampAt(stamp, topLefts[i]);
+    // The marks are all 0 again for the next batch, whatever its clip or stamp.
+    for (std::size_t i = 0; i < count; ++i)
+        if (meets(topLefts[i])) lastStampAt_[cell(topLefts[i])] = 0;
+}
+
+void DirectImageRaster::setPixel(QPoint at, std::uint32_t rgb) {
+    if (!clip_.contains(at)) return;
+    reinterpret_cast<std::uint32_t*>(bits_ + at.y() * bytesPerLine_)[at.x()] = 0xff000000u | rgb;
+}
+
+bool DirectImageRaster::drawLine(QPoint from, QPoint to, std::uint32_t rgb) {
+    const QPoint endpoints[2] = {from, to};
+    return drawLines(endpoints, 1, rgb) == 1;
+}
+
+std::size_t DirectImageRaster::drawLines(const QPoint* endpoints, std::size_t lineCount,
+                                         std::uint32_t rgb) {
     const std::uint32_t pixel = 0xff000000u | rgb;
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        const QPoint from = endpoints[2 * i];
+        const QPoint to = endpoints[2 * i + 1];
+        if (!inRange(from) || !inRange(to)) return i;
+        const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+        if (steps > kLineLengthLimit) return i;
+        line(from, to, pixel);
+    }
+    return lineCount;
+}
+
+void DirectImageRaster::line(QPoint from, QPoint to, std::uint32_t pixel) {
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    const int left = clip_.left();
+    const int top = clip_.top();
+    const int right = left + clip_.width();
+    const int bottom = top + clip_.height();
+    const int minX = std::min(from.x(), to.x());
+    const int maxX = std::max(from.x(), to.x());
+    const int minY = std::min(from.y(), to.y());
+    const int maxY = std::max(from.y(), to.y());
+    if (maxX < left || minX >= right || maxY < top || minY >= bottom) return;
+    // A line within the clip needs no test per pixel: most of a network's are.
+    const bool within = minX >= left && maxX < right && minY >= top && maxY < bottom;
     const int stepX = dx > 0 ? 1 : -1;
     const int stepY = dy > 0 ? 1 : -1;
     const int runX = std::abs(dx);
@@ -81,9 +161,8 @@ bool DirectImageRaster::drawLine(QPoint from, QPoint to, std::uint32_t rgb) {
     int x = from.x();
     int y = from.y();
     const auto plot = [&] {
-        if (x >= left && x < right && y >= top && y < bottom) {
+        if (within || (x >= left && x < right && y >= top && y < bottom))
             reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_)[x] = pixel;
-        }
     };
     if (runX >= runY) {
         int error = runX / 2;
@@ -106,7 +185,6 @@ bool DirectImageRaster::drawLine(QPoint from, QPoint to, std::uint32_t rgb) {
             }
         }
     }
-    return true;
 }
 
 bool DirectImageRaster::fillPolygon(const QPoint* points, int count, std::uint32_t rgb, int alpha) {

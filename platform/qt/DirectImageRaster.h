@@ -20,6 +20,32 @@ namespace vorn {
 // side left of it, so polygons that share an edge cover each pixel along it
 // exactly once. Lines cover both end pixels, one
 // pixel per step along the longer axis.
+// A small picture of opaque and fully transparent pixels that is drawn many
+// times (a node symbol): its opaque pixels as runs along its rows, so that
+// drawing it copies whole runs.
+class PixelStamp {
+public:
+    PixelStamp() = default;
+    // From a 32-bit ARGB image; pixels with an alpha below 255 are left out.
+    explicit PixelStamp(const QImage& image);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    friend class DirectImageRaster;
+    struct Run {
+        int row;
+        int column;
+        int length;
+        std::size_t first;  // in pixels_
+    };
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> pixels_;
+};
+
 class DirectImageRaster {
 public:
     // `bits` is the first row of a width x height image with `bytesPerLine`
@@ -33,14 +59,22 @@ public:
     // Both return false, having drawn nothing, when the coordinates are too
     // far out for the direct path; the caller then draws through the painter.
     bool drawLine(QPoint from, QPoint to, std::uint32_t rgb);
+    // Lines from endpoints[2i] to endpoints[2i + 1] in order, until one that
+    // drawLine would refuse: returns how many were drawn.
+    std::size_t drawLines(const QPoint* endpoints, std::size_t lineCount, std::uint32_t rgb);
+    void setPixel(QPoint at, std::uint32_t rgb);
     // The polygon filled with the colour (0xRRGGBB) blended at `alpha`.
     bool fillPolygon(const QPoint* points, int count, std::uint32_t rgb, int alpha);
-    // Copies the stamp's opaque pixels with its top-left at `at`; transparent
-    // ones leave the picture. How thousands of equal node symbols are drawn.
-    void stamp(const QImage& stamp, QPoint at);
+    // Copies the stamp's opaque pixels with its top-left at each of the
+    // points in turn; transparent ones leave the picture. How thousands of
+    // equal node symbols are drawn. A stamp that a later one at the same
+    // point covers again is skipped: it could leave no pixel of its own.
+    void stamp(const PixelStamp& stamp, const QPoint* topLefts, std::size_t count);
 
 private:
     void fillSpan(int y, int from, int to);
+    void line(QPoint from, QPoint to, std::uint32_t pixel);
+    void stampAt(const PixelStamp& stamp, QPoint at);
 
     std::uint8_t* bits_;
     int width_;
@@ -53,6 +87,9 @@ private:
     std::uint32_t fillPremultiplied_ = 0;
     std::uint32_t underWeight_ = 0;
     std::vector<int> crossings_;
+    // For each top-left a stamp may have in the clip, the last stamp of the
+    // current batch there (1-based; 0: none): made at the first large batch.
+    std::vector<std::uint32_t> lastStampAt_;
 };
 
 }  // namespace vorn

@@ -240,8 +240,15 @@ void QtCanvas::drawLines(std::span<const CanvasPoint> endpoints) {
     if (lineCount == 0) return;
     convert(endpoints.first(lineCount * 2));
     if (directLines()) {
-        for (std::size_t i = 0; i < lineCount; ++i)
-            drawLineDevice(buffer_[2 * i], buffer_[2 * i + 1]);
+        // Lines too far out for the direct path go to the painter one by one, in order.
+        const std::uint32_t rgb = packed(pen_.colour);
+        for (std::size_t i = 0; i < lineCount;) {
+            i += direct_->drawLines(buffer_.data() + 2 * i, lineCount - i, rgb);
+            if (i == lineCount) break;
+            useShapeComposition();
+            painter_.drawLine(buffer_[2 * i], buffer_[2 * i + 1]);
+            ++i;
+        }
         return;
     }
     useShapeComposition();
@@ -263,37 +270,63 @@ void QtCanvas::drawPolygon(std::span<const CanvasPoint> points) {
 // An outline drawn by a cosmetic pen on QRect(x, y, w, h) covers x to x + w, so
 // the rectangle shrinks by one pixel to stay within the half-open rectangle;
 // a fill alone covers the rectangle as given.
-void QtCanvas::drawEllipse(const CanvasRect& bounds) {
-    useShapeComposition();
+QRect QtCanvas::ellipseRect(const CanvasRect& bounds) const {
     QRect r = toDeviceRect(bounds);
     if (pen_.style != PenStyle::None) r.adjust(0, 0, -1, -1);
-    if (stampEllipse(r)) return;
-    painter_.drawEllipse(r);
+    return r;
 }
 
-bool QtCanvas::stampEllipse(const QRect& device) {
+void QtCanvas::drawEllipse(const CanvasRect& bounds) { drawEllipses({&bounds, 1}); }
+
+void QtCanvas::drawEllipses(std::span<const CanvasRect> bounds) {
+    useShapeComposition();
+    stampAt_.clear();
+    for (const CanvasRect& rect : bounds) {
+        const QRect r = ellipseRect(rect);
+        if (!stampable(r)) {
+            drawStamps();
+            painter_.drawEllipse(r);
+            continue;
+        }
+        if (!stampAt_.empty() && r.size() != stampSize_) drawStamps();
+        ellipseStamp(r.size());
+        // The stamp has a transparent pixel around the ellipse.
+        stampAt_.push_back(r.topLeft() - QPoint(1, 1));
+    }
+    drawStamps();
+}
+
+void QtCanvas::drawStamps() {
+    if (!stampAt_.empty()) direct_->stamp(stamp_, stampAt_.data(), stampAt_.size());
+    stampAt_.clear();
+}
+
+bool QtCanvas::stampable(const QRect& device) const {
     constexpr int kLargestStamp = 64;
-    if (!direct_ || xor_ || device.width() > kLargestStamp || device.height() > kLargestStamp ||
-        device.width() < 1 || device.height() < 1 || pen_.width > 1 ||
-        (pen_.style != PenStyle::Solid && pen_.style != PenStyle::None) ||
-        (!brush_.hollow && brush_.alpha != 255))
-        return false;
+    return direct_ && !xor_ && device.width() <= kLargestStamp &&
+           device.height() <= kLargestStamp && device.width() >= 1 && device.height() >= 1 &&
+           pen_.width <= 1 && (pen_.style == PenStyle::Solid || pen_.style == PenStyle::None) &&
+           (brush_.hollow || brush_.alpha == 255);
+}
+
+const PixelStamp& QtCanvas::ellipseStamp(QSize size) {
     // Without anti-aliasing the painter's ellipse is the same set of pixels
     // wherever its whole-pixel rectangle lies, so one stamp serves them all.
-    if (stamp_.isNull() || stampSize_ != device.size() || !(stampPen_ == pen_) ||
-        !(stampBrush_ == brush_)) {
-        stampSize_ = device.size();
-        stampPen_ = pen_;
-        stampBrush_ = brush_;
-        stamp_ = QImage(device.width() + 2, device.height() + 2, QImage::Format_ARGB32);
-        stamp_.fill(Qt::transparent);
-        QPainter painter(&stamp_);
-        painter.setPen(pen_.style == PenStyle::None ? QPen(Qt::NoPen) : qtPen_);
-        painter.setBrush(qtBrush(brush_));
-        painter.drawEllipse(QRect(QPoint(1, 1), device.size()));
-    }
-    direct_->stamp(stamp_, device.topLeft() - QPoint(1, 1));
-    return true;
+    if (stampMade_ && stampSize_ == size && stampPen_ == pen_ && stampBrush_ == brush_)
+        return stamp_;
+    stampMade_ = true;
+    stampSize_ = size;
+    stampPen_ = pen_;
+    stampBrush_ = brush_;
+    QImage image(size.width() + 2, size.height() + 2, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(pen_.style == PenStyle::None ? QPen(Qt::NoPen) : qtPen_);
+    painter.setBrush(qtBrush(brush_));
+    painter.drawEllipse(QRect(QPoint(1, 1), size));
+    painter.end();
+    stamp_ = PixelStamp(image);
+    return stamp_;
 }
 
 void QtCanvas::drawRectangle(const CanvasRect& rect) {
@@ -324,6 +357,10 @@ void QtCanvas::frameEllipse(const CanvasRect& bounds, Rgb colour, int thickness)
 void QtCanvas::setPixel(CanvasPoint at, Rgb colour) {
     usePlainComposition();
     const QPoint p = toDevice(at);
+    if (direct_) {
+        direct_->setPixel(p, packed(colour));
+        return;
+    }
     painter_.fillRect(QRect(p.x(), p.y(), 1, 1), toQColor(colour));
 }
 

@@ -71,6 +71,7 @@ public:
     void drawLines(std::span<const CanvasPoint> endpoints) override;
     void drawPolygon(std::span<const CanvasPoint> points) override;
     void drawEllipse(const CanvasRect& bounds) override;
+    void drawEllipses(std::span<const CanvasRect> bounds) override;
     void drawRectangle(const CanvasRect& rect) override;
     void fillRectangle(const CanvasRect& rect, Rgb colour) override;
     void frameEllipse(const CanvasRect& bounds, Rgb colour, int thickness) override;
@@ -95,9 +96,15 @@ private:
     void buildFont();
     bool directLines() const;
     bool directFills() const;
-    // A small ellipse with an opaque brush (or none) drawn from a cached stamp
-    // of the painter's own pixels; false when it must go to the painter.
-    bool stampEllipse(const QRect& device);
+    // The device rectangle drawEllipse draws the ellipse in.
+    QRect ellipseRect(const CanvasRect& bounds) const;
+    // Whether an ellipse in the device rectangle can be drawn from a stamp:
+    // small, with an opaque brush (or none), straight into the pixels.
+    bool stampable(const QRect& device) const;
+    // The stamp of the painter's own ellipse of the size, with the current
+    // pen and brush: made again only when one of them changed.
+    const PixelStamp& ellipseStamp(QSize size);
+    void drawStamps();
     void drawLineDevice(QPoint from, QPoint to);
 
     QPainter& painter_;
@@ -121,8 +128,10 @@ private:
     std::vector<QPoint> buffer_;  // reused for every polyline, polygon and batch
     std::optional<DirectImageRaster> direct_;
     // The last ellipse stamp: node symbols are thousands of equal ellipses.
-    QImage stamp_;
+    PixelStamp stamp_;
+    bool stampMade_ = false;
     QSize stampSize_;
+    std::vector<QPoint> stampAt_;  // top-lefts of a batch of ellipses
     Pen stampPen_{};
     Brush stampBrush_{};
 
