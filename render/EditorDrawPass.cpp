@@ -21,7 +21,6 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kWhite{255, 255, 255};
 
-
 // The pens of one pass, made once from the target's base width.
 struct EditorPens {
     explicit EditorPens(const DrawContext& context, const NodeSymbolStyle& style)

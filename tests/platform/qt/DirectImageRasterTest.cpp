@@ -226,5 +226,40 @@ TEST(DirectImageRaster, StampedEllipsesMatchThePainterPixelForPixel) {
     EXPECT_TRUE(images.differences().empty());
 }
 
+// A layer of node symbols as one batch, large enough for repeats to be looked
+// for: symbols drawn again at a place after others overlapped it, in two
+// sizes, some across the image's edge, then under a clip; and contour
+// pieces, each line with its end pixel in another colour.
+TEST(DirectImageRaster, BatchedSymbolsAndEndPixelsMatchThePainterPixelForPixel) {
+    std::vector<CanvasRect> symbols;
+    for (int i = 0; i < 300; ++i) {
+        const int x = (i * 13) % 9 * 5 - 4, y = (i * 7) % 8 * 5 - 3;
+        const int size = i < 200 ? 7 : 9;
+        symbols.push_back({x, y, x + size, y + size});
+    }
+    TwoImages images;
+    images.draw([&](Canvas& canvas) {
+        canvas.setPen(Pen{PenStyle::Solid, 1, {0, 0, 0}});
+        canvas.setBrush(Brush::solid({255, 255, 255}));
+        canvas.drawEllipses(symbols);
+        canvas.setClip({7, 5, 33, 29});
+        canvas.setBrush(Brush::none());
+        canvas.setPen(Pen{PenStyle::Solid, 1, {0, 0, 255}});
+        canvas.drawEllipses(symbols);
+        canvas.clearClip();
+        // Straight pieces, where both paths step alike, with their end
+        // pixels, some crossed by later pieces and some outside the image.
+        canvas.setPen(Pen{PenStyle::Solid, 1, {127, 127, 127}});
+        for (int i = 0; i < 40; ++i) {
+            const CanvasPoint from{(i * 17) % 50, (i * 11) % 40};
+            const CanvasPoint to = i % 2 == 0 ? CanvasPoint{(i * 29) % 54 - 2, from.y}
+                                              : CanvasPoint{from.x, (i * 5) % 44 - 2};
+            canvas.drawLine(from, to);
+            canvas.setPixel(to, {0, 255, 0});
+        }
+    });
+    EXPECT_TRUE(images.differences().empty());
+}
+
 }  // namespace
 }  // namespace vorn
