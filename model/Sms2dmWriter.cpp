@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "model/CardLine.h"
 #include "model/Node.h"
+#include "model/RecordWriter.h"
 #include "model/SafeFile.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"
@@ -19,38 +20,54 @@ Sms2dmResult writeSms2dm(Tin& tin, const std::string& path) {
         result.error = out.error();
         return result;
     }
-    std::FILE* f = out.stream();
     errno = 0;
-    bool good = std::fputs("MESH2D\n", f) >= 0;
+    if (std::fputs("MESH2D\n", out.stream()) < 0) {
+        out.finish(false);
+        result.error = out.error();
+        return result;
+    }
 
     tin.nodes.rebuildIndex();
-    CardLine line;
-    for (Triangle* t : each<Triangle>(tin.triangles)) {
-        if (!good) break;
-        if (!t->isActive()) continue;
-        line.start("E3T");
-        line.add(++result.triangles);
-        for (const Node* corner : t->nodes) {
-            if (corner == nullptr || corner->index < 0 || corner->index >= tin.nodes.count()) {
-                result.error = "cannot write " + path + ": triangle " + std::to_string(t->number) +
-                               " has a corner outside the node list";
-                return result;
+    std::vector<const Triangle*> triangles;
+    triangles.reserve(static_cast<std::size_t>(tin.triangles.count()));
+    for (const Triangle* t : each<Triangle>(tin.triangles))
+        if (t->isActive()) triangles.push_back(t);
+    std::vector<const Node*> nodes;
+    nodes.reserve(static_cast<std::size_t>(tin.nodes.count()));
+    for (const Node* n : each<Node>(tin.nodes)) nodes.push_back(n);
+
+    // Records: the active triangles in list order, then the nodes.
+    const std::int32_t nodeCount = tin.nodes.count();
+    const RecordsWritten written = writeRecords(
+        out.stream(), triangles.size() + nodes.size(), [&](std::size_t i, RecordText& text) {
+            if (i < triangles.size()) {
+                text.card("E3T").add(i + 1);
+                for (const Node* corner : triangles[i]->nodes) {
+                    if (corner == nullptr || corner->index < 0 || corner->index >= nodeCount)
+                        return false;
+                    text.add(corner->index + 1);
+                }
+                text.add(1).endLine();
+            } else {
+                const Node* n = nodes[i - triangles.size()];
+                text.card("ND").add(i - triangles.size() + 1).add(n->x).add(n->y).add(n->z);
+                text.endLine();
             }
-            line.add(corner->index + 1);
-        }
-        line.add(1);
-        good = line.writeTo(f);
+            return true;
+        });
+    if (written.refused != RecordsWritten::kNone) {
+        out.abandon();
+        result.error = "cannot write " + path + ": triangle " +
+                       std::to_string(triangles[written.refused]->number) +
+                       " has a corner outside the node list";
+        return result;
     }
-    for (const Node* n : each<Node>(tin.nodes)) {
-        if (!good) break;
-        line.start("ND");
-        line.add(++result.nodes);
-        line.add(n->x);
-        line.add(n->y);
-        line.add(n->z);
-        good = line.writeTo(f);
+    if (!out.finish(!written.writeFailed)) {
+        result.error = out.error();
+        return result;
     }
-    if (!out.finish(good)) result.error = out.error();
+    result.triangles = static_cast<std::int32_t>(triangles.size());
+    result.nodes = static_cast<std::int32_t>(nodes.size());
     return result;
 }
 

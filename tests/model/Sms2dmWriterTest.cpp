@@ -200,6 +200,7 @@ private:
 TEST_F(MeshFileTest, FailedWriteIsReportedAndLeavesTargetUntouched) {
     SurveyTin small(300);   // about 30 kB of 2DM text: fits the stream's buffer
     SurveyTin large(3000);  // about 300 kB: does not
+    SurveyTin huge(40000);  // 120,000 records: formatted on two threads
     const std::string target = path("mesh.2dm");
 
     // Into a folder that does not exist.
@@ -214,7 +215,7 @@ TEST_F(MeshFileTest, FailedWriteIsReportedAndLeavesTargetUntouched) {
     const struct {
         Tin* tin;
         rlim_t limit;
-    } cases[] = {{&small.tin, 100}, {&large.tin, 100000}};
+    } cases[] = {{&small.tin, 100}, {&large.tin, 100000}, {&huge.tin, 1000000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         spew(target, "previous mesh");
