@@ -220,9 +220,18 @@ public:
     std::int32_t readNodes(TextInput& in);
     std::int32_t readBreaklines(TextInput& in);  // -1 when a record names a missing node
     std::int32_t readBoundary(TextInput& in);
-    void writeNodes(TextOutput& out);
-    void writeBreaklines(TextOutput& out);
-    void writeBoundary(TextOutput& out);
+    // Which items the section writers write.
+    enum class WriteScope {
+        committed,  // nodes, breaklines and boundarySegments as they are
+        // What Triangulate would keep of a Tin under edit, so that a save
+        // loses no edit: pending nodes and breaklines follow the committed
+        // ones; deleted nodes are left out, and with them the segments that
+        // end at one (no record could name that end).
+        kept,
+    };
+    void writeNodes(TextOutput& out, WriteScope scope = WriteScope::committed);
+    void writeBreaklines(TextOutput& out, WriteScope scope = WriteScope::committed);
+    void writeBoundary(TextOutput& out, WriteScope scope = WriteScope::committed);
 
 private:
     // Numbers of the nodes the last readNodes read into an empty Tin, kept for

@@ -343,36 +343,61 @@ std::int32_t Tin::readBoundary(TextInput& in) {
     return boundarySegments.count();
 }
 
-void Tin::writeNodes(TextOutput& out) {
-    if (!nodes.empty()) out.setFixed().setPrecision(6);
+namespace {
+
+// Whether the kept scope writes a segment: both ends are written nodes (an
+// empty corner is written as -1 in either scope).
+bool endsKept(const Segment* segment) {
+    for (int i = 0; i < 2; ++i) {
+        const Node* end = segment->nodes[i];
+        if (end != nullptr && end->status == kDeleted) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Tin::writeNodes(TextOutput& out, WriteScope scope) {
+    const bool kept = scope == WriteScope::kept;
+    if (!nodes.empty() || (kept && !newNodes.empty())) out.setFixed().setPrecision(6);
     std::int32_t position = 0;
-    for (Node* node : each<Node>(nodes)) {
-        // Segment records written later name nodes by these numbers.
-        node->number = ++position;
-        out.integer(node->number, 5).put(' ');
-        out.text(node->status == kFixed ? "x " : node->status == kSliding ? "s " : "  ");
-        out.real(node->x, 14).put(' ').real(node->y, 14).put(' ');
-        const int count = node->parameterCount();
-        for (int i = 1; i <= count; ++i) out.real(node->parameter(i), 10).put(' ');
-        if (keepComments && node->comment() != nullptr) writeComment(out, node->comment());
-        out.endLine();
+    for (ItemList* list : {&nodes, &newNodes}) {
+        if (list == &newNodes && !kept) break;
+        for (Node* node : each<Node>(*list)) {
+            if (kept && node->status == kDeleted) continue;
+            // Segment records written later name nodes by these numbers.
+            node->number = ++position;
+            out.integer(node->number, 5).put(' ');
+            out.text(node->status == kFixed ? "x " : node->status == kSliding ? "s " : "  ");
+            out.real(node->x, 14).put(' ').real(node->y, 14).put(' ');
+            const int count = node->parameterCount();
+            for (int i = 1; i <= count; ++i) out.real(node->parameter(i), 10).put(' ');
+            if (keepComments && node->comment() != nullptr) writeComment(out, node->comment());
+            out.endLine();
+        }
     }
     out.endLine().text("no more nodes.").endLine().endLine();
 }
 
-void Tin::writeBreaklines(TextOutput& out) {
-    for (const Segment* segment : each<Segment>(breaklines)) {
-        out.integer(segment->number, 5);
-        out.nextInteger(numberOf(segment->nodes[0]), 10)
-            .nextInteger(numberOf(segment->nodes[1]), 10);
-        out.endLine();
+void Tin::writeBreaklines(TextOutput& out, WriteScope scope) {
+    const bool kept = scope == WriteScope::kept;
+    for (const ItemList* list : {&breaklines, &newBreaklines}) {
+        if (list == &newBreaklines && !kept) break;
+        for (const Segment* segment : each<Segment>(*list)) {
+            if (kept && !endsKept(segment)) continue;
+            out.integer(segment->number, 5);
+            out.nextInteger(numberOf(segment->nodes[0]), 10)
+                .nextInteger(numberOf(segment->nodes[1]), 10);
+            out.endLine();
+        }
     }
     out.endLine().text("no more breakline segments.").endLine().endLine();
 }
 
-void Tin::writeBoundary(TextOutput& out) {
+void Tin::writeBoundary(TextOutput& out, WriteScope scope) {
     for (const Segment* segment : each<Segment>(boundarySegments))
-        physics->writeBoundarySegment(out, *segment);
+        if (scope != WriteScope::kept || endsKept(segment))
+            physics->writeBoundarySegment(out, *segment);
     out.endLine().text("no more boundary segments.").endLine().endLine();
 }
 

@@ -32,21 +32,22 @@ TopographyReadResult readTopographyFile(const std::string& path, Tin& tin, Ice* 
     return readTopography(in, tin, ice);
 }
 
-std::string topographyText(Tin& tin, const Ice* ice) {
+std::string topographyText(Tin& tin, const Ice* ice, Tin::WriteScope scope) {
     TextOutput out;
     // About 60 bytes per node record and 30 per segment record.
     out.reserve(
         64 * static_cast<std::size_t>(tin.nodes.count()) +
         48 * static_cast<std::size_t>(tin.breaklines.count() + tin.boundarySegments.count()) + 256);
-    tin.writeNodes(out);
-    tin.writeBreaklines(out);
-    tin.writeBoundary(out);
+    tin.writeNodes(out, scope);
+    tin.writeBreaklines(out, scope);
+    tin.writeBoundary(out, scope);
     if (ice != nullptr) ice->writeGlobalProperties(out);
     return out.take();
 }
 
-std::string writeTopographyFile(const std::string& path, Tin& tin, const Ice* ice) {
-    const std::string text = topographyText(tin, ice);
+std::string writeTopographyFile(const std::string& path, Tin& tin, const Ice* ice,
+                                Tin::WriteScope scope) {
+    const std::string text = topographyText(tin, ice, scope);
     return writeWholeFile(path, text);
 }
 

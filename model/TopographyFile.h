@@ -28,12 +28,15 @@ TopographyReadResult readTopography(TextInput& in, Tin& tin, Ice* ice = nullptr)
 TopographyReadResult readTopographyFile(const std::string& path, Tin& tin, Ice* ice = nullptr);
 
 // The whole file text: the three sections and, when `ice` is given, the global
-// ice properties. Renumbers the nodes 1..N in list order, as every save does.
-std::string topographyText(Tin& tin, const Ice* ice = nullptr);
+// ice properties, of the items `scope` names. Renumbers the written nodes 1..N
+// in list order, as every save does.
+std::string topographyText(Tin& tin, const Ice* ice = nullptr,
+                           Tin::WriteScope scope = Tin::WriteScope::committed);
 
 // Writes topographyText to `path` through a temporary file renamed over it: the
 // target is replaced whole or, on failure, left as it was. Empty on success,
 // else why the file could not be written.
-std::string writeTopographyFile(const std::string& path, Tin& tin, const Ice* ice = nullptr);
+std::string writeTopographyFile(const std::string& path, Tin& tin, const Ice* ice = nullptr,
+                                Tin::WriteScope scope = Tin::WriteScope::committed);
 
 }  // namespace vorn

@@ -115,6 +115,38 @@ TEST(TopoFile, BedFileBytes) {
     EXPECT_EQ(c->number, 14);  // renumbered by the save
 }
 
+// The scope a save of an edited Tin uses: a deleted node and the segments
+// ending at it are left out, pending nodes and breaklines follow the committed
+// ones, and the numbers close up.
+TEST(TopoFile, KeptScopeWritesWhatTriangulateWouldKeep) {
+    const Shallow shallow;
+    Tin tin(shallow);
+    Node* a = addNode(tin, 1, 0, 1, 0.1);
+    Node* gone = addNode(tin, 2, 0, 1, 0.1, kDeleted);
+    Node* b = addNode(tin, 3, 0, 1, 0.1, kFixed);
+    Node* pending = tin.newNode(4, 4);
+    pending->setPosition(4, 4, 2);
+    tin.breaklines.append(new Segment(1, a, b));
+    tin.breaklines.append(new Segment(2, a, gone));
+    tin.newBreaklines.append(new Segment(3, b, pending));
+    tin.newBreaklines.append(new Segment(3, gone, pending));
+    addBoundary(tin, 1, a, b, 1, 2.5);
+    addBoundary(tin, 2, b, gone, 0, 0.0);
+    addBoundary(tin, 3, pending, nullptr, 0, 0.0);
+
+    EXPECT_EQ(topographyText(tin, nullptr, Tin::WriteScope::kept),
+              "    1         1.000000       0.000000   1.000000   0.100000 \r\n"
+              "    2 x       3.000000       0.000000   1.000000   0.100000 \r\n"
+              "    3         4.000000       4.000000   2.000000   0.100000 \r\n"
+              "\r\nno more nodes.\r\n\r\n"
+              "    1         1         2\r\n"
+              "    3         2         3\r\n"
+              "\r\nno more breakline segments.\r\n\r\n"
+              "    1         1         2         1   2.500000\r\n"
+              "    3         3        -1         0   0.000000\r\n"
+              "\r\nno more boundary segments.\r\n\r\n");
+}
+
 TEST(TopoFile, SectionsWithoutNodesKeepTheGeneralFormat) {
     const Shallow shallow;
     const Ice ice;
