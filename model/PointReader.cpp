@@ -1,5 +1,7 @@
 #include "model/PointReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -7,8 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "model/Node.h"
+#include "model/Parallel.h"
 #include "model/Tin.h"
 
 namespace vorn {
@@ -38,8 +44,12 @@ bool parseNumber(const char*& p, const char* end, double& value) {
 // remembered only as "too long" and skipped when its end arrives.
 class LineParser {
 public:
-    LineParser(const PointColumns& columns, const PointSink& sink)
-        : columns_(columns), plain_(columns == PointColumns{}), sink_(sink) {}
+    // `atFileStart`: the text begins the file (and may begin with a byte order mark).
+    LineParser(const PointColumns& columns, const PointSink& sink, bool atFileStart = true)
+        : columns_(columns),
+          plain_(columns == PointColumns{}),
+          sink_(sink),
+          atFileStart_(atFileStart) {}
 
     void feed(const char* data, std::size_t size) {
         const char* p = data;
@@ -76,6 +86,8 @@ public:
     }
 
     PointReadResult result;
+    // Lines seen so far, counted or not.
+    std::int64_t lines() const { return lineNumber_; }
 
 private:
     void append(const char* b, const char* e) {
@@ -95,7 +107,8 @@ private:
     }
 
     void line(const char* b, const char* e) {
-        if (lineNumber_ == 0 && e - b >= 3 && std::memcmp(b, "\xEF\xBB\xBF", 3) == 0) {
+        if (atFileStart_ && lineNumber_ == 0 && e - b >= 3 &&
+            std::memcmp(b, "\xEF\xBB\xBF", 3) == 0) {
             b += 3;  // UTF-8 byte order mark
         }
         if (static_cast<std::size_t>(e - b) > kMaxLineLength) {
@@ -175,10 +188,87 @@ private:
     bool plain_;
     bool headerPassed_ = false;
     const PointSink& sink_;
+    bool atFileStart_;
     std::string carry_;
     bool overlong_ = false;
     std::int64_t lineNumber_ = 0;
 };
+
+// The bytes of a file read to its end in large blocks, starting with the
+// size it had when opened (a file that grows meanwhile is read on).
+class WholeFile {
+public:
+    // False on a read error, with errno set.
+    bool read(std::FILE* file, std::size_t expected) {
+        reserve(expected + 1);  // one byte more, so that the end is seen without growing
+        for (;;) {
+            if (size_ == capacity_) reserve(2 * capacity_);
+            errno = 0;
+            const std::size_t got = std::fread(bytes_.get() + size_, 1, capacity_ - size_, file);
+            size_ += got;
+            if (got == 0) return std::ferror(file) == 0;
+        }
+    }
+    std::string_view text() const { return {bytes_.get(), size_}; }
+
+private:
+    void reserve(std::size_t capacity) {
+        std::unique_ptr<char[]> grown(new char[capacity]);  // left uninitialised: read over
+        if (size_ > 0) std::memcpy(grown.get(), bytes_.get(), size_);
+        bytes_ = std::move(grown);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Text of at least this size is parsed in two halves on two threads.
+constexpr std::size_t kSplitBytes = 1 << 20;
+
+// Parses the whole text of a file. When it is large, the second half (from a
+// line start near the middle) is parsed on a helper thread into a list while
+// this thread parses the first half into the sink; the list then follows.
+// Results, line numbers and the sink's calls (all on this thread, in file
+// order) are those of one pass over the text.
+PointReadResult parseWholeText(std::string_view text, const PointColumns& columns,
+                               const PointSink& sink) {
+    const char* middle =
+        text.size() >= kSplitBytes && !columns.header && std::thread::hardware_concurrency() > 1
+            ? static_cast<const char*>(
+                  std::memchr(text.data() + text.size() / 2, '\n', text.size() - text.size() / 2))
+            : nullptr;
+    if (middle == nullptr) return readPointsFromText(text, columns, sink);
+
+    const std::size_t split = static_cast<std::size_t>(middle - text.data()) + 1;
+    struct Point {
+        double x, y, z;
+    };
+    std::vector<Point> later;
+    const PointSink collect = [&later](double x, double y, double z) {
+        later.push_back({x, y, z});
+    };
+    LineParser first(columns, sink);
+    LineParser second(columns, collect, false);
+    inParallel(
+        [&] {
+            second.feed(text.data() + split, text.size() - split);
+            second.finish();
+        },
+        [&] {
+            first.feed(text.data(), split);
+            first.finish();
+        });
+    for (const Point& p : later) sink(p.x, p.y, p.z);
+
+    PointReadResult result = first.result;
+    result.count += second.result.count;
+    result.skipped += second.result.skipped;
+    if (result.firstSkippedLine == 0 && second.result.firstSkippedLine != 0)
+        result.firstSkippedLine = first.lines() + second.result.firstSkippedLine;
+    return result;
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -211,6 +301,22 @@ PointReadResult readPoints(const std::string& path, const PointColumns& columns,
         failed.error = "cannot open " + path + ": " + std::strerror(errno);
         return failed;
     }
+    const auto readFailed = [&path](int err) {
+        PointReadResult failed;
+        failed.error = "cannot read " + path;
+        if (err != 0) failed.error += std::string(": ") + std::strerror(err);
+        return failed;
+    };
+    // A regular file is read whole in large blocks and parsed in one go;
+    // anything else (a pipe, a device) in chunks as it comes.
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode)) {
+        WholeFile whole;
+        if (!whole.read(file.get(), static_cast<std::size_t>(status.st_size)))
+            return readFailed(errno);
+        return parseWholeText(whole.text(), columns, sink);
+    }
+
     LineParser parser(columns, sink);
     constexpr std::size_t kChunk = 1 << 20;
     std::unique_ptr<char[]> buffer(new char[kChunk]);
@@ -220,10 +326,11 @@ PointReadResult readPoints(const std::string& path, const PointColumns& columns,
         if (got > 0) parser.feed(buffer.get(), got);
         if (got < kChunk) {
             if (std::ferror(file.get()) != 0) {
-                const int err = errno;
-                parser.result.error = "cannot read " + path;
-                if (err != 0) parser.result.error += std::string(": ") + std::strerror(err);
-                return parser.result;
+                PointReadResult failed = readFailed(errno);
+                failed.count = parser.result.count;
+                failed.skipped = parser.result.skipped;
+                failed.firstSkippedLine = parser.result.firstSkippedLine;
+                return failed;
             }
             break;
         }

@@ -183,6 +183,61 @@ TEST_F(PointFileTest, FileReadingMatchesTextReadingAcrossBufferBoundaries) {
     EXPECT_EQ(fromFile.points, fromText.points);
 }
 
+TEST_F(PointFileTest, LargeFilesReadInHalvesCountAsOnePass) {
+    // Files of megabytes are parsed in two halves split near the middle. Lines of
+    // every kind, with the first malformed line before, at and after the middle,
+    // must give the points, counts and first skipped line of one pass over the text.
+    std::mt19937 gen(11);
+    const auto line = [&gen](bool clean) -> std::string {
+        const auto number = [&gen] {
+            return std::to_string(static_cast<double>(gen() % 2000000) / 1000.0 - 1000.0);
+        };
+        switch (clean ? 0 : gen() % 9) {
+            case 1:
+                return "";
+            case 2:
+                return "# comment " + number();
+            case 3:
+                return number() + " " + number();  // too few
+            case 4:
+                return number() + " x " + number();  // text
+            case 5:
+                return "\xEF\xBB\xBF" + number() + " 1 2";  // a mark inside the file
+            case 6:                                         // overlong, now and then
+                if (gen() % 40 == 0) return std::string(kMaxLineLength + 1, '1');
+                [[fallthrough]];
+            case 7:
+                return " +" + number() + "\t-" + number() + " 3e2\r";  // signs, tab, CR
+            case 8:
+                return number() + " " + number() + " 1e999";  // out of range
+            default:
+                return number() + " " + number() + " " + number() + " code";
+        }
+    };
+    for (const double firstBad : {0.3, 0.5, 0.7, 2.0}) {
+        SCOPED_TRACE(firstBad);
+        std::string text;
+        const int lines = 60000;
+        for (int i = 0; i < lines; ++i) text += line(i < firstBad * lines || gen() % 5 != 0) + "\n";
+        text += "1 2 3";  // no newline at the end
+        const std::string path = write("halves.xyz", text);
+
+        Collected fromFile;
+        fromFile.result = readPoints(path, [&fromFile](double x, double y, double z) {
+            fromFile.points.push_back({x, y, z});
+        });
+        const Collected fromText = readText(text);
+        ASSERT_TRUE(fromFile.result.ok()) << fromFile.result.error;
+        EXPECT_EQ(fromFile.result.count, fromText.result.count);
+        EXPECT_EQ(fromFile.result.skipped, fromText.result.skipped);
+        EXPECT_EQ(fromFile.result.firstSkippedLine, fromText.result.firstSkippedLine);
+        EXPECT_EQ(fromFile.points, fromText.points);
+        if (firstBad < 1) {
+            EXPECT_GT(fromText.result.skipped, 0);
+        }
+    }
+}
+
 TEST_F(PointFileTest, UnopenableOrUnreadableFileIsAnError) {
     const std::string missing = (dir_ / "no-such-file.xyz").string();
     for (const std::string& path : {missing, dir_.string()}) {
