@@ -7,7 +7,7 @@
 //     floating node, two breakline clicks, delete the breakline segment,
 //     delete a fixed node, bisect a boundary segment, an inflow by a click)
 //     with the redraw the window makes after it (the mesh's culling index
-//     rebuilt when the edit may have changed its shape, and the view drawn at
+//     patched or built again as the window does, and the view drawn at
 //     1920 x 1080), against the target of 0.1 s;
 //   - the peer: the redraw alone, which every click pays anyway, and the
 //     whole-state step (a copy of the boundary and the mesh) that a click edit
@@ -33,6 +33,7 @@
 #include "bench/Reach.h"
 #include "meshgen/MeshDoc.h"
 #include "meshgen/MeshDocScene.h"
+#include "meshgen/MeshSceneIndexes.h"
 #include "meshgen/modes/MeshModes.h"
 #include "model/Node.h"
 #include "model/Segment.h"
@@ -102,20 +103,12 @@ int main(int argc, char** argv) {
     const vorn::PassSurface surface =
         vorn::PassSurface::wholeCanvas(picture.canvas(), vorn::DrawTarget::Window);
     vorn::MeshScene scene;
-    std::unique_ptr<vorn::CullingIndex> meshIndex;
-    std::unique_ptr<vorn::CullingIndex> bedIndex;
-    // As the window does: the mesh is indexed again only when its shape may
-    // have changed.
-    std::uint64_t indexedAt = 0;
+    // As the window does: the mesh's index is patched after a click that moved
+    // or added nodes and built again after other changes of its shape.
+    vorn::MeshSceneIndexes indexes;
     auto redraw = [&] {
         vorn::takeDocument(scene, doc);
-        if (!meshIndex || !meshIndex->covers(*doc.mesh()) || doc.shapeEdits() != indexedAt) {
-            meshIndex = std::make_unique<vorn::CullingIndex>(*doc.mesh());
-            indexedAt = doc.shapeEdits();
-        }
-        if (!bedIndex) bedIndex = std::make_unique<vorn::CullingIndex>(*doc.bed());
-        scene.meshIndex = meshIndex.get();
-        scene.bedIndex = bedIndex.get();
+        indexes.refresh(scene, doc);
         vorn::drawMeshScene(picture.canvas(), surface, mapping, scene);
     };
     const double firstDraw = secondsOf(redraw);

@@ -1,11 +1,15 @@
 #include "meshgen/MeshDelta.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
+#include "model/Element.h"
 #include "model/ItemList.h"
 #include "model/Node.h"
 #include "model/Segment.h"
 #include "model/Tin.h"
+#include "model/Triangle.h"
 
 namespace vorn {
 
@@ -73,7 +77,27 @@ void MeshDelta::touching(Segment* segment) {
     changes_.back().ends[0][1] = segment->nodes[1];
 }
 
+void MeshDelta::relinking(Element* element) {
+    record(Change::Kind::Links, nullptr, element, false);
+    readLinks(changes_.back(), changes_.back().links[0]);
+}
+
+void MeshDelta::readLinks(const Change& change, Element* (&links)[3]) {
+    const auto* element = static_cast<const Element*>(change.item);
+    if (element->isTriangle()) {
+        const auto* t = static_cast<const Triangle*>(element);
+        std::copy(std::begin(t->neighbours), std::end(t->neighbours), links);
+    } else {
+        const auto* s = static_cast<const Segment*>(element);
+        links[0] = s->neighbours[0];
+        links[1] = s->neighbours[1];
+        links[2] = nullptr;
+    }
+}
+
 void MeshDelta::close() {
+    // The step keeps the delta for as long as it is on the stack.
+    changes_.shrink_to_fit();
     lastNodeNumber_[1] = tin_.lastNodeNumber;
     for (Change& change : changes_) {
         if (change.kind == Change::Kind::NodeValues) {
@@ -84,6 +108,8 @@ void MeshDelta::close() {
             const auto* segment = static_cast<Segment*>(change.item);
             change.ends[1][0] = segment->nodes[0];
             change.ends[1][1] = segment->nodes[1];
+        } else if (change.kind == Change::Kind::Links) {
+            readLinks(change, change.links[1]);
         }
     }
 }
@@ -128,6 +154,15 @@ void MeshDelta::write(Change& change, int side) {
             segment->nodes[1] = change.ends[side][1];
             break;
         }
+        case Change::Kind::Links: {
+            auto* element = static_cast<Element*>(change.item);
+            Element* const* links = change.links[side];
+            if (element->isTriangle())
+                std::copy_n(links, 3, static_cast<Triangle*>(element)->neighbours);
+            else
+                std::copy_n(links, 2, static_cast<Segment*>(element)->neighbours);
+            break;
+        }
     }
 }
 
@@ -141,6 +176,31 @@ void MeshDelta::redo() {
     for (Change& change : changes_) write(change, 1);
     tin_.lastNodeNumber = lastNodeNumber_[1];
     done_ = true;
+}
+
+MeshShapeChange MeshDelta::shapeChange(bool done) const {
+    MeshShapeChange shape;
+    const int from = done ? 0 : 1;
+    // The values after the edit are read for every record of a node, so the
+    // first record of each holds where it stood both ways.
+    std::vector<const Change*> firstTouch;
+    for (const Change& change : changes_) {
+        if (change.kind == Change::Kind::NodeValues) {
+            if (std::none_of(firstTouch.begin(), firstTouch.end(),
+                             [&](const Change* c) { return c->item == change.item; }))
+                firstTouch.push_back(&change);
+        } else if ((change.kind == Change::Kind::Linked || change.kind == Change::Kind::Unlinked) &&
+                   change.list == &tin_.nodes) {
+            const bool inNow = (change.kind == Change::Kind::Linked) == done;
+            (inNow ? shape.added : shape.removed).push_back(static_cast<const Node*>(change.item));
+        }
+    }
+    for (const Change* change : firstTouch) {
+        const auto* node = static_cast<const Node*>(change->item);
+        const NodeValues& was = change->node[from];
+        if (was.x != node->x || was.y != node->y) shape.moved.push_back({node, was.x, was.y});
+    }
+    return shape;
 }
 
 std::size_t MeshDelta::bytes() const {

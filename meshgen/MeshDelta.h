@@ -4,11 +4,26 @@
 
 namespace vorn {
 
+class Element;
 struct Item;
 class ItemList;
 class Node;
 class Segment;
 class Tin;
+
+// What a click edit did to the places of a mesh's committed nodes, done or
+// undone, for views that index them. No triangle changes in a click edit.
+struct MeshShapeChange {
+    struct Moved {
+        const Node* node;
+        double fromX, fromY;
+    };
+    // Nodes whose stored position changed (of the node list or the pending
+    // one), with where they stood.
+    std::vector<Moved> moved;
+    // Linked into the node list, or unlinked from it.
+    std::vector<const Node*> added, removed;
+};
 
 // What a click edit changed in one Tin, kept so that it can be taken back and
 // done again without a copy of the Tin: items linked into or unlinked from its
@@ -40,6 +55,8 @@ public:
     // nodes, are about to change.
     void touching(Node* node);
     void touching(Segment* segment);
+    // The neighbour links of the triangle or segment are about to change.
+    void relinking(Element* element);
     // The edit is done: the values after it are read.
     void close();
 
@@ -47,6 +64,9 @@ public:
     void undo();
     void redo();
     std::size_t bytes() const;
+    // What the delta did to the places of the Tin's nodes, as it now stands
+    // done (`done`) or undone.
+    MeshShapeChange shapeChange(bool done) const;
 
 private:
     struct NodeValues {
@@ -54,19 +74,24 @@ private:
         std::int32_t status, onBoundary;
     };
     struct Change {
-        enum class Kind : std::uint8_t { Linked, Unlinked, NodeValues, SegmentEnds } kind;
+        enum class Kind : std::uint8_t { Linked, Unlinked, NodeValues, SegmentEnds, Links } kind;
         bool isNode;
         ItemList* list;
         Item* item;
         // Linked and Unlinked: the item before it in the list while it is there.
         Item* prev;
-        NodeValues node[2];
-        Node* ends[2][2];
+        // Before [0] and after [1] the edit, by kind.
+        union {
+            NodeValues node[2];
+            Node* ends[2][2];
+            Element* links[2][3];
+        };
     };
     void record(Change::Kind kind, ItemList* list, Item* item, bool isNode);
     static void put(Change& change, bool present);
     static void write(Change& change, int side);
     static void destroy(Change& change);
+    static void readLinks(const Change& change, Element* (&links)[3]);
 
     Tin& tin_;
     std::vector<Change> changes_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editing/UndoStack.h"
+#include "meshgen/MeshDelta.h"
 #include "meshgen/NodeGeneration.h"
 #include "meshgen/QualityRefinement.h"
 #include "model/ContourSet.h"
@@ -124,6 +125,13 @@ public:
     // breaklines, change statuses or set conditions leave it, so a view may
     // keep what it indexes of the mesh while it stands still.
     std::uint64_t shapeEdits() const { return shapeEdits_; }
+    // What the change that took shapeEdits() from `from` to its value now did
+    // to the mesh's nodes, when that was one click edit (made, undone or
+    // redone): the view patches what it indexes of the mesh with it. Null
+    // after any other change, or more than one.
+    const MeshShapeChange* shapeChangeFrom(std::uint64_t from) const {
+        return from == shapeChangeFrom_ && shapeEdits_ == from + 1 ? &shapeChange_ : nullptr;
+    }
     // An operation is under way (it may be showing progress): the document
     // may be half changed, and views must not draw it.
     bool busy() const { return operationDepth_ > 0; }
@@ -336,6 +344,11 @@ private:
     void changed();
     // changed() for an edit that leaves the mesh's shape as it was (shapeEdits).
     void changedKeepingShape();
+    // The click edit that takes shapeEdits() from `from` to `from + 1` did `change`.
+    void noteShapeChange(std::uint64_t from, MeshShapeChange change) {
+        shapeChangeFrom_ = from;
+        shapeChange_ = std::move(change);
+    }
     // The segment list the condition commands act on, or null after the message.
     ItemList* conditionSegments();
     std::optional<double> conditionValue(std::int32_t code);
@@ -360,6 +373,9 @@ private:
     int recordDepth_ = 0;      // EditRecords open; only the outermost records
     std::uint64_t edits_ = 0;  // counts changes, so a record knows whether one happened
     std::uint64_t shapeEdits_ = 0;
+    // shapeChangeFrom(): no change starts at the largest count.
+    std::uint64_t shapeChangeFrom_ = ~std::uint64_t{0};
+    MeshShapeChange shapeChange_;
     // The fills' jitter. Each document starts it afresh, so the same commands
     // on a new document (a window or `vorn mesh`) make the same nodes.
     MinstdRandom fillRandom_{1};

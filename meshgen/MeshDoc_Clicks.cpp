@@ -1,12 +1,8 @@
 // The click edits of the mesh generator's mouse modes. Each keeps a delta of
 // what it changed, not a copy of the mesh: a click on a mesh of 200,000 nodes
-// must answer at once. The clicks that take boundary segments out of the
-// triangles they are linked to (deleting a boundary node) keep a copy as the
-// other edits do.
+// must answer at once.
 #include <cmath>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +11,7 @@
 #include "meshgen/MeshDocUndo.h"
 #include "model/Node.h"
 #include "model/Segment.h"
+#include "model/TinWalk.h"
 #include "model/Triangle.h"
 #include "platform/Prompter.h"
 
@@ -32,6 +29,48 @@ constexpr double kSnapRadius = 6.0;
 
 Node* otherEnd(const Segment* s, const Node* node) {
     return s->nodes[0] == node ? s->nodes[1] : s->nodes[1] == node ? s->nodes[0] : nullptr;
+}
+
+// Tin::markDeleted, each change recorded: a sliding node leaves the boundary
+// segment and the breakline that end at it, the segments after them taking
+// over their starts, and the two sides of a boundary segment linked into the
+// triangles become neighbours. 2, with the node left as it is, when its
+// boundary segment is the last of the list.
+int markDeletedRecorded(Tin& mesh, Node* node, MeshDelta* delta) {
+    if (node->status == kFixed || node->status == kDeleted) return 0;
+    if (delta) delta->touching(node);
+    if (node->status == kSliding) {
+        const auto endingAt = [node](ItemList& list) -> Segment* {
+            for (Segment* s : each<Segment>(list))
+                if (s->nodes[1] == node) return s;
+            return nullptr;
+        };
+        Segment* boundary = endingAt(mesh.boundarySegments);
+        if (boundary != nullptr && boundary->next == nullptr) return 2;
+        const auto spliceOut = [delta](ItemList& list, Segment* s) {
+            if (auto* following = static_cast<Segment*>(s->next)) {
+                if (delta) delta->touching(following);
+                following->nodes[0] = s->nodes[0];
+            }
+            if (delta) {
+                delta->relinking(s);
+                for (Element* side : s->neighbours)
+                    if (side != nullptr) delta->relinking(side);
+            }
+            detachFromTriangles(s);
+            if (delta) delta->unlinking(list, s);
+            list.unlink(s);
+            // Kept by the step while undo is on.
+            if (delta == nullptr) delete s;
+        };
+        if (boundary != nullptr) {
+            spliceOut(mesh.boundarySegments, boundary);
+            node->onBoundary = 0;
+        }
+        if (Segment* breakline = endingAt(mesh.breaklines)) spliceOut(mesh.breaklines, breakline);
+    }
+    node->status = kDeleted;
+    return 1;
 }
 
 }  // namespace
@@ -60,10 +99,12 @@ private:
         doc_.triangulationCurrent_ = flags_[side].triangulationCurrent;
         doc_.boundaryChanged_ = flags_[side].boundaryChanged;
         doc_.currentNode_ = nullptr;
-        if (keepsShape_)
+        if (keepsShape_) {
             doc_.changedKeepingShape();
-        else
+        } else {
+            doc_.noteShapeChange(doc_.shapeEdits_, delta_.shapeChange(side == 1));
             doc_.changed();
+        }
     }
     CVornMeshDoc& doc_;
     MeshDelta delta_;
@@ -72,13 +113,13 @@ private:
 };
 
 // Put first in a click edit. With undo on and a mesh to edit, the edit records
-// its changes on delta() and they become one step; with `whole` (or no mesh
-// yet) the click is recorded as the other edits are, on copies.
+// its changes on delta() and they become one step; with no mesh yet the click
+// is recorded as the other edits are, on copies.
 class CVornMeshDoc::ClickRecord {
 public:
-    ClickRecord(CVornMeshDoc& doc, std::string text, bool whole = false)
+    ClickRecord(CVornMeshDoc& doc, std::string text)
         : operation_(doc), doc_(doc), text_(std::move(text)) {
-        if (whole || !doc_.mesh_) {
+        if (!doc_.mesh_) {
             whole_.emplace(doc_, text_);
             return;
         }
@@ -91,8 +132,11 @@ public:
     ~ClickRecord() {
         if (!delta_ || delta_->empty()) return;
         delta_->close();
+        const bool keepsShape = doc_.shapeEdits_ == shapeBefore_;
+        if (!keepsShape && doc_.shapeEdits_ == shapeBefore_ + 1)
+            doc_.noteShapeChange(shapeBefore_, delta_->shapeChange(true));
         doc_.undo_.push(std::make_unique<ClickCommand>(doc_, text_, std::move(*delta_), before_,
-                                                       flags(), doc_.shapeEdits_ == shapeBefore_));
+                                                       flags(), keepsShape));
     }
     MeshDelta* delta() { return delta_ ? &*delta_ : nullptr; }
 
@@ -185,18 +229,17 @@ Node* CVornMeshDoc::addBreaklineNodeAt(double x, double y, Node* previous) {
 }
 
 bool CVornMeshDoc::deleteFloatingNodeAt(double x, double y) {
-    const Node* probe = mesh_ ? nearestNode(x, y, false) : nullptr;
-    if (probe == nullptr) return false;
-    // A node on a boundary or breakline leaves its segments as it goes.
-    const bool splices = probe->onBoundary == 1 || probe->status == kSliding;
-    ClickRecord record(*this, "Delete Floating Node", splices);
+    if (!mesh_) return false;
+    ClickRecord record(*this, "Delete Floating Node");
     Node* node = nearestNode(x, y, false);
     if (node == nullptr || node->status == kFixed || node->status == kDeleted) return false;
     currentNode_ = node->next != nullptr ? static_cast<Node*>(node->next)
                                          : static_cast<Node*>(mesh_->nodes.head());
-    if (MeshDelta* delta = record.delta()) delta->touching(node);
+    MeshDelta* delta = record.delta();
+    if (delta) delta->touching(node);
+    // A node on a boundary or breakline leaves its segments as it goes.
     if (node->onBoundary == 1 && node->status == kFloating) node->status = kSliding;
-    mesh_->markDeleted(node);
+    markDeletedRecorded(*mesh_, node, delta);
     triangulationCurrent_ = false;
     changedKeepingShape();
     return true;
@@ -216,55 +259,6 @@ bool startsALoop(const ItemList& segments, const Node* node) {
         if (s->nodes[1] == loopStart) loopStart = nullptr;
     }
     return false;
-}
-
-// A fixed node off the boundary whose breaklines reach no boundary node before
-// the next fixed node: deleting it touches breaklines and statuses only, which
-// a delta follows. Boundary segments are linked into the triangles, so a
-// deletion that reaches them keeps copies.
-bool deletionStaysOffBoundary(const Tin& mesh, const Node* node) {
-    if (node->onBoundary == 1) return false;
-    std::unordered_multimap<const Node*, const Node*> joined;
-    for (const Segment* s : each<Segment>(mesh.breaklines)) {
-        joined.emplace(s->nodes[0], s->nodes[1]);
-        joined.emplace(s->nodes[1], s->nodes[0]);
-    }
-    std::vector<const Node*> open{node};
-    std::unordered_set<const Node*> seen{node};
-    while (!open.empty()) {
-        const Node* at = open.back();
-        open.pop_back();
-        const auto [first, last] = joined.equal_range(at);
-        for (auto it = first; it != last; ++it) {
-            const Node* next = it->second;
-            if (next->status == kFixed || !seen.insert(next).second) continue;
-            if (next->onBoundary == 1) return false;
-            open.push_back(next);
-        }
-    }
-    return true;
-}
-
-// Tin::markDeleted for a node off the boundary, each change recorded: a
-// sliding node leaves the breakline that ends at it, the one after taking
-// over its start.
-void markDeletedOffBoundary(Tin& mesh, Node* node, MeshDelta* delta) {
-    if (node->status == kFixed || node->status == kDeleted) return;
-    if (node->status == kSliding) {
-        for (Segment* s : each<Segment>(mesh.breaklines)) {
-            if (s->nodes[1] != node) continue;
-            if (auto* following = static_cast<Segment*>(s->next)) {
-                if (delta) delta->touching(following);
-                following->nodes[0] = s->nodes[0];
-            }
-            if (delta) delta->unlinking(mesh.breaklines, s);
-            mesh.removeBreakline(s);
-            if (delta == nullptr) delete s;
-            break;
-        }
-    }
-    if (delta) delta->touching(node);
-    node->status = kDeleted;
 }
 
 // Tin::deleteBreaklineNode, each change recorded: the breaklines through the
@@ -294,7 +288,7 @@ void deleteBreaklineNodeRecorded(Tin& mesh, Node* node, MeshDelta* delta) {
             if (further == nullptr) break;
             Node* beyond = otherEnd(further, at);
             remove(mesh.breaklines, further);
-            markDeletedOffBoundary(mesh, at, delta);
+            markDeletedRecorded(mesh, at, delta);
             at = beyond;
         }
     }
@@ -303,15 +297,14 @@ void deleteBreaklineNodeRecorded(Tin& mesh, Node* node, MeshDelta* delta) {
         if (auto* s = static_cast<Segment*>(item); touches(s, node)) remove(mesh.newBreaklines, s);
         item = following;
     }
-    markDeletedOffBoundary(mesh, node, delta);
+    markDeletedRecorded(mesh, node, delta);
 }
 
 }  // namespace
 
 bool CVornMeshDoc::deleteFixedNodeAt(double x, double y) {
-    const Node* probe = mesh_ ? nearestNode(x, y, true) : nullptr;
-    if (probe == nullptr) return false;
-    ClickRecord record(*this, "Delete Fixed Node", !deletionStaysOffBoundary(*mesh_, probe));
+    if (!mesh_) return false;
+    ClickRecord record(*this, "Delete Fixed Node");
     Node* node = nearestNode(x, y, true);
     if (node == nullptr) return false;
     if (node->onBoundary == 1 && startsALoop(mesh_->boundarySegments, node)) {
@@ -320,29 +313,29 @@ bool CVornMeshDoc::deleteFixedNodeAt(double x, double y) {
     }
     currentNode_ = node->next != nullptr ? static_cast<Node*>(node->next)
                                          : static_cast<Node*>(mesh_->nodes.head());
+    MeshDelta* delta = record.delta();
+    if (delta) delta->touching(node);
+    node->status = kSliding;
     if (node->onBoundary == 0) {
-        MeshDelta* delta = record.delta();
-        if (delta) delta->touching(node);
-        node->status = kSliding;
         deleteBreaklineNodeRecorded(*mesh_, node, delta);
     } else {
-        node->status = kSliding;
         for (ItemList* list : {&mesh_->boundarySegments, &mesh_->breaklines})
             for (const Segment* s : each<Segment>(*list))
-                if (Node* other = otherEnd(s, node); other != nullptr && other->status == kSliding)
+                if (Node* other = otherEnd(s, node);
+                    other != nullptr && other->status == kSliding) {
+                    if (delta) delta->touching(other);
                     other->status = kFixed;
-        if (mesh_->markDeleted(node) == 2) {
+                }
+        if (markDeletedRecorded(*mesh_, node, delta) == 2) {
             node->status = kFixed;
             currentNode_ = node;
         }
         boundaryChanged_ = true;
     }
     triangulationCurrent_ = false;
-    // Statuses and breaklines change off the boundary, never the triangles.
-    if (node->onBoundary == 0)
-        changedKeepingShape();
-    else
-        changed();
+    // Statuses, segments and their links change, never the nodes' places or
+    // the triangles.
+    changedKeepingShape();
     return true;
 }
 

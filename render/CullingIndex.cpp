@@ -19,6 +19,9 @@ constexpr double kItemsPerCell = 8.0;
 constexpr int kMaxCellsPerAxis = 4096;
 // An item over more cells than this is kept apart instead of in each of them.
 constexpr long kMaxCellsPerItem = 64;
+// Patches are carried until they reach this many items, or this share of all.
+constexpr std::size_t kMinPatchLimit = 4096;
+constexpr std::size_t kPatchShareLimit = 8;
 
 bool finite(double v) { return std::isfinite(v); }
 
@@ -181,30 +184,87 @@ bool CullingIndex::covers(const Tin& tin) const {
            tin.sides.count() == sideCount_;
 }
 
-void CullingIndex::patchTriangles(const Tin& tin, const std::vector<const Triangle*>& live,
-                                  const std::vector<const Triangle*>& gone) {
-    for (const Triangle* t : gone) patched_.insert(t);
-    for (const Triangle* t : live) patched_.insert(t);
-    // Live again after a redo, or still live: each is looked at once.
-    std::unordered_set<const void*> goneNow(gone.begin(), gone.end());
-    std::vector<const void*> kept;
-    std::unordered_set<const void*> seen;
-    for (const void* item : patchedLive_)
-        if (goneNow.count(item) == 0 && seen.insert(item).second) kept.push_back(item);
-    for (const Triangle* t : live)
-        if (seen.insert(t).second) kept.push_back(t);
-    patchedLive_ = std::move(kept);
+void CullingIndex::Patched::mark(const void* item, bool isLive) {
+    staleSet.insert(item);
+    const auto at = std::find(live.begin(), live.end(), item);
+    if (isLive && at == live.end()) {
+        live.push_back(item);
+    } else if (!isLive && at != live.end()) {
+        *at = live.back();
+        live.pop_back();
+    }
+}
+
+template <class HasCorner>
+void CullingIndex::markAround(const Grid& grid, Patched& patched, const MovedNode& moved,
+                              HasCorner&& hasCorner) {
+    // Each item with the node among its ends has a bounding box holding where
+    // the node stood, so its entries include that place's cell.
+    std::vector<const void*> found;
+    grid.query(WorldBox{moved.fromX, moved.fromY, moved.fromX, moved.fromY}, [&](const void* item) {
+        if (!patched.stale(item) && hasCorner(item, moved.node)) found.push_back(item);
+    });
+    for (const void* item : found) patched.mark(item, true);
+}
+
+void CullingIndex::refreshPatchedNodes() {
     // The corners of the changed triangles, wherever they are now: nodes added
     // since the build are among them, and nodes taken out again are not.
-    patchedNodes_.clear();
-    patchedNodeSet_.clear();
-    for (const void* item : patchedLive_)
-        for (const Node* n : static_cast<const Triangle*>(item)->nodes)
-            if (n != nullptr && patchedNodeSet_.insert(n).second) patchedNodes_.push_back(n);
+    patchedNodes_.staleSet = ownNodes_.staleSet;
+    patchedNodes_.live.clear();
+    std::unordered_set<const void*> listed;
+    const auto list = [&](const void* node) {
+        if (node == nullptr || !listed.insert(node).second) return;
+        patchedNodes_.live.push_back(node);
+        patchedNodes_.staleSet.insert(node);
+    };
+    for (const void* node : ownNodes_.live) list(node);
+    for (const void* item : patchedTriangles_.live)
+        for (const Node* node : static_cast<const Triangle*>(item)->nodes) list(node);
+}
+
+bool CullingIndex::patch(const Tin& tin, const Patch& change) {
+    if (&tin != tin_) return false;
+    for (const Triangle* t : change.goneTriangles) patchedTriangles_.mark(t, false);
+    // Live again after a redo, or still live: each is looked at once.
+    for (const Triangle* t : change.liveTriangles) patchedTriangles_.mark(t, true);
+    for (const MovedNode& moved : change.movedNodes) {
+        if (!finite(moved.fromX + moved.fromY)) return false;
+        markAround(triangles_, patchedTriangles_, moved, [](const void* item, const Node* node) {
+            const auto* t = static_cast<const Triangle*>(item);
+            return t->nodes[0] == node || t->nodes[1] == node || t->nodes[2] == node;
+        });
+        markAround(edges_, patchedEdges_, moved, [](const void* item, const Node* node) {
+            const auto* s = static_cast<const Segment*>(item);
+            return s->nodes[0] == node || s->nodes[1] == node;
+        });
+        // Found where it stood, or live already; a pending node stays out.
+        markAround(nodeGrid_, ownNodes_, moved,
+                   [](const void* item, const Node* node) { return item == node; });
+    }
+    for (const Node* n : change.goneNodes) ownNodes_.mark(n, false);
+    for (const Node* n : change.liveNodes) ownNodes_.mark(n, true);
+    refreshPatchedNodes();
     nodes_ = tin.nodes.count();
     triangleCount_ = tin.triangles.count();
     // Node values may have changed with the nodes.
     ranges_.clear();
+    // Every query looks at what is patched: past a share of the whole, a new
+    // build is cheaper than carrying it.
+    const std::size_t patched = patchedTriangles_.staleSet.size() + patchedEdges_.staleSet.size() +
+                                patchedNodes_.staleSet.size();
+    const std::size_t items = static_cast<std::size_t>(triangleCount_) +
+                              static_cast<std::size_t>(sideCount_) +
+                              static_cast<std::size_t>(nodes_);
+    return patched <= std::max<std::size_t>(kMinPatchLimit, items / kPatchShareLimit);
+}
+
+void CullingIndex::patchTriangles(const Tin& tin, const std::vector<const Triangle*>& live,
+                                  const std::vector<const Triangle*>& gone) {
+    Patch change;
+    change.liveTriangles = live;
+    change.goneTriangles = gone;
+    patch(tin, change);
 }
 
 }  // namespace vorn

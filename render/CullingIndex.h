@@ -21,9 +21,10 @@ class Triangle;
 // lists each item in every cell its bounding box touches; a query visits each item at most once.
 //
 // It only decides what is looked at: the layers' own tests still decide what
-// is drawn. It describes the Tin as it was when built, so a view rebuilds it
-// whenever its document reports a change; covers() catches a replaced Tin or
-// changed list sizes, not a moved node.
+// is drawn. It describes the Tin as it was when built and patched since, so a
+// view patches it after a local edit its document describes and builds it
+// again after any other change; covers() catches a replaced Tin or changed
+// list sizes, not a moved node.
 class CullingIndex {
 public:
     explicit CullingIndex(const Tin& tin);
@@ -34,12 +35,29 @@ public:
     bool covers(const Tin& tin) const;
     bool covers(const ContourSet& contours) const;
 
-    // A local edit of the Tin it was built for (a node put into the
-    // triangulation, or taken out again): `live` triangles changed or were
-    // added, `gone` ones left the Tin. Their grid entries are passed over and
-    // the live ones are looked at by every query from now on, wherever they
-    // lie, so that a click on a large Tin need not build the index again. The
-    // side list is not followed (a view rebuilds it, and then the index).
+    // A node the index lists, moved from where the index last saw it.
+    struct MovedNode {
+        const Node* node;
+        double fromX, fromY;
+    };
+    // A local edit of the Tin it was built for. Triangles changed or added
+    // (live) or taken out (gone), as when a node is put into the
+    // triangulation or taken out again; nodes moved, whose triangles and sides
+    // the index finds where the node stood; nodes in no triangle put into the
+    // node list or taken out of it. The grid entries of what changed are passed
+    // over and what is live is looked at by every query from now on, wherever
+    // it lies, so that a click on a large Tin need not build the index again.
+    // Sides added or taken out are not followed (a view builds the side list
+    // again, and then the index).
+    struct Patch {
+        std::vector<const Triangle*> liveTriangles, goneTriangles;
+        std::vector<MovedNode> movedNodes;
+        std::vector<const Node*> liveNodes, goneNodes;
+    };
+    // False when the index cannot follow the edit and is to be built again: a
+    // node moved from a place that is not a number, or so many items patched
+    // that every query would pay for them.
+    bool patch(const Tin& tin, const Patch& change);
     void patchTriangles(const Tin& tin, const std::vector<const Triangle*>& live,
                         const std::vector<const Triangle*>& gone);
 
@@ -51,27 +69,29 @@ public:
     // whose bounding box may meet the box. Order follows the grid, not the lists.
     template <class Visit>
     void forEachEdge(const WorldBox& box, Visit&& visit) const {
-        edges_.query(box, [&visit](const void* item) { visit(static_cast<const Segment*>(item)); });
+        edges_.query(box, [&visit, this](const void* item) {
+            if (!patchedEdges_.stale(item)) visit(static_cast<const Segment*>(item));
+        });
+        for (const void* item : patchedEdges_.live) visit(static_cast<const Segment*>(item));
     }
     template <class Visit>
     void forEachTriangle(const WorldBox& box, Visit&& visit) const {
         triangles_.query(box, [&visit, this](const void* item) {
-            if (patched_.empty() || patched_.count(item) == 0)
-                visit(static_cast<const Triangle*>(item));
+            if (!patchedTriangles_.stale(item)) visit(static_cast<const Triangle*>(item));
         });
-        for (const void* item : patchedLive_) visit(static_cast<const Triangle*>(item));
+        for (const void* item : patchedTriangles_.live) visit(static_cast<const Triangle*>(item));
     }
 
     // Every node of the list as built whose position may lie in the box, and
-    // the corners of the triangles patched since (nodes added by a click);
-    // each once. Only the Tin's committed nodes: pending ones are not indexed.
+    // those patched since: the corners of the patched triangles (nodes added
+    // by a click) and the nodes patched on their own; each once. Only the
+    // Tin's committed nodes: pending ones are not indexed.
     template <class Visit>
     void forEachNode(const WorldBox& box, Visit&& visit) const {
         nodeGrid_.query(box, [&visit, this](const void* item) {
-            if (patchedNodeSet_.empty() || patchedNodeSet_.count(item) == 0)
-                visit(static_cast<const Node*>(item));
+            if (!patchedNodes_.stale(item)) visit(static_cast<const Node*>(item));
         });
-        for (const Node* n : patchedNodes_) visit(n);
+        for (const void* item : patchedNodes_.live) visit(static_cast<const Node*>(item));
     }
 
     struct Bounds {
@@ -116,12 +136,31 @@ private:
     std::int32_t nodes_, triangleCount_, sideCount_;
     Grid edges_;
     Grid triangles_;
-    // Triangles changed since the build: the grid's entries for them are stale.
-    std::unordered_set<const void*> patched_;
-    std::vector<const void*> patchedLive_;
+    // Items of one grid changed since the build: their entries are stale, and
+    // those still in the Tin are looked at by every query.
+    struct Patched {
+        std::unordered_set<const void*> staleSet;
+        std::vector<const void*> live;
+        bool stale(const void* item) const {
+            return !staleSet.empty() && staleSet.count(item) != 0;
+        }
+        // `item` is live from now on, or gone.
+        void mark(const void* item, bool isLive);
+    };
+    // Marks live the items of `grid` listed where `moved` stood that have its
+    // node among their ends (`hasCorner`).
+    template <class HasCorner>
+    void markAround(const Grid& grid, Patched& patched, const MovedNode& moved,
+                    HasCorner&& hasCorner);
+    void refreshPatchedNodes();
+
+    Patched patchedEdges_;
+    Patched patchedTriangles_;
     Grid nodeGrid_;  // empty for a contour set
-    std::unordered_set<const void*> patchedNodeSet_;
-    std::vector<const Node*> patchedNodes_;
+    // Nodes patched on their own (moved, or in no triangle), live or gone;
+    // patchedNodes_ is worked out from them and the patched triangles.
+    Patched ownNodes_;
+    Patched patchedNodes_;
 };
 
 template <class Visit>

@@ -5,34 +5,9 @@
 
 namespace vorn::shell {
 
-namespace {
-
-template <class Source>
-void keepIndex(std::unique_ptr<CullingIndex>& index, const Source* source, bool always) {
-    if (source == nullptr)
-        index.reset();
-    else if (always || !index || !index->covers(*source))
-        index = std::make_unique<CullingIndex>(*source);
-}
-
-}  // namespace
-
 void MeshViewScene::refresh(CVornMeshDoc& doc) {
     takeDocument(scene_, doc);
-
-    keepIndex(bedIndex_, scene_.bed, false);
-    const bool meshStill = meshIndex_ && scene_.mesh != nullptr &&
-                           meshIndex_->covers(*scene_.mesh) && doc.shapeEdits() == meshIndexedAt_;
-    if (!meshStill) {
-        keepIndex(meshIndex_, scene_.mesh, true);
-        meshIndexedAt_ = doc.shapeEdits();
-    }
-    keepIndex(bedContourIndex_, scene_.bedContours, false);
-    keepIndex(meshContourIndex_, scene_.meshContours, false);
-    scene_.bedIndex = bedIndex_.get();
-    scene_.meshIndex = meshIndex_.get();
-    scene_.bedContourIndex = bedContourIndex_.get();
-    scene_.meshContourIndex = meshContourIndex_.get();
+    indexes_.refresh(scene_, doc);
 }
 
 const MeshScene& MeshViewScene::scene() {

@@ -1,9 +1,6 @@
 #pragma once
-#include <cstdint>
-#include <memory>
-
 #include "apps/shell/CommandIds.h"
-#include "render/CullingIndex.h"
+#include "meshgen/MeshSceneIndexes.h"
 #include "render/MeshScene.h"
 
 namespace vorn {
@@ -14,10 +11,7 @@ namespace vorn::shell {
 
 // What the mesh generator's view shows: its display switches, and the scene
 // handed to the draw pass, taken from the document after every change it
-// reports. The culling indexes are rebuilt with it: the bed's and the contour
-// sets' only when they were replaced, the mesh's whenever the document says
-// its shape may have changed (smoothing and node moves change no count), so
-// that a click adding a pending node does not index the whole mesh again.
+// reports, with the culling indexes kept current (MeshSceneIndexes).
 class MeshViewScene {
 public:
     MeshDisplayOptions options;
@@ -35,12 +29,7 @@ public:
 
 private:
     MeshScene scene_;
-    std::unique_ptr<CullingIndex> bedIndex_;
-    std::unique_ptr<CullingIndex> meshIndex_;
-    // The document's shapeEdits() when the mesh's index was built.
-    std::uint64_t meshIndexedAt_ = 0;
-    std::unique_ptr<CullingIndex> bedContourIndex_;
-    std::unique_ptr<CullingIndex> meshContourIndex_;
+    MeshSceneIndexes indexes_;
 };
 
 // The Display menu's switches: MeshViewScene::menuSwitch gives each its flag.

@@ -14,6 +14,7 @@
 #include "meshgen/MeshFile.h"
 #include "meshgen/ModelInputWriter.h"
 #include "model/Tin.h"
+#include "model/TinValidation.h"
 
 namespace vorn {
 namespace {
@@ -191,30 +192,51 @@ TEST_F(MeshUndoTest, ClickEditsKeepSmallStepsThatUndoAndRedoAsARun) {
     EXPECT_FALSE(doc.triangulationCurrent());
 }
 
-// Deleting a fixed node on a triangulated breakline takes the breaklines
-// through it as a delta; a boundary corner keeps copies. Both come back exactly.
-TEST_F(MeshUndoTest, DeletingFixedNodesUndoesToTheSameBytes) {
+// Deleting a node keeps only what it changed, whether its segments are
+// breaklines or boundary segments linked into the triangles: a fixed node on a
+// triangulated breakline, a fixed boundary corner and a sliding boundary node.
+// Undone, the files and the triangles' links are as before; redone, as after.
+TEST_F(MeshUndoTest, DeletingNodesKeepsSmallStepsThatUndoToTheSameBytesAndLinks) {
     buildMesh();
     Node* a = doc.addBreaklineNodeAt(61, 139, nullptr);
     Node* b = doc.addBreaklineNodeAt(101, 141, a);
     ASSERT_TRUE(doc.addBreaklineNodeAt(141, 139, b));
     ASSERT_TRUE(doc.triangulateMesh());
     ASSERT_EQ(doc.mesh()->breaklines.count(), 2);
-    for (const auto& [x, y, small] : {std::tuple{101.0, 141.0, true}, {180.0, 180.0, false}}) {
-        SCOPED_TRACE(x);
+    ASSERT_TRUE(validate(*doc.mesh(), false).empty());
+    const std::int32_t boundarySegments = doc.mesh()->boundarySegments.count();
+    struct Case {
+        const char* text;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"Delete Fixed Node", [this] { return doc.deleteFixedNodeAt(101, 141); }},
+        {"Delete Fixed Node", [this] { return doc.deleteFixedNodeAt(180, 180); }},
+        {"Delete Floating Node", [this] { return doc.deleteFloatingNodeAt(38, 20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         const std::string before = saved();
+        const std::vector<std::string> linksBefore = validate(*doc.mesh(), false);
+        const std::int32_t segments = doc.mesh()->boundarySegments.count();
         const std::size_t bytes = doc.undoStack().bytes();
-        ASSERT_TRUE(doc.deleteFixedNodeAt(x, y));
-        EXPECT_EQ(doc.undoStack().undoText(), "Delete Fixed Node");
-        EXPECT_EQ(doc.undoStack().bytes() - bytes < 2000, small);
+        ASSERT_TRUE(c.run());
+        EXPECT_EQ(doc.undoStack().undoText(), c.text);
+        EXPECT_LT(doc.undoStack().bytes() - bytes, 2000u);
         const std::string after = saved();
+        const std::vector<std::string> linksAfter = validate(*doc.mesh(), false);
         EXPECT_NE(after, before);
         doc.undoStack().undo();
         EXPECT_EQ(saved(), before);
+        EXPECT_EQ(validate(*doc.mesh(), false), linksBefore);
+        EXPECT_EQ(doc.mesh()->boundarySegments.count(), segments);
         doc.undoStack().redo();
         EXPECT_EQ(saved(), after);
+        EXPECT_EQ(validate(*doc.mesh(), false), linksAfter);
     }
     EXPECT_EQ(doc.mesh()->breaklines.count(), 0);
+    // The corner's two segments and the sliding node's two became one each.
+    EXPECT_EQ(doc.mesh()->boundarySegments.count(), boundarySegments - 2);
 }
 
 TEST_F(MeshUndoTest, ViewsHearOfEachOperationOnceWhenItIsDone) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "IndexAnswers.h"
 #include "model/Node.h"
 #include "model/Segment.h"
 #include "model/Shallow.h"
@@ -143,6 +144,63 @@ TEST_F(CullingIndexTest, PatchedByInsertionsAndTheirUndoItStillReportsWhatIsNear
             if (meets(box, n->x, n->y, n->x, n->y)) {
                 EXPECT_EQ(seenNodes.count(n), 1u) << "a node in the box was not reported";
             }
+        }
+    }
+}
+
+// Nodes of the triangulation moved (the index finds their triangles and sides
+// where they stood), and nodes in no triangle put into the list, moved and
+// taken out again: the patched index answers as one built afresh.
+TEST_F(CullingIndexTest, PatchedByMovesAndLoneNodesItAnswersAsAFreshIndex) {
+    std::vector<Node*> triangulated;
+    for (Node* n : each<Node>(tin.nodes)) triangulated.push_back(n);
+    std::vector<Node*> lone;
+    std::vector<std::unique_ptr<Node>> takenOut;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> along(0, 1000), across(0, 300), step(-150, 150);
+    const auto addLone = [&] {
+        Node* n = physics.makeNode(tin.nextNodeNumber(), 500000 + along(random),
+                                   4000000 + across(random), 100);
+        tin.nodes.append(n);
+        lone.push_back(n);
+        return n;
+    };
+    // Some in the list when the index is built, some put in after.
+    for (int k = 0; k < 6; ++k) addLone();
+    CullingIndex index(tin);
+    for (int k = 0; k < 60; ++k) {
+        SCOPED_TRACE(k);
+        CullingIndex::Patch patch;
+        Node* moved = nullptr;
+        if (k % 5 == 0) {
+            patch.liveNodes.push_back(addLone());
+        } else if (k % 5 == 1 && lone.size() > 1) {
+            std::swap(lone[random() % lone.size()], lone.back());
+            tin.nodes.unlink(lone.back());
+            patch.goneNodes.push_back(lone.back());
+            takenOut.emplace_back(lone.back());
+            lone.pop_back();
+        } else {
+            const bool ofTriangles = k % 5 != 2 || lone.empty();
+            moved = ofTriangles ? triangulated[random() % triangulated.size()]
+                                : lone[random() % lone.size()];
+            patch.movedNodes.push_back({moved, moved->x, moved->y});
+            moved->setPosition(moved->x + step(random), moved->y + step(random), moved->z);
+        }
+        ASSERT_TRUE(index.patch(tin, patch));
+        ASSERT_TRUE(index.covers(tin));
+        const CullingIndex fresh(tin);
+        std::vector<WorldBox> boxes{{499000, 3999000, 502000, 4001500}};
+        for (int b = 0; b < 3; ++b) {
+            const double x = 500000 + along(random), y = 4000000 + across(random);
+            boxes.push_back({x - 20, y - 15, x + 20, y + 15});
+        }
+        if (moved != nullptr)
+            boxes.push_back({moved->x - 2, moved->y - 2, moved->x + 2, moved->y + 2});
+        for (const WorldBox& box : boxes) {
+            const testing::IndexAnswer patched = testing::answerOf(index, box);
+            EXPECT_FALSE(patched.twice);
+            EXPECT_TRUE(patched == testing::answerOf(fresh, box));
         }
     }
 }
