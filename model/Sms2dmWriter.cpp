@@ -32,14 +32,12 @@ Sms2dmResult writeSms2dm(Tin& tin, const std::string& path) {
     triangles.reserve(static_cast<std::size_t>(tin.triangles.count()));
     for (const Triangle* t : each<Triangle>(tin.triangles))
         if (t->isActive()) triangles.push_back(t);
-    std::vector<const Node*> nodes;
-    nodes.reserve(static_cast<std::size_t>(tin.nodes.count()));
-    for (const Node* n : each<Node>(tin.nodes)) nodes.push_back(n);
-
-    // Records: the active triangles in list order, then the nodes.
+    // Records: the active triangles in list order, then the nodes (found by
+    // position in the index just built, which the two threads only read).
     const std::int32_t nodeCount = tin.nodes.count();
     const RecordsWritten written = writeRecords(
-        out.stream(), triangles.size() + nodes.size(), [&](std::size_t i, RecordText& text) {
+        out.stream(), triangles.size() + static_cast<std::size_t>(nodeCount),
+        [&](std::size_t i, RecordText& text) {
             if (i < triangles.size()) {
                 text.card("E3T").add(i + 1);
                 for (const Node* corner : triangles[i]->nodes) {
@@ -49,8 +47,9 @@ Sms2dmResult writeSms2dm(Tin& tin, const std::string& path) {
                 }
                 text.add(1).endLine();
             } else {
-                const Node* n = nodes[i - triangles.size()];
-                text.card("ND").add(i - triangles.size() + 1).add(n->x).add(n->y).add(n->z);
+                const auto position = static_cast<std::int32_t>(i - triangles.size()) + 1;
+                const auto* n = static_cast<const Node*>(tin.nodes.at(position));
+                text.card("ND").add(position).add(n->x).add(n->y).add(n->z);
                 text.endLine();
             }
             return true;
@@ -67,7 +66,7 @@ Sms2dmResult writeSms2dm(Tin& tin, const std::string& path) {
         return result;
     }
     result.triangles = static_cast<std::int32_t>(triangles.size());
-    result.nodes = static_cast<std::int32_t>(nodes.size());
+    result.nodes = nodeCount;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ProgressLine.h"
@@ -99,6 +100,14 @@ int writeOutput(const TriangulateOptions& options, Tin& tin, InputKind tinKind, 
     return 0;
 }
 
+// The command ends the process: its memory goes back to the system at once,
+// where taking a TIN of millions of items apart one by one costs a tenth of a
+// second. The pointer kept here keeps the TIN reachable, not leaked.
+void keepUntilExit(std::unique_ptr<Tin> tin) {
+    static Tin* kept = nullptr;  // trivially destroyed: still there when a leak checker looks
+    delete std::exchange(kept, tin.release());
+}
+
 }  // namespace
 
 int runTriangulate(const TriangulateOptions& options) {
@@ -172,6 +181,7 @@ int runTriangulate(const TriangulateOptions& options) {
         if (code != 0) return code;
     }
     std::fflush(stdout);
+    if (pointTin) keepUntilExit(std::move(pointTin));
     return 0;
 }
 
