@@ -119,8 +119,9 @@ int main(int argc, char** argv) {
     std::printf("vorn triangulate FILE -o OUT.2dm against cgal_triangulate FILE OUT.2dm\n");
     std::printf("(whole processes, both write the mesh; medians of %d alternating pairs)\n\n",
                 pairs);
-    std::printf("%-8s %8s %9s %9s %10s %15s %9s %9s %9s\n", "set", "points", "ours [s]", "CGAL [s]",
-                "ours/CGAL", "ratio range", "ours CPU", "ours MB", "CGAL MB");
+    std::printf("%-8s %8s %9s %9s %10s %15s %9s %9s %9s %9s\n", "set", "points", "ours [s]",
+                "CGAL [s]", "ours/CGAL", "ratio range", "ours CPU", "CGAL CPU", "ours MB",
+                "CGAL MB");
     const std::string base = dir + "/whole_command_bench." + std::to_string(getpid());
     const std::string input = base + ".xyz";
     const std::string ourOutput = base + ".ours.2dm";
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
             }
             const std::vector<std::string> ours = {vorn, "triangulate", input, "-o", ourOutput};
             const std::vector<std::string> theirs = {peer, input, peerOutput};
-            std::vector<double> ourWall, peerWall, ratio, ourCpu;
+            std::vector<double> ourWall, peerWall, ratio, ourCpu, peerCpu;
             long ourPeak = 0, peerPeak = 0;
             bool ok = true;
             for (int pair = -1; pair < pairs && ok; ++pair) {  // pair -1 warms the caches
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
                 peerWall.push_back(b.wall);
                 ratio.push_back(a.wall / b.wall);
                 ourCpu.push_back(a.cpu);
+                peerCpu.push_back(b.cpu);
                 ourPeak = std::max(ourPeak, a.peakKb);
                 peerPeak = std::max(peerPeak, b.peakKb);
             }
@@ -158,9 +160,9 @@ int main(int argc, char** argv) {
             std::snprintf(range, sizeof range, "%.2f-%.2f",
                           *std::min_element(ratio.begin(), ratio.end()),
                           *std::max_element(ratio.begin(), ratio.end()));
-            std::printf("%-8s %8zu %9.3f %9.3f %10.2f %15s %9.3f %9.1f %9.1f\n", set.c_str(), n,
-                        median(ourWall), median(peerWall), median(ratio), range, median(ourCpu),
-                        static_cast<double>(ourPeak) / 1024.0,
+            std::printf("%-8s %8zu %9.3f %9.3f %10.2f %15s %9.3f %9.3f %9.1f %9.1f\n", set.c_str(),
+                        n, median(ourWall), median(peerWall), median(ratio), range, median(ourCpu),
+                        median(peerCpu), static_cast<double>(ourPeak) / 1024.0,
                         static_cast<double>(peerPeak) / 1024.0);
             std::fflush(stdout);
         }
