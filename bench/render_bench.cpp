@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -49,13 +50,37 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Wall-clock and this thread's CPU time of one run, and the best of several:
+// on a machine shared with builds, the CPU time varies less.
+struct Times {
+    double wall = 1e300;
+    double cpu = 1e300;
+
+    void keepBest(const Times& t) {
+        wall = std::min(wall, t.wall);
+        cpu = std::min(cpu, t.cpu);
+    }
+};
+
+template <class Run>
+Times measure(Run&& run) {
+    const double cpu = threadSeconds();
+    const Clock::time_point start = Clock::now();
+    run();
+    return {secondsSince(start), threadSeconds() - cpu};
+}
+
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 // The baseline: every edge through the same transform, one drawLines per batch.
-double drawEdgesOnly(vorn::Tin& tin, const vorn::ViewTransform& transform, QImage& image) {
-    image.fill(Qt::white);
-    const Clock::time_point start = Clock::now();
+void drawEdgesOnly(vorn::Tin& tin, const vorn::ViewTransform& transform, QImage& image) {
     QPainter painter(&image);
     painter.setPen(QPen(QColor(127, 127, 127), 0));
     std::vector<QLine> batch;
@@ -74,7 +99,6 @@ double drawEdgesOnly(vorn::Tin& tin, const vorn::ViewTransform& transform, QImag
     }
     painter.drawLines(batch.data(), static_cast<int>(batch.size()));
     painter.end();
-    return secondsSince(start);
 }
 
 // The share of the triangles with a corner strictly inside the box.
@@ -92,8 +116,8 @@ double triangleShare(const vorn::Tin& tin, const vorn::WorldBox& box) {
 }
 
 struct Timing {
-    double ours = 1e300;
-    double edges = 1e300;
+    Times ours;
+    Times edges;
 };
 
 }  // namespace
@@ -192,11 +216,11 @@ int main(int argc, char** argv) {
         for (int v = 0; v < 2; ++v) {
             vorn::ViewMapping mapping = *mappings[v];
             surface.canvas().fillRectangle({0, 0, kWidth * 15, -kHeight * 15}, {255, 255, 255});
-            start = Clock::now();
-            vorn::drawEditorScene(surface.canvas(), window, mapping, scene);
-            timings[v].ours = std::min(timings[v].ours, secondsSince(start));
-            timings[v].edges =
-                std::min(timings[v].edges, drawEdgesOnly(tin, mapping.transform, baseline));
+            timings[v].ours.keepBest(
+                measure([&] { vorn::drawEditorScene(surface.canvas(), window, mapping, scene); }));
+            baseline.fill(Qt::white);
+            timings[v].edges.keepBest(
+                measure([&] { drawEdgesOnly(tin, mapping.transform, baseline); }));
             if (r == reps - 1 && !out.empty()) {
                 const std::string stem = out + "/render_" + (v == 0 ? "whole" : "zoomed");
                 surface.image().save(QString::fromStdString(stem + ".png"));
@@ -204,40 +228,47 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("%-12s %10s %10s %8s %12s\n", "view", "ours (s)", "edges (s)", "ratio",
-                "triangles");
-    for (int v = 0; v < 2; ++v)
-        std::printf("%-12s %10.3f %10.3f %8.2f %11.1f%%\n", names[v], timings[v].ours,
-                    timings[v].edges, timings[v].ours / timings[v].edges,
-                    100.0 * triangleShare(tin, mappings[v]->box));
-    std::printf("zoomed / whole, ours: %.3f\n", timings[1].ours / timings[0].ours);
+    std::printf("%-10s %9s %9s %6s   %9s %9s %6s %10s\n", "view", "ours (s)", "edges (s)", "ratio",
+                "ours CPU", "edges CPU", "ratio", "triangles");
+    for (int v = 0; v < 2; ++v) {
+        const Timing& t = timings[v];
+        std::printf("%-10s %9.3f %9.3f %6.2f   %9.3f %9.3f %6.2f %9.1f%%\n", names[v], t.ours.wall,
+                    t.edges.wall, t.ours.wall / t.edges.wall, t.ours.cpu, t.edges.cpu,
+                    t.ours.cpu / t.edges.cpu, 100.0 * triangleShare(tin, mappings[v]->box));
+    }
+    std::printf("zoomed / whole, ours: %.3f (CPU %.3f)\n",
+                timings[1].ours.wall / timings[0].ours.wall,
+                timings[1].ours.cpu / timings[0].ours.cpu);
 
-    // Where the pass spends: each layer alone (with the frame the pass always draws).
+    // Where the pass spends: each layer alone, and none (the fitting, the
+    // frame and the annotation every pass has).
     struct Layer {
         const char* name;
         void (*set)(vorn::EditorScene&);
     };
     const Layer layers[] = {
+        {"none", [](vorn::EditorScene&) {}},
         {"shading", [](vorn::EditorScene& s) { s.contourColour.colourParameter = 1; }},
         {"triangulation", [](vorn::EditorScene& s) { s.triangulation = true; }},
         {"contours", [](vorn::EditorScene& s) { s.contourColour.contourParameter = 1; }},
         {"node symbols", [](vorn::EditorScene& s) { s.nodes = true; }},
     };
-    std::printf("%-14s %10s %10s\n", "layer alone", "whole (s)", "1 % (s)");
+    std::printf("%-14s %10s %10s %10s %10s\n", "layer alone", "whole (s)", "1 % (s)", "whole CPU",
+                "1 % CPU");
     for (const Layer& layer : layers) {
         vorn::EditorScene alone = scene;
         alone.nodes = alone.triangulation = alone.boundary = false;
         alone.contourColour.colourParameter = alone.contourColour.contourParameter = 0;
         layer.set(alone);
-        double best[2] = {1e300, 1e300};
+        Times best[2];
         for (int r = 0; r < reps; ++r)
             for (int v = 0; v < 2; ++v) {
                 vorn::ViewMapping mapping = *mappings[v];
-                start = Clock::now();
-                vorn::drawEditorScene(surface.canvas(), window, mapping, alone);
-                best[v] = std::min(best[v], secondsSince(start));
+                best[v].keepBest(measure(
+                    [&] { vorn::drawEditorScene(surface.canvas(), window, mapping, alone); }));
             }
-        std::printf("%-14s %10.3f %10.3f\n", layer.name, best[0], best[1]);
+        std::printf("%-14s %10.3f %10.3f %10.3f %10.3f\n", layer.name, best[0].wall, best[1].wall,
+                    best[0].cpu, best[1].cpu);
     }
     return 0;
 }

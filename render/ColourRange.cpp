@@ -21,13 +21,6 @@ ColourRange withStep(double minimum, double maximum, bool automatic) {
 }
 }  // namespace
 
-int ColourRange::binOf(double value) const {
-    const double b = std::floor((value - minimum) / step) + 1;
-    if (!(b >= 0)) return 0;  // below, or not a number
-    if (b > kColourBins) return automatic ? kColourBins : kColourBins + 1;
-    return static_cast<int>(b);
-}
-
 ColourRange ColourRange::user(double minimum, double maximum) {
     return withStep(minimum, maximum, false);
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
+
+#include "render/Palette.h"
 
 namespace vorn {
 
@@ -17,7 +20,12 @@ struct ColourRange {
 
     // 0 below the minimum; 1 to 20 inside; above the top, 20 for an automatic
     // range (its maximum belongs to the top bin) and 21 for a user range.
-    int binOf(double value) const;
+    int binOf(double value) const {
+        const double b = std::floor((value - minimum) / step) + 1;
+        if (!(b >= 0)) return 0;  // below, or not a number
+        if (b > kColourBins) return automatic ? kColourBins : kColourBins + 1;
+        return static_cast<int>(b);
+    }
     // The value at the lower edge of bin g: minimum + (g - 1) * step.
     double binFloor(int bin) const { return minimum + (bin - 1) * step; }
 

@@ -35,6 +35,15 @@ public:
     bool covers(const Tin& tin) const;
     bool covers(const ContourSet& contours) const;
 
+    // Whether a query of the box may leave something out: false when the box
+    // holds the whole extent the index was built over. A layer whose picture
+    // does not depend on the order of its items then walks the lists, whose
+    // order follows memory, instead of the grid.
+    bool culls(const WorldBox& box) const {
+        return !(box.xmin <= extent_.xmin && box.ymin <= extent_.ymin && box.xmax >= extent_.xmax &&
+                 box.ymax >= extent_.ymax);
+    }
+
     // A node the index lists, moved from where the index last saw it.
     struct MovedNode {
         const Node* node;
@@ -130,8 +139,9 @@ private:
     template <class ForEachSegment>
     void indexEdges(const Bounds& extent, std::size_t count, ForEachSegment&& forEachSegment);
 
-    const void* source_;        // the Tin or the ContourSet
-    const Tin* tin_ = nullptr;  // null for a contour set
+    const void* source_;         // the Tin or the ContourSet
+    const Tin* tin_ = nullptr;   // null for a contour set
+    Bounds extent_{0, 0, 0, 0};  // of the placeable nodes as built
     mutable std::vector<CachedRange> ranges_;
     std::int32_t nodes_, triangleCount_, sideCount_;
     Grid edges_;

@@ -147,13 +147,21 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
 
     if (scene.showBackground && scene.background) drawBackgroundImage(context, *scene.background);
 
+    // The index for the layers whose picture does not depend on the order of
+    // their items (the fills and edges of a triangulation do not overlap or
+    // share one colour), where it leaves something out.
+    const CullingIndex* culling =
+        scene.index != nullptr && scene.index->covers(tin) && scene.index->culls(context.box)
+            ? scene.index
+            : nullptr;
+
     const ContourColourSettings& contourColour = scene.contourColour;
     const bool shaded = contourColour.colourParameter != 0;
     const ColourRange range = shaded ? colourRangeOf(scene) : ColourRange{};
     if (shaded) {
         canvas.setPen(Pen{PenStyle::None, 1, kBlack});
         drawShadingLayer(context, tin, contourColour.colourParameter, range, paletteOf(scene),
-                         contourColour.opacity, scene.index);
+                         contourColour.opacity, culling);
         // The node discs below are white again whatever the bands left selected.
         canvas.setPen(pens.black);
         canvas.setBrush(Brush::solid(kWhite));
@@ -161,8 +169,8 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
 
     if (scene.triangulation) {
         canvas.setPen(pens.grey);
-        if (scene.index != nullptr && scene.index->covers(tin))
-            drawClippedEdges(context, *scene.index);
+        if (culling != nullptr)
+            drawClippedEdges(context, *culling);
         else
             drawClippedEdges(context, tin.sides);
     }

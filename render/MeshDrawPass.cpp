@@ -288,8 +288,11 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
     Margins margins = Margins::forAnnotation(base, o.axes, legendDrawn);
     if (o.axes)
         margins.right = rightMarginForAxes(canvas, surface.target, mapping.box, margins.right);
+    // Only "Scale to Fit" reads the data's extent: other views skip the walk
+    // over every node of the bed.
+    const auto dataExtent = mapping.fit ? nodeExtent(bed) : std::nullopt;
     if (!mapping.transform.fitToWindow(mapping.box, surface.logicalWidth, surface.logicalHeight,
-                                       margins, mapping.fit, nodeExtent(bed)))
+                                       margins, mapping.fit, dataExtent))
         return result;
 
     const DrawContext context(canvas, surface.target, mapping.transform, mapping.box,
@@ -304,8 +307,13 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
     if (o.showBackground && scene.background) drawBackgroundImage(context, *scene.background);
 
     if (colourMap.tin) {
+        // Index or lists: the bands of a triangulation do not overlap, so
+        // their order does not change the picture.
+        const CullingIndex* culling =
+            scene.bedIndex != nullptr && scene.bedIndex->culls(context.box) ? scene.bedIndex
+                                                                            : nullptr;
         drawShadingLayer(context, *colourMap.tin, kElevation, colourMap.range, *colourMap.palette,
-                         o.opacity, scene.bedIndex);
+                         o.opacity, culling);
         canvas.setPen(pens.black);
     }
 
@@ -330,7 +338,9 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
     }
     if (o.mesh && meshTriangulated) {
         canvas.setPen(pens.grey);
-        if (scene.meshIndex != nullptr && scene.meshIndex->covers(*mesh))
+        // One colour: the edges' order does not change the picture.
+        if (scene.meshIndex != nullptr && scene.meshIndex->covers(*mesh) &&
+            scene.meshIndex->culls(context.box))
             drawClippedEdges(context, *scene.meshIndex);
         else
             drawClippedEdges(context, mesh->sides);

@@ -10,6 +10,7 @@
 #include "model/Tin.h"
 #include "model/Triangle.h"
 #include "platform/Rounding.h"
+#include "render/CanvasMapper.h"
 #include "render/CullingIndex.h"
 #include "render/DrawContext.h"
 
@@ -25,6 +26,11 @@ struct Corner {
     double y;
     double value;
 };
+
+// Strictly inside, as WorldBox::isInsideBox, inline.
+inline bool strictlyInside(const WorldBox& b, double x, double y) {
+    return b.xmin < x && x < b.xmax && b.ymin < y && y < b.ymax;
+}
 
 Corner cornerOf(const Node& node, std::int32_t parameterIndex) {
     return {node.x, node.y, node.parameter(parameterIndex)};
@@ -48,6 +54,7 @@ public:
     BandShader(const DrawContext& context, const ColourRange& range, const Palette& palette,
                int opacity)
         : context_(context),
+          at_(context),
           range_(range),
           palette_(palette),
           alpha_(static_cast<std::uint8_t>(std::clamp(opacity, 0, 255))) {
@@ -60,7 +67,7 @@ public:
         std::array<double, 3> value{};
         std::array<int, 3> bin{};
         for (int i = 0; i < 3; ++i) {
-            at[i] = context_.transform.worldToLogical(corners[i]->x, corners[i]->y);
+            at[i] = at_.logical(corners[i]->x, corners[i]->y);
             value[i] = corners[i]->value;
             bin[i] = range_.binOf(value[i]);
         }
@@ -68,7 +75,7 @@ public:
         const int highest = std::max({bin[0], bin[1], bin[2]});
         if (lowest == highest) {
             std::array<CanvasPoint, 3> polygon{};
-            for (int i = 0; i < 3; ++i) polygon[i] = context_.toCanvas(at[i]);
+            for (int i = 0; i < 3; ++i) polygon[i] = at_.toCanvas(at[i]);
             fill(lowest, polygon.data(), 3);
             return;
         }
@@ -97,7 +104,7 @@ private:
             const int j = (i + 1) % 3;
             const double a = value[i];
             const double b = value[j];
-            if (inBand(a)) polygon[count++] = context_.toCanvas(at[i]);
+            if (inBand(a)) polygon[count++] = at_.toCanvas(at[i]);
             // The lines this edge crosses, in the order met walking from i to j.
             std::array<double, 2> levels{};
             int levelCount = 0;
@@ -111,7 +118,7 @@ private:
             for (int l = 0; l < levelCount; ++l) {
                 const double x = levels[l];
                 if (!(std::min(a, b) < x && x < std::max(a, b))) continue;
-                polygon[count++] = context_.toCanvas(onEdge(at[i], at[j], a, b, x));
+                polygon[count++] = at_.toCanvas(onEdge(at[i], at[j], a, b, x));
             }
         }
         if (hasArea(polygon.data(), count)) fill(k, polygon.data(), count);
@@ -147,6 +154,7 @@ private:
     }
 
     const DrawContext& context_;
+    const CanvasMapper at_;
     const ColourRange& range_;
     const Palette& palette_;
     const std::uint8_t alpha_;
@@ -170,12 +178,14 @@ void drawShadingLayer(const DrawContext& context, const Tin& tin, std::int32_t p
     // Far corners are pulled in to within the box diagonal, which keeps the
     // drawing coordinates bounded when the view is deep inside a large Tin.
     const double diagonal = std::hypot(context.box.width(), context.box.height());
+    const WorldBox& box = context.box;
     auto shadeVisiblePart = [&](const Triangle* triangle) {
         if (!triangle->isActive()) return;
-        const Node* const* nodes = triangle->nodes;
+        const std::array<const Node*, 3> nodes{triangle->nodes[0], triangle->nodes[1],
+                                               triangle->nodes[2]};
         if (!nodes[0] || !nodes[1] || !nodes[2]) return;
         std::array<bool, 3> inside{};
-        for (int i = 0; i < 3; ++i) inside[i] = context.inside(nodes[i]->x, nodes[i]->y);
+        for (int i = 0; i < 3; ++i) inside[i] = strictlyInside(box, nodes[i]->x, nodes[i]->y);
         if (!inside[0] && !inside[1] && !inside[2]) return;
         std::array<Corner, 3> corner{};
         for (int i = 0; i < 3; ++i) corner[i] = cornerOf(*nodes[i], parameterIndex);

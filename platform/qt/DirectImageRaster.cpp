@@ -81,39 +81,48 @@ void DirectImageRaster::stampAt(const PixelStamp& stamp, QPoint at) {
     }
 }
 
-void DirectImageRaster::stamp(const PixelStamp& stamp, const QPoint* topLefts, std::size_t count) {
+void DirectImageRaster::stamp(const PixelStamp* const* stamps, const StampPlacement* placements,
+                              std::size_t count) {
+    static_assert(kStampKinds <= 16, "one bit per kind in laterKinds_");
     // Below this many stamps, looking for repeats costs more than it saves.
     constexpr std::size_t kRepeatSearch = 64;
-    const int w = stamp.width_;
-    const int h = stamp.height_;
-    if (w <= 0 || h <= 0 || clip_.isEmpty()) return;
-    // Top-lefts whose stamp meets the clip lie in a box spanX x spanY from (x0, y0).
-    const int x0 = clip_.left() - w + 1;
-    const int y0 = clip_.top() - h + 1;
-    const int spanX = clip_.width() + w - 1;
-    const int spanY = clip_.height() + h - 1;
-    const auto meets = [&](QPoint p) {
-        return p.x() >= x0 && p.x() < x0 + spanX && p.y() >= y0 && p.y() < y0 + spanY;
+    if (clip_.isEmpty()) return;
+    const auto meets = [&](const StampPlacement& s) {
+        const PixelStamp& stamp = *stamps[s.kind];
+        return s.topLeft.x() > clip_.left() - stamp.width_ &&
+               s.topLeft.x() < clip_.left() + clip_.width() &&
+               s.topLeft.y() > clip_.top() - stamp.height_ &&
+               s.topLeft.y() < clip_.top() + clip_.height();
     };
-    if (count < kRepeatSearch || count >= std::uint32_t{0xffffffffu}) {
+    if (count < kRepeatSearch) {
         for (std::size_t i = 0; i < count; ++i)
-            if (meets(topLefts[i])) stampAt(stamp, topLefts[i]);
+            if (meets(placements[i])) stampAt(*stamps[placements[i].kind], placements[i].topLeft);
         return;
     }
-    const std::size_t cells = static_cast<std::size_t>(spanX) * static_cast<std::size_t>(spanY);
-    if (lastStampAt_.size() < cells) lastStampAt_.assign(cells, 0);
+    // Top-lefts of stamps that meet the clip lie in a box spanX x spanY from (x0, y0).
+    const int x0 = clip_.left() - kLargestStamp;
+    const int y0 = clip_.top() - kLargestStamp;
+    const auto spanX = static_cast<std::size_t>(clip_.width() + kLargestStamp);
+    const std::size_t cells = spanX * static_cast<std::size_t>(clip_.height() + kLargestStamp);
+    if (laterKinds_.size() < cells) laterKinds_.assign(cells, 0);
     const auto cell = [&](QPoint p) {
-        return static_cast<std::size_t>(p.y() - y0) * static_cast<std::size_t>(spanX) +
-               static_cast<std::size_t>(p.x() - x0);
+        return static_cast<std::size_t>(p.y() - y0) * spanX + static_cast<std::size_t>(p.x() - x0);
     };
-    for (std::size_t i = 0; i < count; ++i)
-        if (meets(topLefts[i])) lastStampAt_[cell(topLefts[i])] = static_cast<std::uint32_t>(i + 1);
-    for (std::size_t i = 0; i < count; ++i)
-        if (meets(topLefts[i]) && lastStampAt_[cell(topLefts[i])] == i + 1)
-            stampAt(stamp, topLefts[i]);
-    // The marks are all 0 again for the next batch, whatever its clip or stamp.
-    for (std::size_t i = 0; i < count; ++i)
-        if (meets(topLefts[i])) lastStampAt_[cell(topLefts[i])] = 0;
+    drawn_.assign(count, 0);
+    for (std::size_t i = count; i-- > 0;) {
+        const StampPlacement& s = placements[i];
+        if (!meets(s)) continue;
+        std::uint16_t& later = laterKinds_[cell(s.topLeft)];
+        const auto bit = static_cast<std::uint16_t>(1u << s.kind);
+        if ((later & bit) != 0) continue;
+        later = static_cast<std::uint16_t>(later | bit);
+        drawn_[i] = 1;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (drawn_[i] == 0) continue;
+        stampAt(*stamps[placements[i].kind], placements[i].topLeft);
+        laterKinds_[cell(placements[i].topLeft)] = 0;
+    }
 }
 
 void DirectImageRaster::setPixel(QPoint at, std::uint32_t rgb) {

@@ -65,11 +65,22 @@ public:
     void setPixel(QPoint at, std::uint32_t rgb);
     // The polygon filled with the colour (0xRRGGBB) blended at `alpha`.
     bool fillPolygon(const QPoint* points, int count, std::uint32_t rgb, int alpha);
-    // Copies the stamp's opaque pixels with its top-left at each of the
-    // points in turn; transparent ones leave the picture. How thousands of
-    // equal node symbols are drawn. A stamp that a later one at the same
-    // point covers again is skipped: it could leave no pixel of its own.
-    void stamp(const PixelStamp& stamp, const QPoint* topLefts, std::size_t count);
+    // Where one stamp of a batch goes: its top-left and which of the
+    // batch's stamps it is.
+    struct StampPlacement {
+        QPoint topLeft;
+        int kind;
+    };
+    static constexpr int kStampKinds = 16;
+    static constexpr int kLargestStamp = 66;  // pixels each way
+    // Copies the opaque pixels of stamps[kind] with its top-left at each
+    // placement in turn (at most kStampKinds stamps, none larger than
+    // kLargestStamp); transparent ones leave the picture. How thousands of
+    // node symbols are drawn: their few sizes at whole-pixel places. A stamp
+    // that a later one of the same kind at the same place covers again is
+    // skipped: it could leave no pixel of its own.
+    void stamp(const PixelStamp* const* stamps, const StampPlacement* placements,
+               std::size_t count);
 
 private:
     void fillSpan(int y, int from, int to);
@@ -87,9 +98,11 @@ private:
     std::uint32_t fillPremultiplied_ = 0;
     std::uint32_t underWeight_ = 0;
     std::vector<int> crossings_;
-    // For each top-left a stamp may have in the clip, the last stamp of the
-    // current batch there (1-based; 0: none): made at the first large batch.
-    std::vector<std::uint32_t> lastStampAt_;
+    // For each top-left a stamp may have in the clip, the kinds of stamp that
+    // a later placement of the batch puts there (a bit each; all 0 between
+    // batches), and which placements are drawn: made at the first large batch.
+    std::vector<std::uint16_t> laterKinds_;
+    std::vector<std::uint8_t> drawn_;
 };
 
 }  // namespace vorn

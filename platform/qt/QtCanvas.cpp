@@ -280,7 +280,6 @@ void QtCanvas::drawEllipse(const CanvasRect& bounds) { drawEllipses({&bounds, 1}
 
 void QtCanvas::drawEllipses(std::span<const CanvasRect> bounds) {
     useShapeComposition();
-    stampAt_.clear();
     for (const CanvasRect& rect : bounds) {
         const QRect r = ellipseRect(rect);
         if (!stampable(r)) {
@@ -288,36 +287,42 @@ void QtCanvas::drawEllipses(std::span<const CanvasRect> bounds) {
             painter_.drawEllipse(r);
             continue;
         }
-        if (!stampAt_.empty() && r.size() != stampSize_) drawStamps();
-        ellipseStamp(r.size());
+        const int kind = ellipseStamp(r.size());
         // The stamp has a transparent pixel around the ellipse.
-        stampAt_.push_back(r.topLeft() - QPoint(1, 1));
+        placements_.push_back({r.topLeft() - QPoint(1, 1), kind});
     }
     drawStamps();
 }
 
 void QtCanvas::drawStamps() {
-    if (!stampAt_.empty()) direct_->stamp(stamp_, stampAt_.data(), stampAt_.size());
-    stampAt_.clear();
+    if (!placements_.empty())
+        direct_->stamp(stampKinds_.data(), placements_.data(), placements_.size());
+    placements_.clear();
 }
 
 bool QtCanvas::stampable(const QRect& device) const {
-    constexpr int kLargestStamp = 64;
-    return direct_ && !xor_ && device.width() <= kLargestStamp &&
-           device.height() <= kLargestStamp && device.width() >= 1 && device.height() >= 1 &&
-           pen_.width <= 1 && (pen_.style == PenStyle::Solid || pen_.style == PenStyle::None) &&
+    constexpr int kLargest = DirectImageRaster::kLargestStamp - 2;
+    return direct_ && !xor_ && device.width() <= kLargest && device.height() <= kLargest &&
+           device.width() >= 1 && device.height() >= 1 && pen_.width <= 1 &&
+           (pen_.style == PenStyle::Solid || pen_.style == PenStyle::None) &&
            (brush_.hollow || brush_.alpha == 255);
 }
 
-const PixelStamp& QtCanvas::ellipseStamp(QSize size) {
+int QtCanvas::ellipseStamp(QSize size) {
+    if (!(stampPen_ == pen_) || !(stampBrush_ == brush_)) {
+        drawStamps();
+        stamps_.clear();
+        stampPen_ = pen_;
+        stampBrush_ = brush_;
+    }
+    for (std::size_t k = 0; k < stamps_.size(); ++k)
+        if (stamps_[k].size == size) return static_cast<int>(k);
+    if (stamps_.size() == DirectImageRaster::kStampKinds) {
+        drawStamps();
+        stamps_.clear();
+    }
     // Without anti-aliasing the painter's ellipse is the same set of pixels
     // wherever its whole-pixel rectangle lies, so one stamp serves them all.
-    if (stampMade_ && stampSize_ == size && stampPen_ == pen_ && stampBrush_ == brush_)
-        return stamp_;
-    stampMade_ = true;
-    stampSize_ = size;
-    stampPen_ = pen_;
-    stampBrush_ = brush_;
     QImage image(size.width() + 2, size.height() + 2, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -325,8 +330,12 @@ const PixelStamp& QtCanvas::ellipseStamp(QSize size) {
     painter.setBrush(qtBrush(brush_));
     painter.drawEllipse(QRect(QPoint(1, 1), size));
     painter.end();
-    stamp_ = PixelStamp(image);
-    return stamp_;
+    stamps_.push_back({size, PixelStamp(image)});
+    // The batch points at the stamps: they move only when stamps_ grows,
+    // and stamps_ grows only here, so the pointers are taken again.
+    stampKinds_.clear();
+    for (const EllipseStamp& e : stamps_) stampKinds_.push_back(&e.stamp);
+    return static_cast<int>(stamps_.size() - 1);
 }
 
 void QtCanvas::drawRectangle(const CanvasRect& rect) {

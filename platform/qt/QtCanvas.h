@@ -101,9 +101,9 @@ private:
     // Whether an ellipse in the device rectangle can be drawn from a stamp:
     // small, with an opaque brush (or none), straight into the pixels.
     bool stampable(const QRect& device) const;
-    // The stamp of the painter's own ellipse of the size, with the current
-    // pen and brush: made again only when one of them changed.
-    const PixelStamp& ellipseStamp(QSize size);
+    // Which of the cached stamps is the painter's own ellipse of the size
+    // with the current pen and brush, made when it is not yet cached.
+    int ellipseStamp(QSize size);
     void drawStamps();
     void drawLineDevice(QPoint from, QPoint to);
 
@@ -127,13 +127,17 @@ private:
     QRegion callerClip_;
     std::vector<QPoint> buffer_;  // reused for every polyline, polygon and batch
     std::optional<DirectImageRaster> direct_;
-    // The last ellipse stamp: node symbols are thousands of equal ellipses.
-    PixelStamp stamp_;
-    bool stampMade_ = false;
-    QSize stampSize_;
-    std::vector<QPoint> stampAt_;  // top-lefts of a batch of ellipses
+    // Ellipse stamps of the current pen and brush: node symbols are
+    // thousands of ellipses of the few sizes their rounded corners give.
+    struct EllipseStamp {
+        QSize size;
+        PixelStamp stamp;
+    };
+    std::vector<EllipseStamp> stamps_;
+    std::vector<const PixelStamp*> stampKinds_;
     Pen stampPen_{};
     Brush stampBrush_{};
+    std::vector<DirectImageRaster::StampPlacement> placements_;  // a batch of ellipses
 
     // Brushes are rebuilt often (one per shading band); a small direct-mapped
     // cache avoids allocating a QBrush for every colour change.
