@@ -4,7 +4,8 @@
 // dialog) followed by what the window does after every change: the culling
 // index patched with the triangles the click changed (built again after a
 // larger change) and the zoomed view drawn through it.
-// Target: handler plus redraw under 0.1 s.
+// Target: handler plus redraw under 0.1 s. The pick alone is set beside the
+// scan of every node it replaced, on the same points.
 //
 //   editor_click_bench [--points N] [--clicks N] [--seed S]
 #include <algorithm>
@@ -56,6 +57,23 @@ struct Times {
             worst(total) < 0.1 ? "met" : "NOT MET");
     }
 };
+
+// The pick as it was: every committed, then every pending node, the earlier on a tie.
+const vorn::Node* scanNearest(const vorn::Tin& tin, double x, double y) {
+    const vorn::Node probe(0, x, y, 0.0);
+    const vorn::Node* nearest = nullptr;
+    double best = 0;
+    for (const vorn::ItemList* list : {&tin.nodes, &tin.newNodes})
+        for (const vorn::Item* item = list->head(); item != nullptr; item = item->next) {
+            const auto* n = static_cast<const vorn::Node*>(item);
+            const double d = n->distanceTo(&probe);
+            if (nearest == nullptr || d < best) {
+                nearest = n;
+                best = d;
+            }
+        }
+    return nearest;
+}
 
 }  // namespace
 
@@ -130,6 +148,12 @@ int main(int argc, char** argv) {
         times.draw.push_back(secondsSince(at));
     };
 
+    // The first pick after a change that replaced the triangles builds the
+    // document's pick index.
+    start = Clock::now();
+    doc.pickNearestNode(mapping.box.centreX(), mapping.box.centreY());
+    const double firstPick = secondsSince(start);
+
     vorn::bench::Random random(seed);
     // Clicks fall in the middle third of the view each way.
     const double x0 = mapping.box.centreX() - mapping.box.width() / 6;
@@ -137,6 +161,8 @@ int main(int argc, char** argv) {
     auto clickX = [&] { return x0 + random.unit() * mapping.box.width() / 3; };
     auto clickY = [&] { return y0 + random.unit() * mapping.box.height() / 3; };
     Times add, pick;
+    std::vector<double> scanTimes, pickTimes;
+    int disagreements = 0;
     for (int k = 0; k < clicks; ++k) {
         const double x = clickX();
         const double y = clickY();
@@ -148,10 +174,20 @@ int main(int argc, char** argv) {
         start = Clock::now();
         doc.applyNodeDialog();
         const double px = clickX();
-        doc.pickNearestNode(px, clickY());
+        const double py = clickY();
+        const vorn::Node* picked = doc.pickNearestNode(px, py);
         doc.showNodeDialog();
         pick.handler.push_back(secondsSince(start) - indexTime);
         redraw(pick);
+
+        // The peer: the scan of every node the pick used to be, on the same point.
+        start = Clock::now();
+        const vorn::Node* scanned = scanNearest(*doc.tin(), px, py);
+        scanTimes.push_back(secondsSince(start));
+        start = Clock::now();
+        doc.pickNearestNode(px, py);
+        pickTimes.push_back(secondsSince(start));
+        if (scanned != picked) ++disagreements;
     }
     start = Clock::now();
     doc.undoStack().undo();
@@ -163,6 +199,12 @@ int main(int argc, char** argv) {
     std::printf("%d clicks, medians (target: total under 0.1 s)\n", clicks);
     add.print("Add Nodes");
     pick.print("Edit Nodes");
+    std::printf(
+        "  pick alone: index %8.6f s, scan of every node %8.6f s, ratio %.0f; %d of %d "
+        "picks differ from the scan; first pick after Triangulate (index built) %.4f s\n",
+        Times::median(pickTimes), Times::median(scanTimes),
+        Times::median(scanTimes) / std::max(Times::median(pickTimes), 1e-9), disagreements, clicks,
+        firstPick);
     std::printf("  last Add Node: undo %.4f s, redo %.4f s; %zu undo steps hold %.1f kB\n", undo,
                 redo, doc.undoStack().count(), static_cast<double>(doc.undoStack().bytes()) / 1e3);
     std::filesystem::remove(file);

@@ -35,6 +35,7 @@ void CTopoDoc::changed() { changed({}); }
 
 void CTopoDoc::changed(TriangleChange change) {
     ++edits_;
+    if (change.kind == TriangleChange::whole) pickIndex_.invalidate();
     triangleChange_ = std::move(change);
     if (updateAllViews) updateAllViews();
     triangleChange_ = {};
@@ -67,6 +68,7 @@ void CTopoDoc::releaseTins() {
     nodeDialog_ = {};
     currentNode_ = nullptr;
     region_.reset();
+    pickIndex_.invalidate();
     tin_.reset();
 }
 
@@ -363,18 +365,7 @@ bool CTopoDoc::triangulate() {
 
 Node* CTopoDoc::pickNearestNode(double x, double y) {
     if (!tin_) return currentNode_;
-    const Node probe(0, x, y, 0.0);
-    Node* nearest = nullptr;
-    double best = 0;
-    for (ItemList* list : {&tin_->nodes, &tin_->newNodes}) {
-        for (Node* n : each<Node>(*list)) {
-            const double d = n->distanceTo(&probe);
-            if (nearest == nullptr || d < best) {
-                nearest = n;
-                best = d;
-            }
-        }
-    }
+    Node* nearest = pickIndex_.nearest(*tin_, x, y);
     if (nearest != nullptr) currentNode_ = nearest;
     return nearest;
 }

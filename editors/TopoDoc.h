@@ -11,6 +11,7 @@
 #include "editors/GisImportOptions.h"
 #include "editors/NodeFields.h"
 #include "editors/ValueDialogs.h"
+#include "model/NearestNodeIndex.h"
 #include "model/PointReader.h"
 #include "model/Tin.h"
 #include "render/WorldBox.h"
@@ -159,6 +160,8 @@ public:
     // Each edit below is one undo step of its own ("Add Node", "New Node",
     // "Delete Node", "Define Breakline", "Delete Breakline Segment", "Define
     // Boundary Loop") that keeps only what it changed.
+    // The node nearest (x, y) of the committed and then the pending nodes,
+    // the earlier on a tie, deleted ones included; it becomes the current node.
     Node* pickNearestNode(double x, double y);
     // A node at (x, y), put into the triangulation exactly there when the TIN
     // is triangulated (see Tin::insertNode); where a node stands already, that
@@ -280,6 +283,9 @@ private:
     TriangleChange triangleChange_;
     bool sidesStale_ = false;
     std::unique_ptr<Tin> region_;
+    // Answers picks; told of the nodes a click adds or undo takes out, and
+    // built again after any other change.
+    NearestNodeIndex pickIndex_;
     std::string workingDirectory_;
     std::string path_;
     std::string title_ = "Untitled";

@@ -109,6 +109,7 @@ public:
             placed_.segments->unlink(placed_.rest);
         }
         list_.unlink(node_);
+        doc_.pickIndex_.removed(node_);
         --tin.lastNodeNumber;
         inTin_ = false;
         if (doc_.nodeDialog_.node == node_) doc_.hideNodeDialog();
@@ -124,6 +125,7 @@ public:
         } else {
             list_.pushFront(node_);
         }
+        doc_.pickIndex_.added(node_);
         if (placed_.split != nullptr) {
             placed_.split->nodes[1] = node_;
             placed_.segments->setCurrent(placed_.split);
@@ -209,6 +211,7 @@ Node* CTopoDoc::addNode(Node* node, ItemList& list, Item* prev, const std::strin
     } else {
         list.pushFront(node);
     }
+    pickIndex_.added(node);
     currentNode_ = node;
     if (sides && placed.kind != NodeInsertion::outside) sidesStale_ = true;
     if (placed.kind == NodeInsertion::outside)

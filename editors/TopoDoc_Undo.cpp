@@ -23,6 +23,7 @@ struct CTopoDoc::EditableState {
 
 void CTopoDoc::swapEditableState(EditableState& state) {
     std::swap(tin_, state.tin);
+    pickIndex_.invalidate();
     std::swap(triangulated_, state.triangulated);
     if (Ice* globals = globalProperties())
         std::swap(globals->specificGravity, state.specificGravity);
