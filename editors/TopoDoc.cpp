@@ -246,7 +246,9 @@ bool CTopoDoc::openTin(std::unique_ptr<Tin> opened, const std::string& file, boo
 
 bool CTopoDoc::onSaveDocument(const std::string& file) {
     if (!tin_) tin_ = makeTin();
-    const std::string error = writeTopographyFile(file, *tin_, globalProperties());
+    // What is drawn or deleted since the last Triangulate is saved as it would keep it.
+    const std::string error =
+        writeTopographyFile(file, *tin_, globalProperties(), Tin::WriteScope::kept);
     if (!error.empty()) {
         user_.message(error, Buttons::ok, MessageIcon::error);
         return false;

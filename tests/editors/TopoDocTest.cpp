@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "../UniqueTempFolder.h"
 #include "editors/BedDoc.h"
@@ -216,6 +220,60 @@ TEST_F(TopoDocTest, BreaklinesAndBoundaries) {
     EXPECT_EQ(bed.tin()->boundarySegments.count(), 2);
     bed.clearBoundaries();
     EXPECT_EQ(bed.tin()->boundarySegments.count(), 0);
+}
+
+// Save keeps what was drawn or deleted since the last Triangulate: reopened,
+// the file holds what Triangulate would have kept, so triangulating the
+// reopened file saves the same bytes as triangulating before saving.
+TEST_F(TopoDocTest, SaveKeepsTheEditsNotYetTriangulated) {
+    ASSERT_TRUE(bed.onOpenDocument(writeGrid("grid.bed")));
+    auto segmentsBetween = [](const ItemList& list) {
+        std::vector<std::string> ends;
+        for (const Segment* s : each<Segment>(list))
+            ends.push_back(std::to_string(s->nodes[0]->x) + "," + std::to_string(s->nodes[0]->y) +
+                           "-" + std::to_string(s->nodes[1]->x) + "," +
+                           std::to_string(s->nodes[1]->y));
+        return ends;
+    };
+    // Two breaklines drawn and kept; one ending at a node deleted later.
+    ASSERT_NE(bed.addBreaklineSegment(nodeAt(bed, 0, 10), nodeAt(bed, 10, 20)), nullptr);
+    ASSERT_NE(bed.addBreaklineSegment(nodeAt(bed, 10, 20), nodeAt(bed, 20, 20)), nullptr);
+    ASSERT_NE(bed.addBreaklineSegment(nodeAt(bed, 20, 0), nodeAt(bed, 30, 10)), nullptr);
+    // A loop along the bottom, one of whose corners is deleted.
+    bed.addBoundarySegment(nodeAt(bed, 0, 0), nodeAt(bed, 10, 0));
+    bed.addBoundarySegment(nodeAt(bed, 10, 0), nodeAt(bed, 20, 0));
+    bed.setCurrentNode(nodeAt(bed, 30, 10));
+    bed.deleteCurrentNode();
+    bed.setCurrentNode(nodeAt(bed, 10, 0));
+    bed.deleteCurrentNode();
+    bed.setCurrentNode(nodeAt(bed, 30, 30));
+    bed.deleteCurrentNode();
+    const std::string saved = (folder / "edited.bed").string();
+    ASSERT_TRUE(bed.onSaveDocument(saved));
+
+    CVorn_BedDoc reopened(user);
+    ASSERT_TRUE(reopened.onOpenDocument(saved));
+    EXPECT_EQ(reopened.tin()->nodes.count(), 13);
+    EXPECT_EQ(nodeAt(reopened, 30, 10), nullptr);
+    EXPECT_EQ(nodeAt(reopened, 10, 0), nullptr);
+    EXPECT_EQ(nodeAt(reopened, 30, 30), nullptr);
+    const std::vector<std::string> drawn = {"0.000000,10.000000-10.000000,20.000000",
+                                            "10.000000,20.000000-20.000000,20.000000"};
+    EXPECT_EQ(segmentsBetween(reopened.tin()->breaklines), drawn);
+    EXPECT_TRUE(reopened.tin()->boundarySegments.empty());
+
+    ASSERT_TRUE(bed.triangulate());
+    const std::string first = (folder / "first.bed").string();
+    ASSERT_TRUE(bed.onSaveDocument(first));
+    ASSERT_TRUE(reopened.triangulate());
+    const std::string second = (folder / "second.bed").string();
+    ASSERT_TRUE(reopened.onSaveDocument(second));
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(first), bytes(second));
+    EXPECT_EQ(segmentsBetween(bed.tin()->breaklines), drawn);
 }
 
 TEST_F(TopoDocTest, RoughnessEverywhereAndInARegion) {

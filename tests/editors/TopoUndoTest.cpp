@@ -86,7 +86,8 @@ protected:
         std::ostringstream bytes;
         bytes << in.rdbuf();
         std::string state = bytes.str();
-        // The file holds neither pending breaklines nor which nodes are deleted.
+        // The file does not tell pending breaklines from committed ones, and
+        // leaves out deleted nodes, which the TIN still holds.
         std::int32_t deleted = 0;
         for (const Node* n : each<Node>(doc.tin()->nodes)) deleted += n->status == kDeleted;
         state += "\npending breaklines " + std::to_string(doc.tin()->newBreaklines.count()) +
