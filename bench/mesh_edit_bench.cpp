@@ -5,7 +5,8 @@
 //     against the target of 30;
 //   - each click edit (add a floating node, the drag's release, delete a
 //     floating node, two breakline clicks, delete the breakline segment,
-//     delete a fixed node, bisect a boundary segment, an inflow by a click)
+//     delete a fixed node off the boundary, bisect a boundary segment, delete
+//     the fixed node that made on the boundary, an inflow by a click)
 //     with the redraw the window makes after it (the mesh's culling index
 //     patched or built again as the window does, and the view drawn at
 //     1920 x 1080), against the target of 0.1 s;
@@ -106,9 +107,10 @@ int main(int argc, char** argv) {
     // As the window does: the mesh's index is patched after a click that moved
     // or added nodes and built again after other changes of its shape.
     vorn::MeshSceneIndexes indexes;
+    double indexing = 0;  // of the last redraw
     auto redraw = [&] {
         vorn::takeDocument(scene, doc);
-        indexes.refresh(scene, doc);
+        indexing = secondsOf([&] { indexes.refresh(scene, doc); });
         vorn::drawMeshScene(picture.canvas(), surface, mapping, scene);
     };
     const double firstDraw = secondsOf(redraw);
@@ -159,15 +161,17 @@ int main(int argc, char** argv) {
             redraw();
         });
         const bool stepped = doc.undoStack().count() == steps + 1;
-        std::printf("  %-26s edit %8.5f s  with redraw %8.4f s (%s)%s\n", name, edit, total,
-                    verdict(total < 0.1), stepped ? "" : "  [no step: refused]");
+        std::printf("  %-26s edit %8.5f s  index %8.5f s  with redraw %8.4f s (%s)%s\n", name, edit,
+                    indexing, total, verdict(total < 0.1), stepped ? "" : "  [no step: refused]");
     };
+    double release = 0;
     const double releaseAt = secondsOf([&] {
-        move.release(event(middle.x + frames * 0.2, middle.y + frames * 0.1, left));
+        release = secondsOf(
+            [&] { move.release(event(middle.x + frames * 0.2, middle.y + frames * 0.1, left)); });
         redraw();
     });
-    std::printf("  %-26s with redraw %8.4f s (%s)\n", "Move Node (release)", releaseAt,
-                verdict(releaseAt < 0.1));
+    std::printf("  %-26s edit %8.5f s  index %8.5f s  with redraw %8.4f s (%s)\n",
+                "Move Node (release)", release, indexing, releaseAt, verdict(releaseAt < 0.1));
 
     vorn::AddFloatingNodeMode add(doc);
     click("Add Floating Node", add, middle.x + 3.3, middle.y - 2.1);
@@ -178,16 +182,34 @@ int main(int argc, char** argv) {
     click("Add Breakline Node", breakline, middle.x - 8.5, middle.y + 10.9);
     vorn::DeleteBreaklineSegmentMode deleteSegment(doc);
     click("Delete Breakline Segment", deleteSegment, middle.x - 14.5, middle.y + 10.5);
-    // A fixed node off the boundary: its breaklines go as a delta.
+    // A fixed node off the boundary: its breaklines go.
     vorn::DeleteFixedNodeMode deleteFixed(doc);
-    click("Delete Fixed Node", deleteFixed, middle.x - 20.5, middle.y + 10.2);
+    click("Delete Fixed Node (line)", deleteFixed, middle.x - 20.5, middle.y + 10.2);
     const vorn::bench::Point3 inflow = vorn::bench::surveyFramePoint(5.0, 0.0);
     vorn::BisectBoundarySegmentMode bisect(doc);
     click("Bisect Boundary Segment", bisect, inflow.x, inflow.y);
+    // The node the bisection made, on the boundary: its segments become one.
+    click("Delete Fixed Node (bound.)", deleteFixed, inflow.x, inflow.y);
     vorn::ConditionBySegmentMode condition(doc, 1);
     user.answer("100");
     click("Set Inflow by a click", condition, inflow.x, inflow.y);
 
+    // Undo and redo of the last steps, each with its redraw.
+    std::printf("undo and redo with the redraw after each (target < 0.1 s)\n");
+    const auto stepWithRedraw = [&](bool undoing) {
+        const std::string text = undoing ? doc.undoStack().undoText() : doc.undoStack().redoText();
+        const double total = secondsOf([&] {
+            if (undoing)
+                doc.undoStack().undo();
+            else
+                doc.undoStack().redo();
+            redraw();
+        });
+        std::printf("  %-5s %-30s index %8.5f s  with redraw %8.4f s (%s)\n",
+                    undoing ? "undo" : "redo", text.c_str(), indexing, total, verdict(total < 0.1));
+    };
+    for (int k = 0; k < 4; ++k) stepWithRedraw(true);
+    for (int k = 0; k < 4; ++k) stepWithRedraw(false);
     const double undo = secondsOf([&] { doc.undoStack().undo(); });
     const double redo = secondsOf([&] { doc.undoStack().redo(); });
     std::printf("  last step undone in %.6f s, redone in %.6f s; %zu steps hold %.1f kB\n", undo,
