@@ -1,7 +1,8 @@
 // Refine to Quality against CGAL's 2-D Delaunay mesher, in one run, on the
 // sample reach and three generated domains.
 //
-//   quality_bench [--reach examples/reach.bed] [--timeout SECONDS]
+//   quality_bench [--reach examples/reach.bed] [--timeout SECONDS] [--runs N]
+//                 [--domain TEXT]
 //
 // Ours is the mesh generator's whole job through its document: open the bed,
 // boundary nodes (20 m asked, so 18 m apart), a uniform fill at 20 m,
@@ -14,6 +15,9 @@
 // without having to find a point inside it.
 // CGAL runs in a child process so that a shape bound it cannot reach in the
 // time allowed is given up and the next smaller one tried.
+// Both sides run N times (3 by default) one after the other, and the table
+// gives the fastest run of each, since other work on the machine only ever
+// adds time; the slowest follow in brackets. --domain keeps the domains whose name holds TEXT.
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_mesh_face_base_2.h>
 #include <CGAL/Delaunay_mesh_size_criteria_2.h>
@@ -25,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -179,8 +184,23 @@ Peer runCgal(const Ours& ours, double b) {
     return peer;
 }
 
-// runCgal in a child process; nothing when it does not finish in `timeout` s.
-std::optional<Peer> runCgalWithin(const Ours& ours, double b, double timeout) {
+// The fastest and slowest of a few runs.
+struct Times {
+    double fastest = 0, slowest = 0;
+    void add(double seconds, bool first) {
+        fastest = first ? seconds : std::min(fastest, seconds);
+        slowest = first ? seconds : std::max(slowest, seconds);
+    }
+};
+
+struct PeerRuns {
+    Peer peer;
+    Times times;
+};
+
+// runCgal `runs` times in a child process; nothing when the first run does
+// not finish in `timeout` s.
+std::optional<PeerRuns> runCgalWithin(const Ours& ours, double b, double timeout, int runs) {
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
     std::fflush(stdout);
@@ -188,16 +208,26 @@ std::optional<Peer> runCgalWithin(const Ours& ours, double b, double timeout) {
     if (child < 0) return std::nullopt;
     if (child == 0) {
         close(fds[0]);
-        const Peer peer = runCgal(ours, b);
-        const bool written = write(fds[1], &peer, sizeof peer) == sizeof peer;
+        PeerRuns result;
+        for (int i = 0; i < runs; ++i) {
+            result.peer = runCgal(ours, b);
+            result.times.add(result.peer.seconds, i == 0);
+            // The parent waits for the first run only, to give up on a bound.
+            if (i == 0 && write(fds[1], &result.peer, sizeof result.peer) != sizeof result.peer)
+                _exit(1);
+        }
+        const bool written = write(fds[1], &result, sizeof result) == sizeof result;
         _exit(written ? 0 : 1);
     }
     close(fds[1]);
     pollfd ready{fds[0], POLLIN, 0};
-    std::optional<Peer> result;
+    std::optional<PeerRuns> result;
     if (poll(&ready, 1, static_cast<int>(timeout * 1000)) == 1) {
-        Peer peer;
-        if (read(fds[0], &peer, sizeof peer) == sizeof peer) result = peer;
+        Peer first;
+        PeerRuns all;
+        if (read(fds[0], &first, sizeof first) == sizeof first &&
+            read(fds[0], &all, sizeof all) == sizeof all)
+            result = all;
     }
     if (!result) kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
@@ -210,12 +240,18 @@ std::optional<Peer> runCgalWithin(const Ours& ours, double b, double timeout) {
 int main(int argc, char** argv) {
     std::string reach = "examples/reach.bed";
     double timeout = 60;
+    int runs = 3;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--reach")
             reach = argv[i + 1];
         else if (arg == "--timeout")
             timeout = std::strtod(argv[i + 1], nullptr);
+        else if (arg == "--runs")
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (arg == "--domain")
+            only = argv[i + 1];
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -244,39 +280,48 @@ int main(int argc, char** argv) {
         "boundary spacing %.0f (nodes %.0f m apart), fill %.0f m\n\n",
         kMinimumQI, angle * 180 / std::numbers::pi, wanted, kFillSpacing, kBoundarySpacing,
         0.9 * kBoundarySpacing, kFillSpacing);
-    std::printf("%-24s %8s %8s %6s | %8s %8s %8s %6s | %6s %6s | %6s %6s %6s | %5s %8s\n", "domain",
-                "ours", "CGAL", "ratio", "refine s", "whole s", "CGAL s", "ratio", "min QI", "mean",
-                "CGAL b", "min QI", "mean", "<0.3", "unmended");
+    std::printf("%-24s %6s %6s %5s | %7s %7s %7s %5s | %6s %6s | %6s %6s %6s | %4s %4s\n", "domain",
+                "ours", "CGAL", "ratio", "ours s", "whole s", "CGAL s", "ratio", "min QI", "mean",
+                "CGAL b", "min QI", "mean", "<0.3", "left");
     int status = 0;
     for (const auto& [name, path] : beds) {
-        const std::optional<Ours> ours = runOurs(path);
+        if (name.find(only) == std::string::npos) continue;
+        std::optional<Ours> ours;
+        Times ourTimes;
+        for (int i = 0; i < runs; ++i) {
+            ours = runOurs(path);
+            if (!ours) break;
+            ourTimes.add(ours->refineSeconds, i == 0);
+        }
         if (!ours) {
             std::printf("%-24s our pipeline failed on %s\n", name.c_str(), path.c_str());
             status = 1;
             continue;
         }
-        std::optional<Peer> peer;
+        std::optional<PeerRuns> runsOfPeer;
         double b = wanted;
         for (double tried : {wanted, 0.25, 0.2, 0.15, 0.125, 0.1}) {
             b = tried;
-            if ((peer = runCgalWithin(*ours, b, timeout))) break;
+            if ((runsOfPeer = runCgalWithin(*ours, b, timeout, runs))) break;
         }
-        if (!peer) {
+        if (!runsOfPeer) {
             std::printf("%-24s CGAL did not finish within %.0f s at any shape bound\n",
                         name.c_str(), timeout);
             status = 1;
             continue;
         }
+        const Peer& peer = runsOfPeer->peer;
+        const Times& peerTimes = runsOfPeer->times;
         std::printf(
-            "%-24s %8d %8lld %6.2f | %8.3f %8.3f %8.3f %6.2f | %6.4f %6.4f | %6.4f %6.4f %6.4f | "
-            "%5d %5zu",
-            name.c_str(), ours->triangles, static_cast<long long>(peer->triangles),
-            ours->triangles / static_cast<double>(peer->triangles), ours->refineSeconds,
-            ours->pipelineSeconds, peer->seconds, ours->refineSeconds / peer->seconds,
-            ours->minimumQI, ours->meanQI, b, peer->minimumQI, peer->meanQI, ours->below,
+            "%-24s %6d %6lld %5.2f | %7.4f %7.3f %7.4f %5.2f | %6.4f %6.4f | %6.4f %6.4f "
+            "%6.4f | %4d %4zu",
+            name.c_str(), ours->triangles, static_cast<long long>(peer.triangles),
+            ours->triangles / static_cast<double>(peer.triangles), ourTimes.fastest,
+            ours->pipelineSeconds, peerTimes.fastest, ourTimes.fastest / peerTimes.fastest,
+            ours->minimumQI, ours->meanQI, b, peer.minimumQI, peer.meanQI, ours->below,
             ours->unmended);
-        if (ours->sharpCorners > 0) std::printf(" (%d at sharp corners)", ours->sharpCorners);
-        std::printf("\n");
+        if (ours->sharpCorners > 0) std::printf(" (%d sharp)", ours->sharpCorners);
+        std::printf("  [slowest: ours %.4f s, CGAL %.4f s]\n", ourTimes.slowest, peerTimes.slowest);
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);

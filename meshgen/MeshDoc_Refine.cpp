@@ -50,8 +50,9 @@ void CVornMeshDoc::refineToQualityCommand() {
         refineToQuality(form.numbers[0].value, form.numbers[1].value, form.checks[0].checked);
     if (!report) return;
     char text[256];
-    std::snprintf(text, sizeof text, "Nodes added: %d\nMinimum QI: %.4f\nMean QI: %.4f",
-                  report->nodesAdded, report->minimumQI, report->meanQI);
+    std::snprintf(text, sizeof text,
+                  "Nodes added: %d\nNodes removed: %d\nMinimum QI: %.4f\nMean QI: %.4f",
+                  report->nodesAdded, report->nodesRemoved, report->minimumQI, report->meanQI);
     std::string message = text;
     if (!report->unmended.empty()) {
         std::snprintf(text, sizeof text, "\nTriangles not mended: %zu (%d at sharp corners)",

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "meshgen/MeshQuality.h"
+#include "meshgen/QualitySmoothing.h"
 #include "model/ConstrainedFlips.h"
 #include "model/ItemList.h"
 #include "model/Node.h"
@@ -52,6 +53,12 @@ public:
         }
     }
     bool empty() const { return sides_.empty(); }
+    // A breakline split at a node: its two pieces replace it.
+    void split(const Node* a, const Node* b, Segment* first, Segment* second) {
+        sides_.erase(key(a, b));
+        sides_[key(first->nodes[0], first->nodes[1])] = first;
+        sides_[key(second->nodes[0], second->nodes[1])] = second;
+    }
     Segment* find(const Node* a, const Node* b) const {
         const auto it = sides_.find(key(a, b));
         return it == sides_.end() ? nullptr : it->second;
@@ -64,8 +71,10 @@ private:
     std::unordered_map<std::pair<const Node*, const Node*>, Segment*, PairHash> sides_;
 };
 
-// A uniform grid over the diametral circles of the segments, so that a
-// circumcentre is tested against the few segments near it.
+// A uniform grid over the diametral circles of the segments, so that a point
+// is tested against the few segments near it. A segment split later keeps the
+// cells of its whole circle, which hold both halves' circles; the second half
+// is added.
 class DiametralGrid {
 public:
     explicit DiametralGrid(const std::vector<Constraint>& constraints) : constraints_(constraints) {
@@ -93,15 +102,19 @@ public:
             rows_ = static_cast<std::int64_t>((ymax - y0_) / cell_) + 2;
         }
         cells_.resize(static_cast<std::size_t>(columns_ * rows_));
-        for (std::size_t i = 0; i < constraints.size(); ++i) {
-            const Node& a = *constraints[i].segment->nodes[0];
-            const Node& b = *constraints[i].segment->nodes[1];
-            const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
-            const double r = std::hypot(b.x - a.x, b.y - a.y) / 2;
-            for (std::int64_t row = rowOf(cy - r); row <= rowOf(cy + r); ++row)
-                for (std::int64_t column = columnOf(cx - r); column <= columnOf(cx + r); ++column)
-                    cells_[static_cast<std::size_t>(row * columns_ + column)].push_back(i);
-        }
+        for (std::size_t i = 0; i < constraints.size(); ++i) add(i);
+    }
+
+    // Files constraint i under the cells its diametral circle meets.
+    void add(std::size_t i) {
+        if (cells_.empty()) return;
+        const Node& a = *constraints_[i].segment->nodes[0];
+        const Node& b = *constraints_[i].segment->nodes[1];
+        const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
+        const double r = std::hypot(b.x - a.x, b.y - a.y) / 2;
+        for (std::int64_t row = rowOf(cy - r); row <= rowOf(cy + r); ++row)
+            for (std::int64_t column = columnOf(cx - r); column <= columnOf(cx + r); ++column)
+                cells_[static_cast<std::size_t>(row * columns_ + column)].push_back(i);
     }
 
     // A segment whose diametral circle strictly holds (x, y), or null.
@@ -131,42 +144,11 @@ private:
     std::vector<std::vector<std::size_t>> cells_;
 };
 
-// Halvings of the step in the compass search about a node's best position.
-constexpr int kCompassSteps = 4;
-// A node moves only when its ring's summed quality gains at least this much:
-// smaller gains hardly lift the mean, yet keep every pass moving every node.
-constexpr double kLeastGain = 1e-3;
-constexpr double kGoodRing = 0.9;
-
 // The best quality index any triangle with an angle `theta` can have: that of
 // the isosceles one.
 double bestQIWithAngle(double theta) {
     const double half = std::cos(theta / 2);
     return 4.0 / 3.0 * std::sin(theta) * half * half;
-}
-
-// The triangles round n, crossing linked boundary segments, from its hint
-// triangle; false when the ring is open (n on the hull) or implausibly long.
-bool closedRing(Node* n, std::vector<Triangle*>& ring) {
-    ring.clear();
-    auto* start = n->hintElement;
-    if (start == nullptr) return false;
-    Triangle* t = start;
-    for (int step = 0; step < 64; ++step) {
-        const int k = t->indexOfNode(n);
-        if (k < 0) return false;
-        ring.push_back(t);
-        t = acrossFrom(t, t->neighbours[(k + 2) % 3]);
-        if (t == nullptr) return false;
-        if (t == start) return ring.size() >= 3;
-    }
-    return false;
-}
-
-// The quality index, nought for a triangle too flat for it to be computed.
-double soundQI(const Triangle& t) {
-    const double q = t.qualityIndex();
-    return q > 0 ? q : 0.0;
 }
 
 double angleAt(const Node& p, const Node& a, const Node& b) {
@@ -222,24 +204,20 @@ private:
         if (marked_.insert(c.segment).second) splits_.push_back(c);
         return true;
     }
-    void giveBedValues(Node& node) {
-        if (const Triangle* t = bed_.locate(node.x, node.y)) takeValuesAt(*t, node.x, node.y, node);
-    }
     void findSharpNodes();
+    // Deletes the floating nodes off the segments that stand in a segment's
+    // diametral circle, and triangulates again when there were any; false
+    // when a segment would not become a side again.
+    bool removeEncroachingNodes(QualityRefinementReport& report);
     // Rounds of new nodes until nothing needs work or a limit is reached.
     void refine(QualityRefinementReport& report, const ProgressCallback& progress);
-    // Lifts the mean quality after the last round without taking any inside
-    // triangle below the minimum (or below where it already was).
-    void improve();
-    bool smoothNode(Node* n, const std::vector<Triangle*>& ring, const Node* const* span);
-    // A margin over the minimum keeps a moved triangle from reading just
-    // below it when its quality is computed another way.
-    double floorFor(double worst) const { return std::min(settings_.minimumQI + 1e-6, worst); }
     // One round of marking; false when nothing is left to do.
     bool collect();
     // Adds the round's nodes, into the triangulation where it can; true when
     // the mesh must be triangulated again instead.
     bool apply(QualityRefinementReport& report);
+    // Every triangle round `node` becomes a suspect for the next round.
+    void suspectRing(Node* node);
 
     Tin& mesh_;
     Tin& bed_;
@@ -250,6 +228,16 @@ private:
     std::unordered_set<const Node*> sharpNodes_;
     std::int32_t nodeBudget_ = 0;
     std::unique_ptr<BreaklineSides> breaklines_;
+    // The segments, and a grid over them, for the rounds of one refine().
+    std::vector<Constraint> constraints_;
+    std::unique_ptr<DiametralGrid> grid_;
+    // The triangles the next round looks at: every inside triangle in the
+    // first round, then those an insertion made or changed (all of which have
+    // the new node as a corner) and the poor ones left over. Triangles are
+    // never freed by insertion, so these stay valid until a whole triangulation.
+    std::vector<Triangle*> suspects_;
+    bool examineAll_ = true;
+    std::vector<Triangle*> ring_;
     std::vector<Constraint> splits_;
     std::unordered_set<Segment*> marked_;
     // A new node's place, with a triangle that held it when it was chosen.
@@ -258,15 +246,6 @@ private:
         Triangle* near;
     };
     std::vector<Centre> centres_;
-    // The far corners of the triangles round the node being moved.
-    struct Spoke {
-        double px, py, qx, qy, pq2;
-        bool inside;
-    };
-    std::vector<Spoke> spokes_;
-    // Values from the bed for nodes added or moved, west to east, so that each
-    // walk through the bed starts near where the last one ended.
-    void giveBedValues(std::vector<Node*>& nodes);
 };
 
 void Refinement::findSharpNodes() {
@@ -290,192 +269,58 @@ void Refinement::findSharpNodes() {
             }
 }
 
-// Tries a node at the centroid of its ring, at the mean of the points that
-// would make each of its inside triangles equilateral, and halfway to each; a
-// node sliding between `span` ends tries their projections onto that line
-// instead, kept to its middle half. Takes the one with the best mean quality
-// whose worst inside triangle stays above the floor, when that mean beats the
-// present one, after a short compass search about it. Every triangle of the
-// ring, inside or not, must keep its sense.
-bool Refinement::smoothNode(Node* n, const std::vector<Triangle*>& ring, const Node* const* span) {
-    // The far side of each triangle of the ring, copied so that weighing a
-    // position touches neither the nodes nor the triangles.
-    spokes_.clear();
-    double sx = 0, sy = 0, ix = 0, iy = 0, worst = 1, sum = 0, largest = settings_.maxArea;
-    double count = 0, largestArea = 0;
-    for (Triangle* t : ring) {
-        const int k = t->indexOfNode(n);
-        const Node* p = t->nodes[(k + 1) % 3];
-        const Node* q = t->nodes[(k + 2) % 3];
-        const double pqx = q->x - p->x, pqy = q->y - p->y;
-        spokes_.push_back({p->x, p->y, q->x, q->y, pqx * pqx + pqy * pqy, t->isActive()});
-        if (!t->isActive()) continue;
-        sx += p->x + q->x;
-        sy += p->y + q->y;
-        // The apex of the equilateral triangle on p-q, on n's side.
-        const double h = std::sqrt(3.0) / 2;
-        ix += (p->x + q->x) / 2 - h * pqy;
-        iy += (p->y + q->y) / 2 + h * pqx;
-        const double qi = soundQI(*t);
-        largest = std::max(largest, std::fabs(t->computeArea()));
-        largestArea = std::max(largestArea, std::fabs(t->area));
-        worst = std::min(worst, qi);
-        sum += qi;
-        ++count;
-    }
-    if (count == 0) return false;
-    // A ring of nearly equilateral triangles has little to gain.
-    if (worst >= kGoodRing) return false;
-    const double x0 = n->x, y0 = n->y, floor = floorFor(worst);
-    const double cx = sx / (2 * count), cy = sy / (2 * count), ex = ix / count, ey = iy / count;
-    std::pair<double, double> candidates[] = {
-        {ex, ey}, {cx, cy}, {(x0 + ex) / 2, (y0 + ey) / 2}, {(x0 + cx) / 2, (y0 + cy) / 2}};
-    // Where n may go: onto its span's middle half when it slides.
-    double dx = 0, dy = 0, length2 = 0;
-    if (span != nullptr) {
-        dx = span[1]->x - span[0]->x;
-        dy = span[1]->y - span[0]->y;
-        length2 = dx * dx + dy * dy;
-        if (!(length2 > 0)) return false;
-    }
-    const auto admit = [&](double& x, double& y) {
-        if (span == nullptr) return;
-        const Node& a = *span[0];
-        const double k = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.25, 0.75);
-        x = a.x + k * dx;
-        y = a.y + k * dy;
-    };
-    // The summed quality of the ring with n at (x, y); -1 when refused. The
-    // quality index is 4/3 sin A sin B sin C = 4/3 (2 area)^3 / (a b c)^2.
-    const bool areaBound = settings_.maxArea > 0;
-    const auto weigh = [&](double x, double y) {
-        double newWorst = 1, newSum = 0;
-        for (const Spoke& s : spokes_) {
-            const double twiceArea = orient2d(x, y, s.px, s.py, s.qx, s.qy);
-            if (twiceArea <= 0) return -1.0;
-            if (!s.inside) continue;
-            if (areaBound && twiceArea / 2 > largest) return -1.0;
-            const double np2 = (s.px - x) * (s.px - x) + (s.py - y) * (s.py - y);
-            const double nq2 = (s.qx - x) * (s.qx - x) + (s.qy - y) * (s.qy - y);
-            const double qi = 4.0 / 3.0 * twiceArea * twiceArea * twiceArea / (s.pq2 * np2 * nq2);
-            newWorst = std::min(newWorst, qi);
-            newSum += qi;
+bool Refinement::removeEncroachingNodes(QualityRefinementReport& report) {
+    std::vector<Constraint> constraints;
+    std::unordered_set<const Node*> ends;
+    for (ItemList* list : {&mesh_.boundarySegments, &mesh_.breaklines})
+        for (Segment* s : each<Segment>(*list)) {
+            constraints.push_back({s, list});
+            ends.insert(s->nodes[0]);
+            ends.insert(s->nodes[1]);
         }
-        return newWorst < floor ? -1.0 : newSum;
-    };
-    double bestSum = sum + kLeastGain, bestX = x0, bestY = y0;
-    const auto tryAt = [&](double x, double y) {
-        admit(x, y);
-        const double weighed = weigh(x, y);
-        if (weighed > bestSum) bestSum = weighed, bestX = x, bestY = y;
-    };
-    for (auto [x, y] : candidates) tryAt(x, y);
-    // Then a few steps of a compass search about the best of them.
-    double step = 0.05 * std::sqrt(largestArea);
-    for (int i = 0; i < kCompassSteps; ++i, step /= 2) {
-        const double x = bestX, y = bestY;
-        for (const auto& [ux, uy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
-            tryAt(x + step * ux, y + step * uy);
+    const DiametralGrid grid(constraints);
+    std::int32_t removed = 0;
+    for (Node* n : each<Node>(mesh_.nodes)) {
+        if (n->status != kFloating || ends.count(n) != 0 || !grid.encroached(n->x, n->y)) continue;
+        n->status = kDeleted;
+        ++removed;
     }
-    if (bestX == x0 && bestY == y0) return false;
-    n->setPosition(bestX, bestY, 100.0);
-    for (Triangle* t : ring) t->computeArea();
-    return true;
+    if (removed == 0) return true;
+    report.nodesRemoved = removed;
+    ++report.triangulations;
+    mesh_.enforceBoundary();
+    return mesh_.nonConformingBoundary.empty() && mesh_.enforceBreaklines() == 1;
 }
 
-void Refinement::improve() {
-    breaklines_ = std::make_unique<BreaklineSides>(mesh_.breaklines);
-    // The other ends of the segments at each node, and whether any is a breakline.
-    struct Ends {
-        std::vector<const Node*> others;
-        int lists = 0;
-    };
-    std::unordered_map<const Node*, Ends> ends;
-    int bit = 1;
-    for (ItemList* list : {&mesh_.boundarySegments, &mesh_.breaklines}) {
-        for (Segment* s : each<Segment>(*list))
-            for (int i = 0; i < 2; ++i) {
-                Ends& e = ends[s->nodes[i]];
-                e.others.push_back(s->nodes[1 - i]);
-                e.lists |= bit;
-            }
-        bit = 2;
-    }
-    std::vector<Triangle*> ring, scratch;
-    std::vector<SideRef> pending;
-    KeptSides kept;
-    for (Segment* s : each<Segment>(mesh_.breaklines)) kept.insert(s->nodes[0], s->nodes[1]);
-    // Nodes that moved in the last pass: a node none of whose ring moved
-    // would only weigh the same positions again.
-    std::unordered_set<Node*> movedBefore;
-    std::unordered_set<Node*> movedNow;
-    std::vector<Node*> everMoved;
-    constexpr int kPasses = 4;
-    for (int pass = 0; pass < kPasses; ++pass) {
-        std::int32_t moved = 0;
-        movedNow.clear();
-        // In list order, so that the walks that find bed values stay short.
-        for (Node* n : each<Node>(mesh_.nodes)) {
-            if (n->status == kDeleted || n->status == kFixed) continue;
-            const auto e = ends.find(n);
-            const bool sliding = e != ends.end();
-            if (sliding ? n->status != kSliding || e->second.others.size() != 2 ||
-                              (e->second.lists != 1 && e->second.lists != 2)
-                        : n->onBoundary != 0)
-                continue;
-            if (!closedRing(n, ring)) continue;
-            if (!sliding && std::any_of(ring.begin(), ring.end(),
-                                        [](const Triangle* t) { return !t->isActive(); }))
-                continue;
-            if (pass > 0 && std::none_of(ring.begin(), ring.end(), [&](const Triangle* t) {
-                    return movedBefore.count(t->nodes[0]) != 0 ||
-                           movedBefore.count(t->nodes[1]) != 0 ||
-                           movedBefore.count(t->nodes[2]) != 0;
-                }))
-                continue;
-            // A sliding node inside one boundary loop or one breakline moves
-            // along the line between its neighbours on it.
-            if (smoothNode(n, ring, sliding ? e->second.others.data() : nullptr)) {
-                movedNow.insert(n);
-                ++moved;
-                // The sides round the node may have left the Delaunay property.
-                for (Triangle* t : ring)
-                    for (int i = 0; i < 3; ++i)
-                        pending.push_back({t->nodes[(i + 1) % 3], t->nodes[(i + 2) % 3], t});
-                restoreDelaunay(mesh_, pending, kept, scratch);
-            }
-        }
-        everMoved.insert(everMoved.end(), movedNow.begin(), movedNow.end());
-        if (moved == 0) break;
-        std::swap(movedBefore, movedNow);
-    }
-    std::sort(everMoved.begin(), everMoved.end());
-    everMoved.erase(std::unique(everMoved.begin(), everMoved.end()), everMoved.end());
-    giveBedValues(everMoved);
-}
-
-void Refinement::giveBedValues(std::vector<Node*>& nodes) {
-    std::sort(nodes.begin(), nodes.end(), [](const Node* a, const Node* b) {
-        return a->x < b->x || (a->x == b->x && a->y < b->y);
-    });
-    for (Node* n : nodes) giveBedValues(*n);
+void Refinement::suspectRing(Node* node) {
+    auto* start = node->hintElement;
+    if (start == nullptr || !start->isTriangle()) return;
+    collectRing(node, static_cast<Triangle*>(start), ring_, 256);
+    suspects_.insert(suspects_.end(), ring_.begin(), ring_.end());
 }
 
 bool Refinement::collect() {
     splits_.clear();
     marked_.clear();
     centres_.clear();
-    breaklines_ = std::make_unique<BreaklineSides>(mesh_.breaklines);
-    std::vector<Constraint> constraints;
-    for (Segment* s : each<Segment>(mesh_.boundarySegments))
-        constraints.push_back({s, &mesh_.boundarySegments});
-    for (Segment* s : each<Segment>(mesh_.breaklines))
-        constraints.push_back({s, &mesh_.breaklines});
-    const DiametralGrid grid(constraints);
+    if (examineAll_) {
+        suspects_.clear();
+        for (Triangle* t : each<Triangle>(mesh_.triangles))
+            if (t->isActive()) suspects_.push_back(t);
+        examineAll_ = false;
+    }
+    // Each once, in the order they came, so that ties among the poor fall
+    // the same way on every run.
+    std::vector<Triangle*> examined;
+    examined.reserve(suspects_.size());
+    std::unordered_set<const Triangle*> seen;
+    for (Triangle* t : suspects_)
+        if (seen.insert(t).second) examined.push_back(t);
+    suspects_.clear();
 
     // Segments with a corner of a triangle beside them in their diametral circle.
     std::vector<std::pair<double, Triangle*>> poor;
-    for (Triangle* t : each<Triangle>(mesh_.triangles)) {
+    for (Triangle* t : examined) {
         if (!t->isActive()) continue;
         t->computeArea();
         for (int i = 0; i < 3; ++i) {
@@ -491,14 +336,16 @@ bool Refinement::collect() {
             !atSharpCorner(*t))
             poor.emplace_back(qi, t);
     }
-    std::sort(poor.begin(), poor.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(poor.begin(), poor.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     // Circumcentres, worst triangle first; one per neighbourhood per round, so
     // that two triangles sharing a circle do not put two nodes at one place.
+    // A poor triangle that gets no node this round is looked at again in the next.
     std::unordered_set<const Triangle*> claimed;
     for (const auto& [qi, t] : poor) {
-        if (static_cast<std::int32_t>(centres_.size()) >= nodeBudget_) break;
+        suspects_.push_back(t);
+        if (static_cast<std::int32_t>(centres_.size()) >= nodeBudget_) continue;
         if (claimed.count(t) != 0) continue;
         const Node& a = *t->nodes[0];
         const double bx = t->nodes[1]->x - a.x, by = t->nodes[1]->y - a.y;
@@ -508,7 +355,7 @@ bool Refinement::collect() {
         const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
         const double x = a.x + (cy * b2 - by * c2) / d;
         const double y = a.y + (bx * c2 - cx * b2) / d;
-        if (const Constraint* c = grid.encroached(x, y)) {
+        if (const Constraint* c = grid_->encroached(x, y)) {
             markSplit(*c);
             continue;
         }
@@ -533,6 +380,8 @@ bool Refinement::apply(QualityRefinementReport& report) {
     // Segments first: a midpoint changes no circumcentre that is still to come.
     bool whole = false;
     for (const Constraint& c : splits_) {
+        const Node* a = c.segment->nodes[0];
+        const Node* b = c.segment->nodes[1];
         Node* node = mesh_.splitSegmentInPlace(c.segment, *c.list, 0.5, kept);
         if (node == nullptr) {
             // Not a side any more: the round ends with a new triangulation instead.
@@ -540,6 +389,11 @@ bool Refinement::apply(QualityRefinementReport& report) {
             whole = true;
         }
         added.push_back(node);
+        // The second half follows the first in its list.
+        auto* second = static_cast<Segment*>(c.segment->next);
+        constraints_.push_back({second, c.list});
+        grid_->add(constraints_.size() - 1);
+        if (c.list == &mesh_.breaklines) breaklines_->split(a, b, c.segment, second);
     }
     for (const Centre& c : centres_) {
         Node* node = mesh_.physics->makeNode(mesh_.nextNodeNumber(), c.x, c.y, 100.0);
@@ -555,11 +409,23 @@ bool Refinement::apply(QualityRefinementReport& report) {
     report.nodesAdded += static_cast<std::int32_t>(added.size());
     report.segmentsSplit += static_cast<std::int32_t>(splits_.size());
     nodeBudget_ -= static_cast<std::int32_t>(added.size());
-    giveBedValues(added);
+    if (whole) {
+        examineAll_ = true;
+    } else {
+        for (Node* node : added) suspectRing(node);
+    }
+    giveBedValues(bed_, added);
     return whole;
 }
 
 void Refinement::refine(QualityRefinementReport& report, const ProgressCallback& progress) {
+    // Smoothing moves sliding nodes, so the segments are gathered afresh.
+    breaklines_ = std::make_unique<BreaklineSides>(mesh_.breaklines);
+    constraints_.clear();
+    for (ItemList* list : {&mesh_.boundarySegments, &mesh_.breaklines})
+        for (Segment* s : each<Segment>(*list)) constraints_.push_back({s, list});
+    grid_ = std::make_unique<DiametralGrid>(constraints_);
+    examineAll_ = true;
     while (report.rounds < settings_.maxRounds && nodeBudget_ > 0 && collect()) {
         const bool whole = apply(report);
         ++report.rounds;
@@ -588,14 +454,19 @@ QualityRefinementReport Refinement::run(const ProgressCallback& progress) {
     nodeBudget_ =
         settings_.maxNewNodes > 0 ? settings_.maxNewNodes : 20 * mesh_.nodes.count() + 10000;
 
-    refine(report, progress);
+    if (!removeEncroachingNodes(report)) {
+        report.triangulationFailed = true;
+    } else {
+        refine(report, progress);
+    }
     if (!report.triangulationFailed) {
         // Moving nodes and flipping may leave a few triangles below the
         // minimum again; the refinement mends them.
-        improve();
+        smoothForQuality(mesh_, bed_, settings_.minimumQI, settings_.maxArea);
         refine(report, progress);
     }
     breaklines_ = std::make_unique<BreaklineSides>(mesh_.breaklines);
+    examineAll_ = true;
     report.hitLimit = !report.triangulationFailed &&
                       (report.rounds >= settings_.maxRounds || nodeBudget_ <= 0) && collect();
     mesh_.buildSides();

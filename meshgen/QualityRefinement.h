@@ -21,9 +21,10 @@ struct QualityRefinementSettings {
 // What refineToQuality did and where it stopped.
 struct QualityRefinementReport {
     std::int32_t nodesAdded = 0;      // interior nodes and segment midpoints together
+    std::int32_t nodesRemoved = 0;    // floating nodes deleted from segments' diametral circles
     std::int32_t segmentsSplit = 0;   // boundary segments and breaklines bisected
     std::int32_t rounds = 0;          // rounds of new nodes
-    std::int32_t triangulations = 0;  // rounds that ended triangulating the whole again
+    std::int32_t triangulations = 0;  // times the whole was triangulated again
     double minimumQI = 1.0;           // over the inside triangles at the end
     double meanQI = 1.0;
     // Inside triangles still below the minimum quality index or above the
@@ -37,10 +38,13 @@ struct QualityRefinementReport {
 };
 
 // Delaunay refinement of a mesh that is triangulated with its boundary loops
-// and breaklines enforced. In rounds, whose nodes go into the triangulation in
-// place (Tin::splitSegmentInPlace, Tin::placeNode); a round where that cannot
-// be done ends with a new triangulation (enforceBoundary, enforceBreaklines)
-// of the stored positions instead:
+// and breaklines enforced. First the floating nodes off the segments that
+// stand strictly inside a segment's diametral circle are deleted (as Ruppert's
+// refinement does: left there, each would have the segment bisected down to
+// its distance), which takes one new triangulation (enforceBoundary,
+// enforceBreaklines) when there are any. Then, in rounds, whose nodes go into
+// the triangulation in place (Tin::splitSegmentInPlace, Tin::placeNode); a
+// round where that cannot be done ends with a new triangulation instead:
 //  - a boundary segment or breakline whose diametral circle strictly holds the
 //    third corner of a triangle beside it is bisected (so the new node slides
 //    and the boundary condition carries over);
@@ -49,22 +53,18 @@ struct QualityRefinementReport {
 //    circumcentre lies in the diametral circle of a segment (the segment is
 //    bisected instead), lies outside the domain, or lies close to a node already
 //    placed in this round.
+// After the first round only the triangles that the last round's nodes made
+// or changed, and the poor ones it left, are looked at again.
 // Segments at a sharp input corner (two segments meeting at less than 60
 // degrees) shorter than a quarter of the shortest segment at the start (and of
 // the square root of the largest area) are not bisected, nor any segment 256
 // times shorter than that; a triangle whose angle between two segments alone
 // keeps it below the minimum is left alone: both bound the work at sharp input
 // corners, whose triangles are reported.
-// After the last round the mean quality is raised in a few passes of node
-// moves, none of which takes an inside triangle below the minimum (or below
-// where it already was) or turns a triangle over; flips after each move keep
-// the mesh Delaunay (boundary segments and breaklines aside), so triangulating
-// the nodes again gives the same mesh. Floating nodes off the segments try
-// their ring's centroid and the mean of its equilateral apexes (then a short
-// compass search about the better), and sliding nodes between two segments of
-// one boundary loop or breakline the same along the line between their
-// neighbours there. A flip may take a triangle below the minimum again, so the
-// refinement then runs once more.
+// After the last round the mean quality is raised by smoothForQuality
+// (QualitySmoothing.h), whose moves keep the mesh Delaunay and no inside
+// triangle below the minimum; its flips may take a triangle below the minimum
+// again, so the refinement then runs once more.
 // Every new or moved node takes the values of `bed` where it stands (elevation
 // 100.0 where the bed has no triangle). The sides are rebuilt at the end.
 QualityRefinementReport refineToQuality(Tin& mesh, Tin& bed,

@@ -196,10 +196,10 @@ int runMesh(const MeshOptions& options) {
     std::printf("  time: %.3f s\n", std::chrono::duration<double>(Clock::now() - start).count());
     if (refined) {
         std::printf(
-            "refined to quality: %d nodes added (%d on segments), minimum QI %.4f, mean "
-            "QI %.4f, %zu triangles not mended",
-            refined->nodesAdded, refined->segmentsSplit, refined->minimumQI, refined->meanQI,
-            refined->unmended.size());
+            "refined to quality: %d nodes added (%d on segments), %d removed from beside "
+            "segments, minimum QI %.4f, mean QI %.4f, %zu triangles not mended",
+            refined->nodesAdded, refined->segmentsSplit, refined->nodesRemoved, refined->minimumQI,
+            refined->meanQI, refined->unmended.size());
         if (refined->sharpCorners > 0) std::printf(" (%d at sharp corners)", refined->sharpCorners);
         std::printf("\n");
         for (const Triangle* t : refined->unmended) {

@@ -40,11 +40,16 @@ protected:
         for (std::size_t i = 0; i + 1 < line.size(); ++i)
             mesh.breaklines.append(
                 new Segment(static_cast<std::int32_t>(i + 1), line[i], line[i + 1]));
-        meshNodes({{6.1, 1.2}, {6.3, 1.25}, {15, 8.9}, {15.2, 9.1}, {17, 3}, {14, 5}}, kFloating);
+        // (6.1, 1.2) stands just inside the diametral circle of the bottom
+        // segment (5,0)-(7.5,0), (6.3, 1.25) just outside it.
+        floating = meshNodes({{6.1, 1.2}, {6.3, 1.25}, {15, 8.9}, {15.2, 9.1}, {17, 3}, {14, 5}},
+                             kFloating);
         for (Node* n : each<Node>(mesh.newNodes)) n->z = bedZ(n->x, n->y);
         triangulateMesh();
         ASSERT_EQ(mesh.enforceBreaklines(), 1);
     }
+
+    std::vector<Node*> floating;
 
     std::set<std::pair<const Node*, const Node*>> activeSides() const {
         std::set<std::pair<const Node*, const Node*>> sides;
@@ -76,7 +81,14 @@ TEST_P(QualityRefinementCases, ReachTheMinimumAndKeepBoundaryBreaklinesAndCondit
     expectSound(mesh);
     EXPECT_FALSE(report.triangulationFailed);
     EXPECT_FALSE(report.hitLimit);
-    EXPECT_EQ(mesh.nodes.count(), nodesBefore + report.nodesAdded);
+    EXPECT_EQ(mesh.nodes.count(), nodesBefore + report.nodesAdded - report.nodesRemoved);
+    // Only the floating node in a segment's diametral circle went.
+    EXPECT_EQ(report.nodesRemoved, 1);
+    std::set<const Node*> kept;
+    for (const Node* n : each<Node>(mesh.nodes)) kept.insert(n);
+    EXPECT_EQ(kept.count(floating[0]), 0u);
+    EXPECT_EQ(floating[0]->status, kDeleted);
+    for (std::size_t i = 1; i < floating.size(); ++i) EXPECT_EQ(kept.count(floating[i]), 1u) << i;
     EXPECT_TRUE(mesh.nonConformingBreaklines().empty());
 
     // Every boundary segment is a side of an inside triangle, in its sense.
