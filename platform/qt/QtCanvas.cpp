@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Rounding.h"
 
@@ -288,8 +289,7 @@ void QtCanvas::drawEllipses(std::span<const CanvasRect> bounds) {
             continue;
         }
         const int kind = ellipseStamp(r.size());
-        // The stamp has a transparent pixel around the ellipse.
-        placements_.push_back({r.topLeft() - QPoint(1, 1), kind});
+        placements_.push_back({r.topLeft() - stamps_[static_cast<std::size_t>(kind)].origin, kind});
     }
     drawStamps();
 }
@@ -301,9 +301,9 @@ void QtCanvas::drawStamps() {
 }
 
 bool QtCanvas::stampable(const QRect& device) const {
-    constexpr int kLargest = DirectImageRaster::kLargestStamp - 2;
-    return direct_ && !xor_ && device.width() <= kLargest && device.height() <= kLargest &&
-           device.width() >= 1 && device.height() >= 1 && pen_.width <= 1 &&
+    constexpr int kLargest = DirectImageRaster::kLargestStamp - 5;
+    return direct_ && !xor_ && std::abs(device.width()) <= kLargest &&
+           std::abs(device.height()) <= kLargest && pen_.width <= 1 &&
            (pen_.style == PenStyle::Solid || pen_.style == PenStyle::None) &&
            (brush_.hollow || brush_.alpha == 255);
 }
@@ -323,14 +323,18 @@ int QtCanvas::ellipseStamp(QSize size) {
     }
     // Without anti-aliasing the painter's ellipse is the same set of pixels
     // wherever its whole-pixel rectangle lies, so one stamp serves them all.
-    QImage image(size.width() + 2, size.height() + 2, QImage::Format_ARGB32);
+    // A rectangle of no or negative width or height (a symbol smaller than a
+    // pixel, less the pen's pixel) still draws a few pixels, up to its width
+    // and height on the left and above: the stamp leaves room all round.
+    const QPoint origin(2 + std::max(0, -size.width()), 2 + std::max(0, -size.height()));
+    QImage image(std::abs(size.width()) + 5, std::abs(size.height()) + 5, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setPen(pen_.style == PenStyle::None ? QPen(Qt::NoPen) : qtPen_);
     painter.setBrush(qtBrush(brush_));
-    painter.drawEllipse(QRect(QPoint(1, 1), size));
+    painter.drawEllipse(QRect(origin, size));
     painter.end();
-    stamps_.push_back({size, PixelStamp(image)});
+    stamps_.push_back({size, origin, PixelStamp(image)});
     // The batch points at the stamps: they move only when stamps_ grows,
     // and stamps_ grows only here, so the pointers are taken again.
     stampKinds_.clear();

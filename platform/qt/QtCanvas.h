@@ -99,7 +99,7 @@ private:
     // The device rectangle drawEllipse draws the ellipse in.
     QRect ellipseRect(const CanvasRect& bounds) const;
     // Whether an ellipse in the device rectangle can be drawn from a stamp:
-    // small, with an opaque brush (or none), straight into the pixels.
+    // small (of any sign), with an opaque brush (or none), straight into the pixels.
     bool stampable(const QRect& device) const;
     // Which of the cached stamps is the painter's own ellipse of the size
     // with the current pen and brush, made when it is not yet cached.
@@ -131,6 +131,7 @@ private:
     // thousands of ellipses of the few sizes their rounded corners give.
     struct EllipseStamp {
         QSize size;
+        QPoint origin;  // where the stamp has the rectangle's top-left corner
         PixelStamp stamp;
     };
     std::vector<EllipseStamp> stamps_;

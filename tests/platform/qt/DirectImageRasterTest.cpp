@@ -226,6 +226,26 @@ TEST(DirectImageRaster, StampedEllipsesMatchThePainterPixelForPixel) {
     EXPECT_TRUE(images.differences().empty());
 }
 
+// Symbols smaller than two pixels: less the pen's pixel their rectangles have
+// no or negative width or height, and the painter still draws a few pixels.
+TEST(DirectImageRaster, SubPixelSymbolsMatchThePainterPixelForPixel) {
+    std::vector<CanvasRect> symbols;
+    for (int i = 0; i < 200; ++i) {
+        const int x = (i * 13) % 47 - 1, y = (i * 7) % 38 - 1;
+        symbols.push_back({x, y, x + i % 3, y + (i / 3) % 3});
+    }
+    TwoImages images;
+    images.draw([&](Canvas& canvas) {
+        canvas.setPen(Pen{PenStyle::Solid, 1, {0, 0, 0}});
+        canvas.setBrush(Brush::none());
+        canvas.drawEllipses(symbols);
+        canvas.setBrush(Brush::solid({255, 0, 0}));
+        for (const CanvasRect& r : symbols)
+            canvas.drawEllipse({r.left + 2, r.top + 1, r.right + 2, r.bottom + 1});
+    });
+    EXPECT_TRUE(images.differences().empty());
+}
+
 // A layer of node symbols as one batch, large enough for repeats to be looked
 // for: symbols drawn again at a place after others overlapped it, in two
 // sizes, some across the image's edge, then under a clip; and contour
