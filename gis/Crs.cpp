@@ -3,6 +3,8 @@
 #include <cpl_conv.h>
 #include <ogr_spatialref.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +65,37 @@ bool sameCrs(const std::string& a, const std::string& b) {
     const char* const options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES",
                                    "CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};
     return first.IsSame(&second, options) != 0;
+}
+
+CrsCode crsCodeOf(const std::string& wkt) {
+    CrsCode code;
+    OGRSpatialReference srs;
+    if (!parse(wkt, srs)) return code;
+    if (srs.IsCompound()) srs.StripVertical();
+    if (srs.IsProjected())
+        code.kind = CrsCode::Kind::projected;
+    else if (srs.IsGeographic())
+        code.kind = CrsCode::Kind::geographic;
+    else
+        return code;
+    auto epsgOf = [](const OGRSpatialReference& s) {
+        const char* authority = s.GetAuthorityName(nullptr);
+        const char* number = s.GetAuthorityCode(nullptr);
+        if (authority == nullptr || number == nullptr || std::strcmp(authority, "EPSG") != 0)
+            return 0;
+        return std::atoi(number);
+    };
+    code.epsg = epsgOf(srs);
+    if (code.epsg != 0) return code;
+    // A system read without its code (ESRI flavour) names the one it matches exactly.
+    int count = 0;
+    int* confidence = nullptr;
+    OGRSpatialReferenceH* matches = srs.FindMatches(nullptr, &count, &confidence);
+    if (count > 0 && confidence[0] >= 90)
+        code.epsg = epsgOf(*OGRSpatialReference::FromHandle(matches[0]));
+    OSRFreeSRSArray(matches);
+    CPLFree(confidence);
+    return code;
 }
 
 std::string crsFromUserText(const std::string& text, std::string& error) {

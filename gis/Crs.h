@@ -28,6 +28,16 @@ std::string readPrj(const std::string& path, std::string& error);
 // or empty on success.
 std::string writePrj(const std::string& path, const std::string& wkt);
 
+// How a GeoTIFF's keys name a system: the EPSG code of its horizontal part
+// (a compound system's vertical part is left out) and its kind; code 0 when
+// it matches no registered system.
+struct CrsCode {
+    enum class Kind { none, projected, geographic };
+    Kind kind = Kind::none;  // none: neither (an engineering system, or unreadable)
+    int epsg = 0;
+};
+CrsCode crsCodeOf(const std::string& wkt);
+
 // Positions from one system into another, in the traditional x = easting
 // (longitude), y = northing (latitude) order whatever the systems' axis order.
 class Reprojection {

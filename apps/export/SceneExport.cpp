@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <memory>
+#include <optional>
 
+#include "gis/Crs.h"
 #include "platform/WorldFile.h"
 #include "platform/emf/EmfCanvas.h"
 #include "platform/geo/TiffWriter.h"
@@ -14,6 +16,16 @@
 namespace vorn {
 
 namespace {
+
+// The system as GeoTIFF keys name it; nothing when it has no code there
+// (none known, not registered, or neither projected nor geographic).
+std::optional<GeoTiffCrs> geoTiffCrsOf(const std::string& wkt) {
+    if (wkt.empty()) return std::nullopt;
+    const gis::CrsCode code = gis::crsCodeOf(wkt);
+    if (code.kind == gis::CrsCode::Kind::none || code.epsg <= 0 || code.epsg >= 32767)
+        return std::nullopt;
+    return GeoTiffCrs{code.kind == gis::CrsCode::Kind::geographic, code.epsg};
+}
 
 ExportOutcome failed(std::string why) {
     ExportOutcome outcome;
@@ -31,7 +43,8 @@ ExportOutcome exportVector(const ExportRequest& request, ExportFormat format,
     };
     std::string error;
     if (format == ExportFormat::Emf) {
-        auto canvas = EmfCanvas::create(request.path, request.clientWidth, request.clientHeight, error);
+        auto canvas =
+            EmfCanvas::create(request.path, request.clientWidth, request.clientHeight, error);
         if (!canvas) return failed(error);
         // A metafile has no font metrics: an image canvas measures its text.
         ImageSurface measurer(1, 1);
@@ -46,7 +59,9 @@ ExportOutcome exportVector(const ExportRequest& request, ExportFormat format,
     if (!error.empty()) return failed(error);
     ExportOutcome outcome;
     outcome.written.push_back(request.path);
-    if (!result.drawn) outcome.notes.push_back("the window is too small for its margins: only the background was drawn");
+    if (!result.drawn)
+        outcome.notes.push_back(
+            "the window is too small for its margins: only the background was drawn");
     return outcome;
 }
 
@@ -54,13 +69,14 @@ ExportOutcome exportVector(const ExportRequest& request, ExportFormat format,
 // cropped to the plot and its annotation, with its georeference.
 ExportOutcome exportRaster(const ExportRequest& request, ExportFormat format,
                            const ScenePainter& painter, ViewMapping& mapping) {
-    const ExportRaster raster = ExportRaster::forImage(request.width, request.height,
-                                                       request.clientWidth);
+    const ExportRaster raster =
+        ExportRaster::forImage(request.width, request.height, request.clientWidth);
     ImageSurface surface(raster.surfaceWidth(), raster.surfaceHeight());
     if (!surface.ok()) return failed(surface.error());
     const PassResult result = painter(surface.canvas(), raster.passSurface(), mapping);
     if (!result.drawn)
-        return failed("Nothing to export: there is no data, or the image is too small for its margins.");
+        return failed(
+            "Nothing to export: there is no data, or the image is too small for its margins.");
 
     const CanvasRect crop = cropRectangle(result.plot, request.crop, raster);
     const RasterImage picture =
@@ -71,8 +87,17 @@ ExportOutcome exportRaster(const ExportRequest& request, ExportFormat format,
     std::string error;
     if (format == ExportFormat::Tiff) {
         std::optional<GeoReference> tags;
-        if (request.geoTiff) tags = outcome.georeference;
-        error = writeTiff(request.path, picture, tags);
+        std::optional<GeoTiffCrs> crs;
+        if (request.geoTiff) {
+            tags = outcome.georeference;
+            crs = geoTiffCrsOf(request.crs);
+            if (!request.crs.empty() && !crs)
+                outcome.notes.push_back(
+                    "the coordinate system " + gis::crsName(request.crs) +
+                    " has no EPSG code for GeoTIFF keys; the tags name none (the .prj beside a "
+                    "world file names it)");
+        }
+        error = writeTiff(request.path, picture, tags, 300, crs);
     } else {
         error = writeRasterFile(request.path, picture);
         if (request.geoTiff)
@@ -88,6 +113,15 @@ ExportOutcome exportRaster(const ExportRequest& request, ExportFormat format,
             return outcome;
         }
         outcome.written.push_back(worldFilePath(request.path));
+        if (!request.crs.empty()) {
+            const std::string prj = gis::prjPathOf(request.path);
+            error = gis::writePrj(prj, request.crs);
+            if (!error.empty()) {
+                outcome.error = error;
+                return outcome;
+            }
+            outcome.written.push_back(prj);
+        }
     }
     return outcome;
 }

@@ -25,6 +25,9 @@ struct ExportRequest {
     bool worldFile = false;
     bool geoTiff = false;
     CropAnnotation crop;
+    // The document's coordinate system (WKT; empty: none known): named in the
+    // GeoTIFF keys, and a .prj of the picture's name goes beside the world file.
+    std::string crs;
 };
 
 struct ExportOutcome {

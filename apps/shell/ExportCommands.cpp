@@ -84,7 +84,7 @@ CropAnnotation editorCrop(EditorWindow& window) {
 
 }  // namespace
 
-void exportPicture(MainFrame& window, const CropAnnotation& crop) {
+void exportPicture(MainFrame& window, const CropAnnotation& crop, const std::string& crs) {
     FileChoice choice;
     choice.title = kExportTitle;
     choice.initialName = kExportDefaultName;
@@ -104,6 +104,7 @@ void exportPicture(MainFrame& window, const CropAnnotation& crop) {
         request.worldFile = chosen.worldFile;
         request.geoTiff = chosen.geoTiff;
         request.crop = crop;
+        request.crs = crs;
     }
     runExport(window, request);
 }
@@ -128,7 +129,7 @@ void bindExportCommands(EditorWindow& window) {
     window.bind(exportCommand, [&window, bed] {
         // The bed editor exports only once a file was opened.
         if (bed && !window.document().fileOpened()) return;
-        exportPicture(window, editorCrop(window));
+        exportPicture(window, editorCrop(window), window.document().crs());
     });
     if (!bed) return;
     window.bind(BedCommand::SaveAsMetafile, [&window] { saveAsMetafile(window); });
@@ -144,7 +145,8 @@ void bindExportCommands(EditorWindow& window) {
 void bindExportCommands(MeshWindow& window) {
     CropAnnotation crop;
     crop.meshGenerator = true;
-    window.bind(MeshCommand::Export, [&window, crop] { exportPicture(window, crop); });
+    window.bind(MeshCommand::Export,
+                [&window, crop] { exportPicture(window, crop, window.bedCrs()); });
 }
 
 }  // namespace vorn::shell

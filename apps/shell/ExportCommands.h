@@ -29,8 +29,9 @@ inline constexpr const char* kMetafileFilter =
 
 // "&Export ...": asks for the file; a metafile (or another vector format) is
 // drawn at the window's size, any other file asks "Set properties of image"
-// and is drawn at the size chosen there. A failed export is reported.
-void exportPicture(MainFrame& window, const CropAnnotation& crop);
+// and is drawn at the size chosen there. A failed export is reported. `crs`
+// (WKT, empty for none) goes into the GeoTIFF keys and a .prj beside the world file.
+void exportPicture(MainFrame& window, const CropAnnotation& crop, const std::string& crs);
 // "Save As &EMF...": asks for the file and draws the metafile at the window's size.
 void saveAsMetafile(MainFrame& window);
 

@@ -12,6 +12,7 @@
 #include "apps/shell/MeshStatusLine.h"
 #include "apps/shell/QualityReportDialog.h"
 #include "apps/shell/UndoMenu.h"
+#include "gis/Crs.h"
 #include "meshgen/QualityReport.h"
 #include "meshgen/modes/MeshModes.h"
 #include "model/BoundaryCondition.h"
@@ -195,6 +196,9 @@ bool MeshWindow::openPath(const std::string& path) {
     const bool opened = doc_.openBed(path);
     if (opened) {
         title_ = std::filesystem::path(path).filename().string();
+        std::string crsError;
+        bedCrs_ = gis::readPrj(gis::prjPathOf(path), crsError);
+        if (!crsError.empty()) user().message(crsError, Buttons::ok, MessageIcon::warning);
         // A new bed is shown whole, and refitted to the window at every draw.
         view().navigation().scaleToFit(doc_.worldBox());
         documentBoxSeen_ = doc_.worldBox();
@@ -206,6 +210,7 @@ bool MeshWindow::openPath(const std::string& path) {
 void MeshWindow::makeNewDocument() {
     doc_.newDocument();
     title_ = "Untitled";
+    bedCrs_.clear();
     endMouseMode();
     documentChanged();
 }

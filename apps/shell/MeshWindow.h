@@ -32,6 +32,9 @@ public:
     const MeshScene& scene() { return scene_.scene(); }
     MeshDisplayOptions& displayOptions() { return scene_.options; }
     bool triangulationCurrent() const { return doc_.triangulationCurrent(); }
+    // The coordinate system (WKT) of the .prj beside the bed file opened last;
+    // empty when it has none. Exports name it.
+    const std::string& bedCrs() const { return bedCrs_; }
 
 protected:
     bool openPath(const std::string& path) override;
@@ -73,6 +76,7 @@ private:
     CVornMeshDoc doc_;
     MeshViewScene scene_;
     std::string title_ = "Untitled";
+    std::string bedCrs_;
     // The document's box as the view last saw it, to tell a move of the
     // document's (Find Worst Triangle) from the view's own zooms.
     WorldBox documentBoxSeen_;

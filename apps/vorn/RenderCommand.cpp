@@ -13,6 +13,7 @@
 #include "apps/photo/PhotoFiles.h"
 #include "editors/BedDoc.h"
 #include "editors/IceDoc.h"
+#include "gis/Crs.h"
 #include "meshgen/MeshDoc.h"
 #include "meshgen/MeshDocScene.h"
 #include "model/ContourSet.h"
@@ -97,7 +98,7 @@ struct Geometry {
 };
 
 int writePicture(const RenderOptions& options, const Geometry& g, const ScenePainter& painter,
-                 const ViewMapping& mapping, const CropAnnotation& crop) {
+                 const ViewMapping& mapping, const CropAnnotation& crop, const std::string& crs) {
     ExportRequest request;
     request.path = options.output;
     request.width = g.width;
@@ -107,6 +108,7 @@ int writePicture(const RenderOptions& options, const Geometry& g, const ScenePai
     request.worldFile = options.worldFile;
     request.geoTiff = options.geoTiff;
     request.crop = crop;
+    request.crs = crs;
     const ExportOutcome outcome = exportScene(request, painter, mapping);
     if (!outcome.error.empty()) {
         std::fprintf(stderr, "vorn: %s\n", outcome.error.c_str());
@@ -199,7 +201,7 @@ int renderEditor(const RenderOptions& options, const Geometry& geometry, bool ic
     crop.legendColumn =
         scene.annotation.colourLegend || scene.annotation.distanceScale || scene.annotation.title;
     crop.bedEditor = !ice;
-    return writePicture(options, geometry, painter, mapping, crop);
+    return writePicture(options, geometry, painter, mapping, crop, doc->crs());
 }
 
 int renderMeshGenerator(const RenderOptions& options, const Geometry& geometry) {
@@ -262,7 +264,11 @@ int renderMeshGenerator(const RenderOptions& options, const Geometry& geometry) 
     };
     CropAnnotation crop;
     crop.meshGenerator = true;
-    return writePicture(options, geometry, painter, mapping, crop);
+    // The mesh generator's picture is in the system of its bed.
+    std::string crsError;
+    const std::string crs = gis::readPrj(gis::prjPathOf(options.input), crsError);
+    if (!crsError.empty()) std::fprintf(stderr, "vorn: warning: %s\n", crsError.c_str());
+    return writePicture(options, geometry, painter, mapping, crop, crs);
 }
 
 }  // namespace

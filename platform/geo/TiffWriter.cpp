@@ -32,7 +32,18 @@ void onGeoTiffError(GTIF* gtif, int, const char* format, ...) {
     static_cast<TiffFile*>(GTIFGetUserData(gtif))->reportError(text);
 }
 
-bool writeGeoTags(TiffFile& file, const GeoReference& geo) {
+// The model type, and the system's EPSG code when one is known.
+bool writeCrsKeys(GTIF* keys, const std::optional<GeoTiffCrs>& crs) {
+    const bool geographic = crs && crs->geographic;
+    if (GTIFKeySet(keys, GTModelTypeGeoKey, TYPE_SHORT, 1,
+                   geographic ? ModelTypeGeographic : ModelTypeProjected) == 0)
+        return false;
+    if (!crs) return true;
+    return GTIFKeySet(keys, geographic ? GeographicTypeGeoKey : ProjectedCSTypeGeoKey, TYPE_SHORT,
+                      1, crs->epsg) != 0;
+}
+
+bool writeGeoTags(TiffFile& file, const GeoReference& geo, const std::optional<GeoTiffCrs>& crs) {
     TIFF* tiff = file.get();
     double scale[3] = {geo.pixelSizeX, geo.pixelSizeY, 0};
     double tiePoint[6] = {0, 0, 0, geo.originX, geo.originY, 0};
@@ -42,7 +53,7 @@ bool writeGeoTags(TiffFile& file, const GeoReference& geo) {
     const std::unique_ptr<GTIF, void (*)(GTIF*)> keys(GTIFNewEx(tiff, &onGeoTiffError, &file),
                                                       &GTIFFree);
     if (!keys) return false;
-    return GTIFKeySet(keys.get(), GTModelTypeGeoKey, TYPE_SHORT, 1, ModelTypeProjected) != 0 &&
+    return writeCrsKeys(keys.get(), crs) &&
            GTIFKeySet(keys.get(), GTRasterTypeGeoKey, TYPE_SHORT, 1, RasterPixelIsArea) != 0 &&
            GTIFWriteKeys(keys.get()) != 0;
 }
@@ -89,7 +100,8 @@ bool isFinite(const GeoReference& geo) {
 }  // namespace
 
 std::string writeTiff(const std::string& path, const RasterImage& image,
-                      const std::optional<GeoReference>& geo, double dpi) {
+                      const std::optional<GeoReference>& geo, double dpi,
+                      const std::optional<GeoTiffCrs>& crs) {
     const std::string failure = "cannot write " + path + ": ";
     if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) *
                                                     static_cast<std::size_t>(image.height)) {
@@ -97,6 +109,10 @@ std::string writeTiff(const std::string& path, const RasterImage& image,
     }
     if (!(dpi > 0) || !std::isfinite(dpi)) return failure + "the resolution is not positive";
     if (geo && !isFinite(*geo)) return failure + "the georeference is not a set of numbers";
+    // Codes from 32767 up are GeoTIFF's own (user-defined, private).
+    if (crs && (crs->epsg < 1 || crs->epsg >= KvUserDefined))
+        return failure + "the coordinate system's code " + std::to_string(crs->epsg) +
+               " is no registered system's";
 
     TemporaryFile temporary(path);
     if (temporary.path().empty()) {
@@ -105,7 +121,7 @@ std::string writeTiff(const std::string& path, const RasterImage& image,
     {
         TiffFile file(temporary.path(), "w");
         if (!file) return failure + file.error();
-        if (!writeImageTags(file.get(), image, dpi) || (geo && !writeGeoTags(file, *geo)) ||
+        if (!writeImageTags(file.get(), image, dpi) || (geo && !writeGeoTags(file, *geo, crs)) ||
             !writePixels(file.get(), image) || TIFFWriteDirectory(file.get()) != 1) {
             return failure + file.error();
         }

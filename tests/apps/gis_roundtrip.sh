@@ -2,8 +2,9 @@
 # Survey sources through GDAL and back, checked by GDAL's own tools: a DEM,
 # bank lines and an outline with an island imported into a bed, its contours
 # written as GeoPackage, shapefile and GeoJSON and read by ogrinfo (counts,
-# extents, system, level), the .prj sidecars read by gdalsrsinfo, a source in
-# another system refused and then reprojected, and the mesh exported as 2DM.
+# extents, system, level), the .prj sidecars read by gdalsrsinfo, pictures
+# whose GeoTIFF keys and world-file .prj name the system, a source in another
+# system refused and then reprojected, and the mesh exported as 2DM.
 #   gis_roundtrip.sh VORN
 set -euo pipefail
 vorn=$1
@@ -55,6 +56,14 @@ for out in contours.gpkg contours.shp contours.geojson; do
 done
 [[ -f contours.prj && -f contours.dbf && -f contours.shx ]] || fail "shapefile parts"
 
+# Pictures name the system: GeoTIFF keys that gdalinfo reads, and a .prj
+# beside the world file, for the editor's picture and the mesh generator's.
+"$vorn" render reach.bed -o map.tif --size 400x300 --world-file --geotiff -q
+gdalinfo map.tif | grep -q 'ID\["EPSG",25833\]' || fail "gdalinfo reads no system in map.tif: $(gdalinfo map.tif)"
+gdalsrsinfo -o epsg map.prj | grep -q "EPSG:25833" || fail "no .prj beside map.tfw"
+"$vorn" render reach.bed -o photo.png --size 400x300 --world-file -q
+[[ -f photo.tfw ]] && gdalsrsinfo -o epsg photo.prj | grep -q "EPSG:25833" || fail "no .prj beside photo.tfw"
+
 # A source in another system: refused naming both, then reprojected on request.
 cat > wgs84.geojson <<'JSON'
 {"type":"FeatureCollection","features":[{"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[[15.0008,45.1104],[15.0020,45.1105]]}}]}
@@ -74,4 +83,7 @@ grep -q "is in WGS 84 (EPSG:4326), but the document is in ETRS89 / UTM zone 33N 
 "$vorn" export reach.msh --bed reach.bed -o mesh.2dm > export.txt
 grep -q "2 nodestrings" export.txt || fail "export: $(cat export.txt)"
 gdalsrsinfo -o epsg mesh.prj | grep -q "EPSG:25833" || fail "no .prj beside the 2DM"
+"$vorn" render reach.bed --mesh reach.msh -o mesh.tif --size 400x300 --world-file --geotiff -q
+gdalinfo mesh.tif | grep -q 'ID\["EPSG",25833\]' || fail "gdalinfo reads no system in mesh.tif"
+gdalsrsinfo -o epsg mesh.prj | grep -q "EPSG:25833" || fail "no .prj beside mesh.tfw"
 echo "gis round trip: $(grep -c '' reach.bed) bed lines, $(grep -c "^E3T" mesh.2dm) elements"

@@ -18,6 +18,7 @@ head -c 8 "$scratch/bed.png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" |
 # GeoTIFF tags and world file agree, as listgeo (not ours) prints the tags.
 "$vorn" render "$bed" -o "$scratch/geo.tif" --size 800x600 --world-file --geotiff -q
 [[ -f "$scratch/geo.tfw" ]] || fail "no world file beside geo.tif"
+[[ ! -e "$scratch/geo.prj" ]] || fail "a .prj beside geo.tif of a bed without a system"
 if command -v listgeo >/dev/null; then
     mapfile -t world < <(tr -d '\t\r' < "$scratch/geo.tfw")
     listgeo -no_norm "$scratch/geo.tif" > "$scratch/listgeo.txt"

@@ -228,6 +228,35 @@ TEST_F(TiffWriterTest, ListgeoAgreesWithTheWorldFile) {
     EXPECT_NE(listing.find("RasterPixelIsArea"), std::string::npos) << listing;
 }
 
+// The system's code and model type, as listgeo reads the keys; a code that
+// names no registered system is refused before anything is written.
+TEST_F(TiffWriterTest, RegisteredSystemsAreNamedInTheKeys) {
+    const std::string listgeo = findListgeo();
+    if (listgeo.empty()) GTEST_SKIP() << "listgeo is not installed";
+    struct Case {
+        GeoTiffCrs crs;
+        const char* model;
+        const char* key;  // as listgeo names the code
+    };
+    for (const Case& c :
+         {Case{{false, 25833}, "ModelTypeProjected", "ProjectedCSTypeGeoKey (Short,1): Code-25833"},
+          Case{{true, 4258},
+               "ModelTypeGeographic",
+               "GeographicTypeGeoKey (Short,1): GCS_EUREF89"}}) {
+        SCOPED_TRACE(c.key);
+        ASSERT_EQ(writeTiff(path("crs.tif"), sampleImage(), geo_, 300, c.crs), "");
+        const std::string listing = listGeoTiff(listgeo, path("crs.tif"));
+        EXPECT_NE(listing.find(c.model), std::string::npos) << listing;
+        EXPECT_NE(listing.find(c.key), std::string::npos) << listing;
+    }
+    for (const int code : {0, -1, 32767, 70000}) {
+        const std::string message =
+            writeTiff(path("bad.tif"), sampleImage(), geo_, 300, GeoTiffCrs{false, code});
+        EXPECT_NE(message.find(std::to_string(code)), std::string::npos) << message;
+    }
+    EXPECT_FALSE(fs::exists(path("bad.tif")));
+}
+
 TEST_F(TiffWriterTest, ReplacesAnExistingFileWhole) {
     std::ofstream(path("old.tif")) << "an older file";
     ASSERT_EQ(writeTiff(path("old.tif"), sampleImage(), geo_), "");
