@@ -68,6 +68,7 @@ EditorWindow::EditorWindow(EditorKind kind, AppSettings& settings, Prompter& use
         document_ = std::make_unique<CVorn_IceDoc>(user);
     // Set before the document makes its first Tin, which takes the callback over.
     document_->progress = progressCallback();
+    document_->cancelRequested = [this] { return progressCancelled(); };
     document_->updateAllViews = [this] { documentUpdated(); };
     document_->setUndoEnabled(true);
     document_->undoChanged = [this] {
@@ -112,6 +113,7 @@ EditorWindow::~EditorWindow() {
     document_->updateAllViews = nullptr;
     document_->undoChanged = nullptr;
     document_->progress = nullptr;
+    document_->cancelRequested = nullptr;
 }
 
 void EditorWindow::bindSwitch(CommandId command, bool EditorScene::*flag) {
@@ -413,6 +415,8 @@ void EditorWindow::save(bool asNewFile) {
 void EditorWindow::importTopography() {
     const std::size_t nodesBefore = document_->tin() ? document_->tin()->nodes.count() : 0;
     const std::string pathBefore = document_->path();
+    // A long import through GDAL stops at Cancel and leaves the document as it was.
+    allowProgressCancel();
     document_->importTopography();
     endProgress();
     enableBackground();

@@ -273,7 +273,14 @@ ProgressCallback MainFrame::progressCallback() {
         if (!progress_) {
             progress_ = new QProgressDialog(this);
             progress_->setWindowTitle(QString::fromStdString(info_.title));
-            progress_->setCancelButton(nullptr);
+            if (progressCancellable_) {
+                // Only the dialog takes input while the work runs.
+                progress_->setWindowModality(Qt::WindowModal);
+                connect(progress_, &QProgressDialog::canceled, this,
+                        [this] { progressCancelled_ = true; });
+            } else {
+                progress_->setCancelButton(nullptr);
+            }
             progress_->setRange(0, kProgressSteps);
             progress_->setMinimumDuration(500);
             progress_->setAutoClose(false);
@@ -285,7 +292,12 @@ ProgressCallback MainFrame::progressCallback() {
         progress_->setValue(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * kProgressSteps));
         // Painting after every step would cost more than the work itself.
         if (progressClock_->elapsed() >= kProgressPaintMilliseconds) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // A Cancel button needs its click; a window-modal dialog on screen
+            // keeps that input from the rest of the window.
+            if (progressCancellable_ && progress_->isVisible())
+                QCoreApplication::processEvents();
+            else
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             progressClock_->restart();
         }
     };
@@ -295,6 +307,13 @@ void MainFrame::endProgress() {
     if (progress_) progress_->deleteLater();
     progress_ = nullptr;
     progressClock_.reset();
+    progressCancellable_ = false;
+    progressCancelled_ = false;
+}
+
+void MainFrame::allowProgressCancel() {
+    endProgress();
+    progressCancellable_ = true;
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

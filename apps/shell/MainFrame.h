@@ -117,6 +117,12 @@ public:
     // and keeps the window painted. endProgress() closes it.
     ProgressCallback progressCallback();
     void endProgress();
+    // The next progress dialog, up to endProgress(), has a Cancel button and
+    // keeps the rest of the window from input while it is up: for operations
+    // that ask progressCancelled() and stop.
+    void allowProgressCancel();
+    // Cancel was pressed since allowProgressCancel().
+    bool progressCancelled() const { return progressCancelled_; }
 
     // Runs `handler` when the command's action is triggered, and enables the
     // action. Binding is a promise that the command does something, so an id
@@ -172,6 +178,8 @@ private:
     BackgroundImage background_;
     QPointer<QProgressDialog> progress_;
     std::unique_ptr<QElapsedTimer> progressClock_;
+    bool progressCancellable_ = false;
+    bool progressCancelled_ = false;
 };
 
 }  // namespace vorn::shell
