@@ -253,9 +253,19 @@ bool CTopoDoc::onSaveDocument(const std::string& file) {
         user_.message(error, Buttons::ok, MessageIcon::error);
         return false;
     }
+    const std::string prj = gis::prjPathOf(file);
     if (!crs_.empty()) {
-        const std::string prjError = gis::writePrj(gis::prjPathOf(file), crs_);
+        const std::string prjError = gis::writePrj(prj, crs_);
         if (!prjError.empty()) user_.message(prjError, Buttons::ok, MessageIcon::error);
+    } else {
+        // A system left beside the file (saved before an import that brought
+        // it was undone, or another file's) would be read back as this one's.
+        std::string unreadable;
+        std::error_code ec;
+        if (!gis::readPrj(prj, unreadable).empty() && !std::filesystem::remove(prj, ec))
+            user_.message("Cannot remove " + prj + ", which names a coordinate system " + file +
+                              " does not have: " + ec.message(),
+                          Buttons::ok, MessageIcon::error);
     }
     path_ = file;
     title_ = std::filesystem::path(file).filename().string();

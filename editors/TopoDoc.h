@@ -78,7 +78,9 @@ public:
     const WorldBox& worldBox() const { return worldBox_; }
     void setWorldBox(const WorldBox& box) { worldBox_ = box; }
     // The coordinate system of the TIN as WKT, kept in a .prj file beside the
-    // document (read on Open, written on Save); empty when none is known.
+    // document (read on Open, written on Save; a Save without one removes a
+    // .prj that names a system); empty when none is known. An import that
+    // sets it is undone with it.
     const std::string& crs() const { return crs_; }
     // Called after every change that needs the views redrawn.
     std::function<void()> updateAllViews;

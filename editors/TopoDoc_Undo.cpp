@@ -19,12 +19,16 @@ struct CTopoDoc::EditableState {
     bool triangulated = false;
     // The ice editor's global properties, which an import reads from the file.
     double specificGravity = Ice::kDefaultSpecificGravity;
+    // The coordinate system an import gives a document that had none (or
+    // reprojects it into); the .prj a save writes follows it.
+    std::string crs;
 };
 
 void CTopoDoc::swapEditableState(EditableState& state) {
     std::swap(tin_, state.tin);
     pickIndex_.invalidate();
     std::swap(triangulated_, state.triangulated);
+    std::swap(crs_, state.crs);
     if (Ice* globals = globalProperties())
         std::swap(globals->specificGravity, state.specificGravity);
     // Pointers into the TIN do not follow it: the selection and the node
@@ -188,6 +192,7 @@ CTopoDoc::EditRecord::EditRecord(CTopoDoc& doc, std::string text)
     kept_ = std::make_unique<EditableState>();
     kept_->tin = doc_.tin_ ? doc_.tin_->clone() : nullptr;
     kept_->triangulated = doc_.triangulated_;
+    kept_->crs = doc_.crs_;
     if (const Ice* globals = doc_.globalProperties())
         kept_->specificGravity = globals->specificGravity;
     doc_.swapEditableState(*kept_);

@@ -187,5 +187,35 @@ TEST_F(GisImportTest, SourcesInAnotherSystemAreRefusedOrReprojected) {
     }
 }
 
+// The system an import brought goes with its undo, and so does the .prj a
+// save wrote for it; a .prj that names no system is not ours to remove.
+TEST_F(GisImportTest, UndoOfAnImportTakesBackItsSystemAndItsSidecar) {
+    bed.setUndoEnabled(true);
+    const std::string dem = writeDem("dem.tif");
+    ASSERT_TRUE(bed.importTopography(dem, GisImportOptions{{10, 0}, {}, false, {}}));
+    const std::string imported = bed.crs();
+    ASSERT_EQ(gis::crsName(imported), "ETRS89 / UTM zone 33N (EPSG:25833)");
+    ASSERT_TRUE(bed.onSaveDocument(path("reach.bed")));
+    ASSERT_TRUE(fs::exists(path("reach.prj")));
+
+    bed.undoStack().undo();
+    EXPECT_EQ(bed.crs(), "");
+    EXPECT_EQ(bed.tin()->nodes.count(), 0);
+    ASSERT_TRUE(bed.onSaveDocument(path("reach.bed")));
+    EXPECT_FALSE(fs::exists(path("reach.prj")));
+    ASSERT_TRUE(bed.onOpenDocument(path("reach.bed")));
+    EXPECT_EQ(bed.crs(), "");
+
+    ASSERT_TRUE(bed.importTopography(dem, GisImportOptions{{10, 0}, {}, false, {}}));
+    bed.undoStack().undo();
+    bed.undoStack().redo();
+    EXPECT_EQ(bed.crs(), imported);
+
+    bed.onNewDocument();
+    writeText("reach.prj", "not a system");
+    ASSERT_TRUE(bed.onSaveDocument(path("reach.bed")));
+    EXPECT_TRUE(fs::exists(path("reach.prj")));
+}
+
 }  // namespace
 }  // namespace vorn
