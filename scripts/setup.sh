@@ -32,6 +32,7 @@ packages=(
     libgdal-dev
     libproj-dev
     librsvg2-bin
+    python3-qgis
     fonts-liberation
 )
 

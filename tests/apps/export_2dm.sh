@@ -29,9 +29,11 @@ set +e
 [[ $? -eq 1 ]] || fail "a write into a missing folder does not fail"
 set -e
 
-python3 - "$scratch" <<'PY' || fail "the 2DM file disagrees with the model input file"
-import re, sys
+python3 - "$scratch" "$(dirname "$0")" <<'PY' || fail "the 2DM file disagrees with the model input file"
+import sys
 folder = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+from mvl_file import read_mvl
 
 def read_2dm(path):
     nodes, elements, strings, current = {}, {}, [], []
@@ -57,26 +59,6 @@ def read_2dm(path):
             assert f[0] == "NUM_MATERIALS_PER_ELEM" and f[1] == "1", line
     assert not current, "a nodestring without its negative end"
     return nodes, elements, strings
-
-def read_mvl(path):
-    text = open(path).read().replace("\r", "")
-    count = lambda name: int(re.search(name + r" = (\d+)", text).group(1))
-    n, e, b, s = (count(k) for k in ("Number of Nodes", "Number of Elements",
-                                     "Number of  Boundary Elements",
-                                     "Number of  Boundary Segments"))
-    lines = text.split("\n")
-    def section(title, rows):
-        start = next(i for i, l in enumerate(lines) if l.startswith(title)) + 1
-        body = [l for l in lines[start:] if l.strip()]
-        return [l.split() for l in body[:rows]]
-    nodes = {}
-    for f in section(" Node #, Coordinates", n):
-        values = [v for v in f[1:] if v not in ("x", "s")]
-        nodes[int(f[0])] = (float(values[0]), float(values[1]), float(values[2]))
-    triangles = [tuple(map(int, f[3:6])) for f in section(" Element #, vtype", e)]
-    boundary = [(int(f[3]), int(f[4]), int(f[12])) for f in section(" Boundary Element #", b)]
-    records = [(int(f[1]), int(f[4]), int(f[5])) for f in section(" Boundary Seg #", s)]
-    return nodes, triangles, boundary, records
 
 nodes, elements, strings = read_2dm(f"{folder}/reach.2dm")
 m_nodes, m_triangles, m_boundary, m_records = read_mvl(f"{folder}/reach.mvl")
