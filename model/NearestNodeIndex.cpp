@@ -121,8 +121,14 @@ void NearestNodeIndex::build(Tin& tin) {
     misfits_.clear();
     entries_.clear();
 
+    // One walk of the lists; the positions are kept so that placing the nodes
+    // need not visit them again.
+    const std::size_t total = static_cast<std::size_t>(tin.nodes.count()) + tin.newNodes.count();
     std::vector<Entry> placed;
-    placed.reserve(static_cast<std::size_t>(tin.nodes.count()) + tin.newNodes.count());
+    std::vector<double> xs, ys;
+    placed.reserve(total);
+    xs.reserve(total);
+    ys.reserve(total);
     Extent extent;
     std::uint32_t rank = 0;
     for (const ItemList* list : {&tin.nodes, &tin.newNodes}) {
@@ -130,6 +136,8 @@ void NearestNodeIndex::build(Tin& tin) {
             auto* n = static_cast<Node*>(item);
             if (placeable(n->workX, n->workY)) {
                 placed.push_back({n, rank});
+                xs.push_back(n->workX);
+                ys.push_back(n->workY);
                 extent.add(n->workX, n->workY);
             } else {
                 misfits_.push_back({n, rank});
@@ -161,9 +169,8 @@ void NearestNodeIndex::build(Tin& tin) {
     std::vector<std::uint32_t> cellOf(placed.size());
     start_.assign(static_cast<std::size_t>(nx_) * ny_ + 1, 0);
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        const Node* n = placed[i].node;
-        cellOf[i] = static_cast<std::uint32_t>(row(n->workY)) * static_cast<std::uint32_t>(nx_) +
-                    static_cast<std::uint32_t>(column(n->workX));
+        cellOf[i] = static_cast<std::uint32_t>(row(ys[i])) * static_cast<std::uint32_t>(nx_) +
+                    static_cast<std::uint32_t>(column(xs[i]));
         ++start_[cellOf[i] + 1];
     }
     for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
