@@ -22,6 +22,7 @@
 #include "apps/shell/ExportCommands.h"
 #include "apps/shell/ExportImageDialog.h"
 #include "apps/shell/MeshWindow.h"
+#include "gis/Crs.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/geo/TiffReader.h"
 #include "tests/shell/OffscreenApplication.h"
@@ -217,6 +218,8 @@ TEST_F(ExportWindowTest, AJpegWithTheDefaultsIsCroppedToThePlotWithItsWorldFile)
     EXPECT_NEAR(originX, before.box.xmin, 1.5 * sizeX);
     EXPECT_NEAR(originY, before.box.ymax, 1.5 * sizeX);
 
+    // The reach names no coordinate system: no .prj goes beside the world file.
+    EXPECT_FALSE(fs::exists(folder / "picture.prj"));
     EXPECT_TRUE(user.messages().empty());
     EXPECT_TRUE(window.mapping().box == before.box);
     EXPECT_TRUE(window.mapping().transform == before.transform);
@@ -256,6 +259,46 @@ TEST_F(ExportWindowTest, ExportWaitsForAFileAndReportsAFailedWrite) {
     ASSERT_EQ(user.messages().size(), 1u);
     EXPECT_EQ(user.messages()[0].rfind("Cannot write", 0), 0u) << user.messages()[0];
     EXPECT_EQ(user.shown().back().icon, MessageIcon::warning);
+}
+
+// The system of the .prj beside a bed, in both kinds of program: named by
+// the .prj beside the world file and by the GeoTIFF keys.
+TEST_F(ExportWindowTest, TheSystemOfTheBedGoesBesideTheWorldFileAndIntoTheKeys) {
+    std::string error;
+    const std::string utm = gis::crsFromUserText("EPSG:25833", error);
+    ASSERT_EQ(gis::writePrj((folder / "reach.prj").string(), utm), "");
+    const QString bed = reachCopy();
+    auto exportsTheSystem = [&](MainFrame& frame, CommandId command, const std::string& name) {
+        user.answer((folder / (name + ".tif")).string());
+        vorn::testing::ModalAnswer modal([](QWidget* dialog) {
+            checkBox(dialog, "worldFile")->setChecked(true);
+            checkBox(dialog, "geoTiff")->setChecked(true);
+            clickButton(dialog, QDialogButtonBox::Ok);
+        });
+        frame.action(command)->trigger();
+        EXPECT_TRUE(fs::exists(folder / (name + ".tfw"))) << name;
+        std::string unreadable;
+        EXPECT_TRUE(
+            gis::sameCrs(gis::readPrj((folder / (name + ".prj")).string(), unreadable), utm))
+            << name;
+        // GDAL, not ours, reads the keys.
+        const fs::path said = folder / (name + ".srs.txt");
+        const std::string srsInfo = "gdalsrsinfo -o epsg '" + (folder / (name + ".tif")).string() +
+                                    "' > '" + said.string() + "' 2>&1";
+        EXPECT_EQ(std::system(srsInfo.c_str()), 0);
+        EXPECT_NE(fileText(said).find("EPSG:25833"), std::string::npos) << fileText(said);
+    };
+    ASSERT_TRUE(window.openDocument(bed));
+    (void)window.view().grab();
+    exportsTheSystem(window, BedCommand::Export, "bed");
+
+    MeshWindow mesh(settings, user);
+    mesh.resize(640, 480);
+    mesh.show();
+    ASSERT_TRUE(mesh.openDocument(bed));
+    (void)mesh.view().grab();
+    exportsTheSystem(mesh, MeshCommand::Export, "mesh");
+    EXPECT_TRUE(user.messages().empty()) << user.messages().front();
 }
 
 class MeshExportTest : public vorn::testing::MeshWindowFixture {
