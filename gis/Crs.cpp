@@ -1,6 +1,7 @@
 #include "gis/Crs.h"
 
 #include <cpl_conv.h>
+#include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
 #include <cstdlib>
@@ -143,6 +144,21 @@ std::string writePrj(const std::string& path, const std::string& wkt) {
     const std::string esri = exported(srs, "FORMAT=WKT1_ESRI");
     if (esri.empty()) return withGdalReason("cannot write " + path);
     return writeWholeFile(path, esri);
+}
+
+std::string writeGeoTiffSystem(const std::string& path, const std::string& wkt) {
+    OGRSpatialReference srs;
+    if (!parse(wkt, srs)) return "cannot write " + path + ": the coordinate system cannot be read";
+    CPLErrorReset();
+    const char* const drivers[] = {"GTiff", nullptr};
+    GDALDataset* tiff = GDALDataset::FromHandle(
+        GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_UPDATE, drivers, nullptr, nullptr));
+    if (tiff == nullptr) return withGdalReason("cannot write " + path);
+    const bool set = tiff->SetSpatialRef(&srs) == CE_None;
+    GDALClose(tiff);
+    if (!set || CPLGetLastErrorType() >= CE_Failure)
+        return withGdalReason("cannot write the coordinate system into " + path);
+    return {};
 }
 
 struct Reprojection::State {

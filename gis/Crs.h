@@ -38,6 +38,11 @@ struct CrsCode {
 };
 CrsCode crsCodeOf(const std::string& wkt);
 
+// Names the system in the GeoTIFF keys of the TIFF at `path`, in place, as
+// GDAL writes it: a system with no EPSG code by its projection and its
+// parameters. The error, or empty on success.
+std::string writeGeoTiffSystem(const std::string& path, const std::string& wkt);
+
 // Positions from one system into another, in the traditional x = easting
 // (longitude), y = northing (latitude) order whatever the systems' axis order.
 class Reprojection {

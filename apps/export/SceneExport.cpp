@@ -7,6 +7,7 @@
 #include "gis/Crs.h"
 #include "platform/WorldFile.h"
 #include "platform/emf/EmfCanvas.h"
+#include "platform/geo/TiffFile.h"
 #include "platform/geo/TiffWriter.h"
 #include "platform/qt/ImageSurface.h"
 #include "platform/qt/PdfFileTarget.h"
@@ -17,14 +18,27 @@ namespace vorn {
 
 namespace {
 
-// The system as GeoTIFF keys name it; nothing when it has no code there
-// (none known, not registered, or neither projected nor geographic).
-std::optional<GeoTiffCrs> geoTiffCrsOf(const std::string& wkt) {
-    if (wkt.empty()) return std::nullopt;
-    const gis::CrsCode code = gis::crsCodeOf(wkt);
+// The system as GeoTIFF keys name it by its EPSG code; nothing when it has
+// none (or none is known).
+std::optional<GeoTiffCrs> geoTiffCrsOf(const gis::CrsCode& code) {
     if (code.kind == gis::CrsCode::Kind::none || code.epsg <= 0 || code.epsg >= 32767)
         return std::nullopt;
     return GeoTiffCrs{code.kind == gis::CrsCode::Kind::geographic, code.epsg};
+}
+
+// A GeoTIFF whose system has no EPSG code: GDAL writes its projection and
+// parameters into the keys of a finished copy, which then replaces the target.
+std::string writeTiffNamingSystem(const std::string& path, const RasterImage& picture,
+                                  const GeoReference& tags, const std::string& wkt) {
+    TemporaryFile staged(path);
+    if (staged.path().empty())
+        return "cannot write " + path +
+               ": cannot create a temporary file beside it: " + staged.error();
+    std::string error = writeTiff(staged.path(), picture, tags);
+    if (error.empty()) error = gis::writeGeoTiffSystem(staged.path(), wkt);
+    if (!error.empty()) return error;
+    const std::string moveError = staged.moveTo(path);
+    return moveError.empty() ? std::string() : "cannot write " + path + ": " + moveError;
 }
 
 ExportOutcome failed(std::string why) {
@@ -86,18 +100,19 @@ ExportOutcome exportRaster(const ExportRequest& request, ExportFormat format,
 
     std::string error;
     if (format == ExportFormat::Tiff) {
-        std::optional<GeoReference> tags;
-        std::optional<GeoTiffCrs> crs;
-        if (request.geoTiff) {
-            tags = outcome.georeference;
-            crs = geoTiffCrsOf(request.crs);
-            if (!request.crs.empty() && !crs)
-                outcome.notes.push_back(
-                    "the coordinate system " + gis::crsName(request.crs) +
-                    " has no EPSG code for GeoTIFF keys; the tags name none (the .prj beside a "
-                    "world file names it)");
+        const gis::CrsCode code =
+            request.geoTiff && !request.crs.empty() ? gis::crsCodeOf(request.crs) : gis::CrsCode{};
+        if (request.geoTiff && code.kind != gis::CrsCode::Kind::none && !geoTiffCrsOf(code)) {
+            error = writeTiffNamingSystem(request.path, picture, outcome.georeference, request.crs);
+        } else {
+            std::optional<GeoReference> tags;
+            if (request.geoTiff) tags = outcome.georeference;
+            if (request.geoTiff && !request.crs.empty() && code.kind == gis::CrsCode::Kind::none)
+                outcome.notes.push_back("the coordinate system " + gis::crsName(request.crs) +
+                                        " is neither projected nor geographic; the GeoTIFF "
+                                        "tags name none");
+            error = writeTiff(request.path, picture, tags, 300, geoTiffCrsOf(code));
         }
-        error = writeTiff(request.path, picture, tags, 300, crs);
     } else {
         error = writeRasterFile(request.path, picture);
         if (request.geoTiff)

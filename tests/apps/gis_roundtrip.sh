@@ -64,6 +64,20 @@ gdalsrsinfo -o epsg map.prj | grep -q "EPSG:25833" || fail "no .prj beside map.t
 "$vorn" render reach.bed -o photo.png --size 400x300 --world-file -q
 [[ -f photo.tfw ]] && gdalsrsinfo -o epsg photo.prj | grep -q "EPSG:25833" || fail "no .prj beside photo.tfw"
 
+# A system with no EPSG code (a transverse Mercator of the survey's own) goes
+# into the keys by its projection and parameters; the placement stays.
+gdal_translate -q -a_srs "+proj=tmerc +lat_0=0 +lon_0=16.25 +k=0.9997 +x_0=480000 +y_0=0 +ellps=GRS80 +units=m" \
+    dem.tif local.tif
+mkdir local && "$vorn" import local.tif --stride 4 -o local/local.bed -q
+"$vorn" render local/local.bed -o local/map.tif --size 400x300 --world-file --geotiff -q
+gdalsrsinfo -o proj4 local/map.tif | grep -q "+proj=tmerc +lat_0=0 +lon_0=16.25 +k=0.9997 +x_0=480000 " \
+    || fail "gdalsrsinfo reads no local system in local/map.tif: $(gdalsrsinfo -o proj4 local/map.tif)"
+origin=$(gdalinfo local/map.tif | sed -n 's/^Origin = (\(.*\),\(.*\))$/\1 \2/p')
+awk -v origin="$origin" 'NR == 5 { x = $1 } NR == 6 { y = $1 } END {
+        split(origin, o, " "); exit !(o[1] - x < 1e-6 && x - o[1] < 1e-6 && o[2] - y < 1e-6 && y - o[2] < 1e-6) }' \
+    local/map.tfw || fail "the GeoTIFF's origin $origin is not the world file's"
+[[ $(ls local | tr '\n' ' ') == "local.bed local.prj map.prj map.tfw map.tif " ]] || fail "files left: $(ls local)"
+
 # A source in another system: refused naming both, then reprojected on request.
 cat > wgs84.geojson <<'JSON'
 {"type":"FeatureCollection","features":[{"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[[15.0008,45.1104],[15.0020,45.1105]]}}]}
