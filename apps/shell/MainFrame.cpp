@@ -274,8 +274,9 @@ ProgressCallback MainFrame::progressCallback() {
             progress_ = new QProgressDialog(this);
             progress_->setWindowTitle(QString::fromStdString(info_.title));
             if (progressCancellable_) {
-                // Only the dialog takes input while the work runs.
-                progress_->setWindowModality(Qt::WindowModal);
+                // Only the dialog takes input while the work runs: the
+                // modeless dialogs beside the window are held off too.
+                progress_->setWindowModality(Qt::ApplicationModal);
                 connect(progress_, &QProgressDialog::canceled, this,
                         [this] { progressCancelled_ = true; });
             } else {
@@ -292,8 +293,8 @@ ProgressCallback MainFrame::progressCallback() {
         progress_->setValue(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * kProgressSteps));
         // Painting after every step would cost more than the work itself.
         if (progressClock_->elapsed() >= kProgressPaintMilliseconds) {
-            // A Cancel button needs its click; a window-modal dialog on screen
-            // keeps that input from the rest of the window.
+            // A Cancel button needs its click; the modal dialog on screen
+            // keeps that input from every other window.
             if (progressCancellable_ && progress_->isVisible())
                 QCoreApplication::processEvents();
             else

@@ -118,7 +118,7 @@ public:
     ProgressCallback progressCallback();
     void endProgress();
     // The next progress dialog, up to endProgress(), has a Cancel button and
-    // keeps the rest of the window from input while it is up: for operations
+    // keeps every other window from input while it is up: for operations
     // that ask progressCancelled() and stop.
     void allowProgressCancel();
     // Cancel was pressed since allowProgressCancel().
