@@ -231,6 +231,10 @@ PassResult MeshWindow::drawScene(Canvas& canvas, const PassSurface& surface, Vie
 }
 
 void MeshWindow::documentChanged() {
+    // The document reports a change when its operation has ended: a progress
+    // dialog it showed goes too, also for operations a mouse mode started
+    // (closing a boundary or a region), which no command's end closes.
+    endProgress();
     ViewMapping& shown = mapping();
     if (!(doc_.worldBox() == documentBoxSeen_)) {
         shown.box = doc_.worldBox();

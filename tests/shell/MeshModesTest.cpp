@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QProgressDialog>
 #include <QTest>
 #include <cmath>
 #include <string>
@@ -169,6 +170,9 @@ TEST_F(MeshModesTest, BoundariesAreDrawnByPressesClosedOnTheFirstVertexAndCancel
     EXPECT_EQ(mode(), ModeId::Idle);
     ASSERT_NE(doc().boundary(), nullptr);
     EXPECT_EQ(doc().boundary()->boundarySegments.count(), 4);
+    // The progress the closing showed goes with it, though no command ran.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->findChildren<QProgressDialog*>().isEmpty());
     undoesAndRedoes("Define Boundary", before);
 
     trigger(MeshCommand::DefineExternalBoundary);
