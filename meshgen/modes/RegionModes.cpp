@@ -48,6 +48,10 @@ ModeResult MeshRegionMode::release(const PointerEvent& event) {
 
 void MeshRegionMode::drawFeedback(Canvas& canvas, const ViewTransform& transform) const {
     polygon_.draw(canvas, transform, false);
+    // The first vertex is highlighted: a click within its ring closes the region.
+    if (!polygon_.vertices.empty())
+        meshmodes::drawRing(canvas, transform, polygon_.vertices.front().x,
+                            polygon_.vertices.front().y);
 }
 
 }  // namespace vorn

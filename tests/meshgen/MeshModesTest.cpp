@@ -4,6 +4,8 @@
 
 #include "MeshDocFixture.h"
 #include "meshgen/modes/MeshModes.h"
+#include "platform/RecordingCanvas.h"
+#include "render/ViewTransform.h"
 
 namespace vorn {
 namespace {
@@ -66,6 +68,16 @@ TEST_F(MeshModesTest, ARegionClosesBelowSevenPixelsFromItsFirstVertex) {
             mode.release(left(c[0], c[1], 0, device));
             device += 300;
         }
+        // The first vertex is ringed: a click within the ring closes the region.
+        RecordingCanvas canvas;
+        const ViewTransform transform;
+        mode.drawFeedback(canvas, transform);
+        const std::vector<RecordingCanvas::Call> rings =
+            canvas.callsOf(RecordingCanvas::Kind::Ellipse);
+        ASSERT_EQ(rings.size(), 1u);
+        const LogicalPoint first = transform.worldToLogical(60, 60);
+        EXPECT_EQ((rings[0].rect.left + rings[0].rect.right) / 2, first.x);
+        EXPECT_EQ((rings[0].rect.top + rings[0].rect.bottom) / 2, first.y);
         user.answer(Answer::yes);
         const ModeResult result = mode.release(left(61, 139, 0, 100 + pixels));
         EXPECT_EQ(result.ended, pixels < 7);
