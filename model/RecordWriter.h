@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "model/ShortestText.h"
+
 namespace vorn {
 
 // The text of a chunk of records. A record is at most kMaxRecordLength bytes
@@ -27,6 +29,11 @@ public:
     RecordText& add(Number v) {
         *end_++ = ' ';
         end_ = std::to_chars(end_, end_ + 32, v).ptr;
+        return *this;
+    }
+    RecordText& add(double v) {
+        *end_++ = ' ';
+        end_ = writeShortest(end_, v);
         return *this;
     }
     RecordText& endLine() {
