@@ -17,6 +17,7 @@
 #include "model/ConstrainedFlips.h"
 #include "model/ItemList.h"
 #include "model/Node.h"
+#include "model/NodeRemoval.h"
 #include "model/Physics.h"
 #include "model/Predicates.h"
 #include "model/Queries.h"
@@ -206,8 +207,9 @@ private:
     }
     void findSharpNodes();
     // Deletes the floating nodes off the segments that stand in a segment's
-    // diametral circle, and triangulates again when there were any; false
-    // when a segment would not become a side again.
+    // diametral circle, in place (removeNodeInPlace) or, for one whose ring
+    // does not allow it, by triangulating again; false when a segment would
+    // then not become a side again.
     bool removeEncroachingNodes(QualityRefinementReport& report);
     // Rounds of new nodes until nothing needs work or a limit is reached.
     void refine(QualityRefinementReport& report, const ProgressCallback& progress);
@@ -279,14 +281,23 @@ bool Refinement::removeEncroachingNodes(QualityRefinementReport& report) {
             ends.insert(s->nodes[1]);
         }
     const DiametralGrid grid(constraints);
-    std::int32_t removed = 0;
-    for (Node* n : each<Node>(mesh_.nodes)) {
-        if (n->status != kFloating || ends.count(n) != 0 || !grid.encroached(n->x, n->y)) continue;
+    std::vector<Node*> crowding;
+    for (Node* n : each<Node>(mesh_.nodes))
+        if (n->status == kFloating && ends.count(n) == 0 && grid.encroached(n->x, n->y))
+            crowding.push_back(n);
+    if (crowding.empty()) return true;
+    report.nodesRemoved = static_cast<std::int32_t>(crowding.size());
+    KeptSides kept;
+    for (Segment* s : each<Segment>(mesh_.breaklines)) kept.insert(s->nodes[0], s->nodes[1]);
+    // In place where the node's ring allows it; the rest go with a new
+    // triangulation.
+    bool whole = false;
+    for (Node* n : crowding) {
+        if (removeNodeInPlace(mesh_, n, kept)) continue;
         n->status = kDeleted;
-        ++removed;
+        whole = true;
     }
-    if (removed == 0) return true;
-    report.nodesRemoved = removed;
+    if (!whole) return true;
     ++report.triangulations;
     mesh_.enforceBoundary();
     return mesh_.nonConformingBoundary.empty() && mesh_.enforceBreaklines() == 1;

@@ -41,8 +41,9 @@ struct QualityRefinementReport {
 // and breaklines enforced. First the floating nodes off the segments that
 // stand strictly inside a segment's diametral circle are deleted (as Ruppert's
 // refinement does: left there, each would have the segment bisected down to
-// its distance), which takes one new triangulation (enforceBoundary,
-// enforceBreaklines) when there are any. Then, in rounds, whose nodes go into
+// its distance), in place (removeNodeInPlace), or with one new triangulation
+// (enforceBoundary, enforceBreaklines) when a node's ring does not allow it
+// (a node exactly on a diagonal of its ring). Then, in rounds, whose nodes go into
 // the triangulation in place (Tin::splitSegmentInPlace, Tin::placeNode); a
 // round where that cannot be done ends with a new triangulation instead:
 //  - a boundary segment or breakline whose diametral circle strictly holds the
