@@ -118,13 +118,9 @@ Node* Tin::splitSegment(Segment* segment, ItemList& list, double t) {
 }
 
 void Tin::splitAtNode(Segment* segment, ItemList& list, Node* node) {
-    // The rest is of the segment's kind: a boundary segment's, made with the
-    // split one as template, carries its condition over; a breakline's is a
-    // plain segment.
-    const bool boundary = &list == &boundarySegments || &list == &newBoundarySegments;
+    // With the split segment as template a boundary condition carries over.
     Segment* rest =
-        boundary ? physics->makeBoundarySegment(list.count() + 1, node, segment->nodes[1], segment)
-                 : new Segment(list.count() + 1, node, segment->nodes[1]);
+        physics->makeBoundarySegment(list.count() + 1, node, segment->nodes[1], segment);
     segment->nodes[1] = node;
     list.setCurrent(segment);
     list.insertAfterCurrent(rest);

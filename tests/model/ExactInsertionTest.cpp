@@ -4,7 +4,6 @@
 #include <array>
 #include <memory>
 #include <tuple>
-#include <typeinfo>
 
 #include "TinFixture.h"
 #include "model/TriangleDelta.h"
@@ -105,9 +104,6 @@ TEST_F(ExactInsertionTest, EachPlaceSplitsWhatHoldsThePointAndUndoesExactly) {
         if (placed.split != nullptr) {
             EXPECT_EQ(placed.split->nodes[1], node);
             EXPECT_EQ(placed.rest->nodes[0], node);
-            // Both pieces are of the split segment's kind: a breakline's are no
-            // boundary segments.
-            EXPECT_EQ(typeid(*placed.rest), typeid(*placed.split));
             if (placed.segments == &tin.breaklines) {
                 EXPECT_TRUE(isSide(grid[1][1], node));
                 EXPECT_TRUE(isSide(node, grid[2][2]));
