@@ -14,6 +14,7 @@
 #include "render/CullingIndex.h"
 #include "render/DrawBatch.h"
 #include "render/DrawContext.h"
+#include "render/ListWalk.h"
 
 namespace vorn {
 
@@ -122,7 +123,8 @@ inline void addClippedEdge(const WorldBox& box, const CanvasMapper& at, LineBatc
 void drawClippedEdges(const DrawContext& context, const ItemList& edges) {
     const CanvasMapper at(context);
     LineBatch batch(context.canvas);
-    for (const Segment* s : each<Segment>(edges)) addClippedEdge(context.box, at, batch, s);
+    forEachWithNodesAhead<Segment, 2>(
+        edges, [&](const Segment* s) { addClippedEdge(context.box, at, batch, s); });
     batch.flush();
 }
 

@@ -13,6 +13,7 @@
 #include "render/CanvasMapper.h"
 #include "render/CullingIndex.h"
 #include "render/DrawContext.h"
+#include "render/ListWalk.h"
 
 namespace vorn {
 
@@ -212,20 +213,22 @@ void drawShadingLayer(const DrawContext& context, const Tin& tin, std::int32_t p
         index->forEachTriangle(context.box, shadeVisiblePart);
         return;
     }
-    for (const Item* item = tin.triangles.head(); item; item = item->next)
-        shadeVisiblePart(static_cast<const Triangle*>(item));
+    forEachWithNodesAhead<Triangle, 3>(tin.triangles, shadeVisiblePart);
 }
 
 void drawContourLayer(const DrawContext& context, const ContourSet& contours,
                       const CullingIndex* index) {
-    auto drawPiece = [&context](const Segment* piece) {
+    const CanvasMapper at(context);
+    const WorldBox& box = context.box;
+    Canvas& canvas = context.canvas;
+    auto drawPiece = [&](const Segment* piece) {
         const Node* from = piece->nodes[0];
         const Node* to = piece->nodes[1];
         if (!from || !to) return;
-        if (!context.inside(from->x, from->y) && !context.inside(to->x, to->y)) return;
-        const CanvasPoint end = context.at(to->x, to->y);
-        context.canvas.drawLine(context.at(from->x, from->y), end);
-        context.canvas.setPixel(end, kContourEndColour);
+        if (!strictlyInside(box, from->x, from->y) && !strictlyInside(box, to->x, to->y)) return;
+        const CanvasPoint end = at(to->x, to->y);
+        canvas.drawLine(at(from->x, from->y), end);
+        canvas.setPixel(end, kContourEndColour);
     };
     if (index != nullptr && index->covers(contours)) {
         index->forEachEdge(context.box, drawPiece);
