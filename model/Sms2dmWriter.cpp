@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Node.h"
+#include "model/Parallel.h"
 #include "model/RecordWriter.h"
 #include "model/SafeFile.h"
 #include "model/Tin.h"
@@ -27,11 +28,21 @@ Sms2dmResult writeSms2dm(Tin& tin, const std::string& path) {
         return result;
     }
 
-    tin.nodes.rebuildIndex();
+    // Both walks wait on memory more than they compute: on large TINs they run
+    // side by side (the index writes only the nodes, the list is only read).
     std::vector<const Triangle*> triangles;
-    triangles.reserve(static_cast<std::size_t>(tin.triangles.count()));
-    for (const Triangle* t : each<Triangle>(tin.triangles))
-        if (t->isActive()) triangles.push_back(t);
+    const auto listActive = [&tin, &triangles] {
+        triangles.reserve(static_cast<std::size_t>(tin.triangles.count()));
+        for (const Triangle* t : each<Triangle>(tin.triangles))
+            if (t->isActive()) triangles.push_back(t);
+    };
+    const auto indexNodes = [&tin] { tin.nodes.rebuildIndex(); };
+    if (worthTwoThreads(static_cast<std::size_t>(tin.triangles.count()))) {
+        inParallel(indexNodes, listActive);
+    } else {
+        indexNodes();
+        listActive();
+    }
     // Records: the active triangles in list order, then the nodes (found by
     // position in the index just built, which the two threads only read).
     const std::int32_t nodeCount = tin.nodes.count();
