@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,8 +38,13 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The processor time of the whole process (every thread) since its start: on a
+// machine shared with builds the wall clock also counts the waits for a core.
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
 struct Times {
     std::vector<double> handler, index, draw;
+    std::vector<double> cpu;  // the whole click: handler, index and redraw
     static double median(std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -52,9 +58,9 @@ struct Times {
             total.push_back(handler[i] + index[i] + draw[i]);
         std::printf(
             "  %-12s handler %8.4f s  index %8.4f s  redraw %8.4f s  total %8.4f s (worst %8.4f s) "
-            "%s\n",
+            "%s; processor time %8.4f s (worst %8.4f s)\n",
             name, median(handler), median(index), median(draw), median(total), worst(total),
-            worst(total) < 0.1 ? "met" : "NOT MET");
+            worst(total) < 0.1 ? "met" : "NOT MET", median(cpu), worst(cpu));
     }
 };
 
@@ -166,11 +172,14 @@ int main(int argc, char** argv) {
     for (int k = 0; k < clicks; ++k) {
         const double x = clickX();
         const double y = clickY();
+        double cpuStart = cpuSeconds();
         start = Clock::now();
         doc.addNodeAt(x, y);
         add.handler.push_back(secondsSince(start) - indexTime);
         redraw(add);
+        add.cpu.push_back(cpuSeconds() - cpuStart);
 
+        cpuStart = cpuSeconds();
         start = Clock::now();
         doc.applyNodeDialog();
         const double px = clickX();
@@ -179,6 +188,7 @@ int main(int argc, char** argv) {
         doc.showNodeDialog();
         pick.handler.push_back(secondsSince(start) - indexTime);
         redraw(pick);
+        pick.cpu.push_back(cpuSeconds() - cpuStart);
 
         // The peer: the scan of every node the pick used to be, on the same point.
         start = Clock::now();
