@@ -13,6 +13,9 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# grep that reads all of its input: with pipefail, grep -q stopping at the
+# first match can fail the writer it leaves with a closed pipe.
+has() { grep "$@" > /dev/null; }
 
 # A 120 x 80 DEM of 5 m cells in ETRS89 / UTM 33N: a valley sloping east.
 awk 'BEGIN { for (r = 0; r < 80; ++r) for (c = 0; c < 120; ++c) {
@@ -35,10 +38,10 @@ ogr2ogr -f GPKG -a_srs EPSG:25833 outline.gpkg outline.geojson
 
 "$vorn" import dem.tif banks.shp outline.gpkg --max-error 0.05 -o reach.bed > import.txt
 grep -q "coordinate system: ETRS89 / UTM zone 33N (EPSG:25833)" import.txt || fail "import: $(cat import.txt)"
-gdalsrsinfo -o epsg reach.prj | grep -q "EPSG:25833" || fail "gdalsrsinfo does not read reach.prj"
-"$vorn" info reach.bed | grep -q "coordinate system: ETRS89 / UTM zone 33N (EPSG:25833)" \
+gdalsrsinfo -o epsg reach.prj | has "EPSG:25833" || fail "gdalsrsinfo does not read reach.prj"
+"$vorn" info reach.bed | has "coordinate system: ETRS89 / UTM zone 33N (EPSG:25833)" \
     || fail "vorn info does not show the system"
-"$vorn" info reach.bed | grep -q "boundary segments: 8 in 2 loop(s)" || fail "the loops"
+"$vorn" info reach.bed | has "boundary segments: 8 in 2 loop(s)" || fail "the loops"
 
 # Contours through OGR, read back by ogrinfo.
 for out in contours.gpkg contours.shp contours.geojson; do
@@ -46,9 +49,9 @@ for out in contours.gpkg contours.shp contours.geojson; do
     [[ $pieces -gt 0 ]] || fail "no contour pieces"
     layer=contours
     info=$(ogrinfo -so -al "$out")
-    echo "$info" | grep -q "Feature Count: $pieces\$" || fail "$out: count is not $pieces: $info"
-    echo "$info" | grep -q 'ID\["EPSG",25833\]' || fail "$out: no EPSG:25833: $info"
-    echo "$info" | grep -q "^level: Real" || fail "$out: no level attribute: $info"
+    echo "$info" | has "Feature Count: $pieces\$" || fail "$out: count is not $pieces: $info"
+    echo "$info" | has 'ID\["EPSG",25833\]' || fail "$out: no EPSG:25833: $info"
+    echo "$info" | has "^level: Real" || fail "$out: no level attribute: $info"
     # Extent within the DEM's cell centres.
     echo "$info" | sed -n 's/^Extent: (\(.*\), \(.*\)) - (\(.*\), \(.*\))$/\1 \2 \3 \4/p' | awk '
         { if ($1 < 500002.5 || $2 < 4999997.5 || $3 > 500597.5 || $4 > 5000397.5 || $1 >= $3) exit 1 }' \
@@ -59,10 +62,10 @@ done
 # Pictures name the system: GeoTIFF keys that gdalinfo reads, and a .prj
 # beside the world file, for the editor's picture and the mesh generator's.
 "$vorn" render reach.bed -o map.tif --size 400x300 --world-file --geotiff -q
-gdalinfo map.tif | grep -q 'ID\["EPSG",25833\]' || fail "gdalinfo reads no system in map.tif: $(gdalinfo map.tif)"
-gdalsrsinfo -o epsg map.prj | grep -q "EPSG:25833" || fail "no .prj beside map.tfw"
+gdalinfo map.tif | has 'ID\["EPSG",25833\]' || fail "gdalinfo reads no system in map.tif: $(gdalinfo map.tif)"
+gdalsrsinfo -o epsg map.prj | has "EPSG:25833" || fail "no .prj beside map.tfw"
 "$vorn" render reach.bed -o photo.png --size 400x300 --world-file -q
-[[ -f photo.tfw ]] && gdalsrsinfo -o epsg photo.prj | grep -q "EPSG:25833" || fail "no .prj beside photo.tfw"
+[[ -f photo.tfw ]] && gdalsrsinfo -o epsg photo.prj | has "EPSG:25833" || fail "no .prj beside photo.tfw"
 
 # A system with no EPSG code (a transverse Mercator of the survey's own) goes
 # into the keys by its projection and parameters; the placement stays.
@@ -70,7 +73,7 @@ gdal_translate -q -a_srs "+proj=tmerc +lat_0=0 +lon_0=16.25 +k=0.9997 +x_0=48000
     dem.tif local.tif
 mkdir local && "$vorn" import local.tif --stride 4 -o local/local.bed -q
 "$vorn" render local/local.bed -o local/map.tif --size 400x300 --world-file --geotiff -q
-gdalsrsinfo -o proj4 local/map.tif | grep -q "+proj=tmerc +lat_0=0 +lon_0=16.25 +k=0.9997 +x_0=480000 " \
+gdalsrsinfo -o proj4 local/map.tif | has "+proj=tmerc +lat_0=0 +lon_0=16.25 +k=0.9997 +x_0=480000 " \
     || fail "gdalsrsinfo reads no local system in local/map.tif: $(gdalsrsinfo -o proj4 local/map.tif)"
 origin=$(gdalinfo local/map.tif | sed -n 's/^Origin = (\(.*\),\(.*\))$/\1 \2/p')
 awk -v origin="$origin" 'NR == 5 { x = $1 } NR == 6 { y = $1 } END {
@@ -96,8 +99,8 @@ grep -q "is in WGS 84 (EPSG:4326), but the document is in ETRS89 / UTM zone 33N 
     --outflow 500560,5000150,500600,5000250=101 --estimate 102 --msh reach.msh -q > /dev/null
 "$vorn" export reach.msh --bed reach.bed -o mesh.2dm > export.txt
 grep -q "2 nodestrings" export.txt || fail "export: $(cat export.txt)"
-gdalsrsinfo -o epsg mesh.prj | grep -q "EPSG:25833" || fail "no .prj beside the 2DM"
+gdalsrsinfo -o epsg mesh.prj | has "EPSG:25833" || fail "no .prj beside the 2DM"
 "$vorn" render reach.bed --mesh reach.msh -o mesh.tif --size 400x300 --world-file --geotiff -q
-gdalinfo mesh.tif | grep -q 'ID\["EPSG",25833\]' || fail "gdalinfo reads no system in mesh.tif"
-gdalsrsinfo -o epsg mesh.prj | grep -q "EPSG:25833" || fail "no .prj beside mesh.tfw"
+gdalinfo mesh.tif | has 'ID\["EPSG",25833\]' || fail "gdalinfo reads no system in mesh.tif"
+gdalsrsinfo -o epsg mesh.prj | has "EPSG:25833" || fail "no .prj beside mesh.tfw"
 echo "gis round trip: $(grep -c '' reach.bed) bed lines, $(grep -c "^E3T" mesh.2dm) elements"
