@@ -34,8 +34,20 @@ CTopoDoc::~CTopoDoc() = default;
 void CTopoDoc::changed() { changed({}); }
 
 void CTopoDoc::changed(TriangleChange change) {
-    ++edits_;
     if (change.kind == TriangleChange::whole) pickIndex_.invalidate();
+    report(std::move(change));
+}
+
+void CTopoDoc::changedInPlace() { report({}); }
+
+void CTopoDoc::writeFieldsOf(Node& node, const NodeFieldValues& values) {
+    const double x = node.workX, y = node.workY;
+    writeFields(node, values);
+    if (node.workX != x || node.workY != y) pickIndex_.moved(&node);
+}
+
+void CTopoDoc::report(TriangleChange change) {
+    ++edits_;
     triangleChange_ = std::move(change);
     if (updateAllViews) updateAllViews();
     triangleChange_ = {};

@@ -237,6 +237,12 @@ protected:
     void changed();
     // A change whose effect on the triangles is `change`, reported to the views.
     void changed(TriangleChange change);
+    // A change of node values, or of where nodes stand, that adds, removes and
+    // reorders no node: the views take it as a whole change, the pick index
+    // keeps what it knows (writeFieldsOf tells it of a moved node).
+    void changedInPlace();
+    // writeFields, and the pick index told when the node moved.
+    void writeFieldsOf(Node& node, const NodeFieldValues& values);
     // An edit that keeps no undo step yet: the document is modified until saved.
     void noteUnrecordedEdit();
     std::unique_ptr<Tin> makeTin();
@@ -292,6 +298,9 @@ private:
     std::string path_;
     std::string title_ = "Untitled";
     std::string crs_;
+
+    // Tells the views of a change.
+    void report(TriangleChange change);
 
     class EditRecord;
     class ValuesCommand;

@@ -72,12 +72,12 @@ public:
     void undo() override {
         for (const auto& [node, old] : before_) set_(*node, old);
         current_ = currentBefore_;
-        doc_.changed();
+        doc_.changedInPlace();
     }
     void redo() override {
         for (const auto& [node, old] : before_) set_(*node, value_);
         current_ = value_;
-        doc_.changed();
+        doc_.changedInPlace();
     }
     std::size_t bytes() const override { return UndoCommand::bytes() + vectorBytes(before_); }
 
@@ -101,7 +101,7 @@ public:
 private:
     void swap() {
         std::swap(setting_, other_);
-        doc_.changed();
+        doc_.changedInPlace();
     }
     CTopoDoc& doc_;
     double& setting_;
@@ -127,8 +127,8 @@ public:
 
 private:
     void write(const NodeFieldValues& values) {
-        doc_.writeFields(node_, values);
-        doc_.changed();
+        doc_.writeFieldsOf(node_, values);
+        doc_.changedInPlace();
     }
     CTopoDoc& doc_;
     Node& node_;
@@ -138,10 +138,10 @@ private:
 
 void CTopoDoc::writeNodeFields(Node& node, const NodeFieldValues& values) {
     NodeFieldValues before = fieldsOf(node);
-    writeFields(node, values);
+    writeFieldsOf(node, values);
     NodeFieldValues after = fieldsOf(node);
     if (after == before) return;
-    changed();
+    changedInPlace();
     if (!undoEnabled_) {
         modified_ = true;
         return;
@@ -177,7 +177,7 @@ void CTopoDoc::setEverywhereOrInRegion(const std::string& text, double value, do
         set(*n, value);
     }
     if (!tin_->nodes.empty()) modified_ = true;
-    changed();
+    changedInPlace();
     // A value set in a region is named after it: "Set Region Roughness".
     const std::string stepText =
         region_ && text.rfind("Set ", 0) == 0 ? "Set Region " + text.substr(4) : text;

@@ -104,6 +104,13 @@ void NearestNodeIndex::added(Node* node) {
     if (built_) extras_.push_back(node);
 }
 
+void NearestNodeIndex::moved(Node* node) {
+    if (!built_ || std::find(extras_.begin(), extras_.end(), node) != extras_.end()) return;
+    // Its grid entry is passed over; it is looked at where it stands.
+    gone_.insert(node);
+    extras_.push_back(node);
+}
+
 void NearestNodeIndex::removed(const Node* node) {
     if (!built_) return;
     const auto told = std::find(extras_.begin(), extras_.end(), node);

@@ -16,9 +16,10 @@ class Tin;
 // over the nodes answers without walking the lists.
 //
 // The grid describes the lists as they were at its build. Nodes put into them
-// or taken out since are told through added() and removed(), which a query
-// looks at beside the grid; anything else (a moved node, a replaced Tin) needs
-// invalidate(), after which the next query builds the grid again. A change in
+// or taken out since are told through added() and removed(), and nodes moved
+// through moved(); a query looks at them beside the grid. Anything else (a
+// replaced Tin, reordered lists) needs invalidate(), after which the next query
+// builds the grid again. A change in
 // the lists' sizes that was not told, or another Tin, also makes it build again.
 class NearestNodeIndex {
 public:
@@ -27,6 +28,8 @@ public:
 
     void added(Node* node);
     void removed(const Node* node);
+    // A node of the lists that now stands elsewhere.
+    void moved(Node* node);
     void invalidate() { built_ = false; }
 
 private:
@@ -57,8 +60,8 @@ private:
     // Nodes at positions the grid cannot place (not numbers, or beyond 1e30):
     // looked at by every query.
     std::vector<Entry> misfits_;
-    // Told since the build: nodes put in (looked at by every query) and built
-    // nodes taken out (passed over in the grid).
+    // Told since the build: nodes put in or moved (looked at by every query),
+    // and built nodes taken out or moved (passed over in the grid).
     std::vector<Node*> extras_;
     std::unordered_set<const Node*> gone_;
 };

@@ -130,6 +130,15 @@ TEST_F(PickNearestNodeTest, PicksAsTheScanAfterEveryEditUndoAndRedo) {
              d.applyNodeDialog();
              d.hideNodeDialog();
          }},
+        {"Set Roughness", [](CTopoDoc& d) { static_cast<CVorn_BedDoc&>(d).setRoughness(0.3); }},
+        {"Edit Node moves it back",
+         [](CTopoDoc& d) {
+             d.pickNearestNode(183, 177);
+             d.showNodeDialog();
+             d.nodeDialog().texts.x = "121.5";
+             d.applyNodeDialog();
+             d.hideNodeDialog();
+         }},
         {"Triangulate", [](CTopoDoc& d) { ASSERT_TRUE(d.triangulate()); }},
         {"Add Node into the triangles", [](CTopoDoc& d) { d.addNodeAt(155, 145); }},
         {"Add Node on a side", [](CTopoDoc& d) { d.addNodeAt(205, 200); }},

@@ -166,6 +166,24 @@ TEST_P(NearestNodeIndexLayouts, AnswersAsTheScanBeforeAndAfterToldChanges) {
         expectAsScan("after a move", 4);
     }
 
+    // Nodes moved and told: one twice, one put in since the build, one then taken out.
+    if (tin.nodes.count() > 6 && !put.empty()) {
+        auto* moved = static_cast<Node*>(tin.nodes.at(2));
+        moved->setPosition(70.25, 10.5, 0);
+        index.moved(moved);
+        moved->setPosition(71.25, 11.5, 0);
+        index.moved(moved);
+        // The pending node put in at the front of newNodes, still there.
+        put.back()->setPosition(5.5, 95.5, 0);
+        index.moved(put.back());
+        auto* leaving = static_cast<Node*>(tin.nodes.at(4));
+        leaving->setPosition(45, 45, 0);
+        index.moved(leaving);
+        expectAsScan("after told moves", 6);
+        takeOut(tin.nodes, leaving);
+        expectAsScan("after a moved node taken out", 7);
+    }
+
     // A node appended without telling: the lists' sizes give it away.
     Node* untold = new Node(tin.nextNodeNumber(), 33.25, 33.25, 0.0);
     tin.nodes.append(untold);
