@@ -179,11 +179,16 @@ void CullingIndex::Grid::query(const WorldBox& box, Visit&& visit) const {
     const int c0 = column(box.xmin), c1 = column(box.xmax);
     const int r0 = row(box.ymin), r1 = row(box.ymax);
     for (const void* item : oversized) visit(item);
+    constexpr std::uint32_t kAhead = 8;
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             const std::size_t cellIndex = static_cast<std::size_t>(r) * nx + c;
             const std::uint32_t end = start[cellIndex + 1];
             for (std::uint32_t e = start[cellIndex]; e < end; ++e) {
+                // The items a few entries on, so that their loads overlap this visit.
+                if (e + kAhead < entries.size())
+                    __builtin_prefetch(
+                        reinterpret_cast<const void*>(entries[e + kAhead] & ~std::uintptr_t{3}));
                 const std::uintptr_t entry = entries[e];
                 if (((entry & 1u) != 0 || c == c0) && ((entry & 2u) != 0 || r == r0))
                     visit(reinterpret_cast<const void*>(entry & ~std::uintptr_t{3}));
