@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     std::printf("click edits with the redraw after each (target < 0.1 s)\n");
     auto click = [&](const char* name, vorn::EditMode& mode, double x, double y) {
         const std::size_t steps = doc.undoStack().count();
+        const std::size_t held = doc.undoStack().bytes();
         double edit = 0;
         const double total = secondsOf([&] {
             edit = secondsOf([&] {
@@ -161,8 +162,9 @@ int main(int argc, char** argv) {
             redraw();
         });
         const bool stepped = doc.undoStack().count() == steps + 1;
-        std::printf("  %-26s edit %8.5f s  index %8.5f s  with redraw %8.4f s (%s)%s\n", name, edit,
-                    indexing, total, verdict(total < 0.1), stepped ? "" : "  [no step: refused]");
+        std::printf("  %-26s edit %8.5f s  index %8.5f s  with redraw %8.4f s (%s)  step %zu B%s\n",
+                    name, edit, indexing, total, verdict(total < 0.1),
+                    doc.undoStack().bytes() - held, stepped ? "" : "  [no step: refused]");
     };
     double release = 0;
     const double releaseAt = secondsOf([&] {
