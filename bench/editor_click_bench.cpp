@@ -199,6 +199,21 @@ int main(int argc, char** argv) {
         pickTimes.push_back(secondsSince(start));
         if (scanned != picked) ++disagreements;
     }
+    // Edit Nodes with the dialog's elevation changed before the click: the
+    // click writes it (a change the view takes as a whole one) and picks.
+    Times edited;
+    for (int k = 0; k < std::min(clicks, 5); ++k) {
+        doc.nodeDialog().texts.parameter1 = std::to_string(100.25 + k);
+        const double cpuStart = cpuSeconds();
+        start = Clock::now();
+        doc.applyNodeDialog();
+        doc.pickNearestNode(clickX(), clickY());
+        doc.showNodeDialog();
+        edited.handler.push_back(secondsSince(start) - indexTime);
+        redraw(edited);
+        edited.cpu.push_back(cpuSeconds() - cpuStart);
+    }
+
     start = Clock::now();
     doc.undoStack().undo();
     const double undo = secondsSince(start);
@@ -209,6 +224,7 @@ int main(int argc, char** argv) {
     std::printf("%d clicks, medians (target: total under 0.1 s)\n", clicks);
     add.print("Add Nodes");
     pick.print("Edit Nodes");
+    edited.print("after an edit");
     std::printf(
         "  pick alone: index %8.6f s, scan of every node %8.6f s, ratio %.0f; %d of %d "
         "picks differ from the scan; first pick after Triangulate (index built) %.4f s\n",

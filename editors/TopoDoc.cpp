@@ -38,12 +38,26 @@ void CTopoDoc::changed(TriangleChange change) {
     report(std::move(change));
 }
 
-void CTopoDoc::changedInPlace() { report({}); }
+void CTopoDoc::changedInPlace() {
+    TriangleChange values;
+    values.kind = TriangleChange::local;
+    report(std::move(values));
+}
 
-void CTopoDoc::writeFieldsOf(Node& node, const NodeFieldValues& values) {
+bool CTopoDoc::writeFieldsOf(Node& node, const NodeFieldValues& values) {
     const double x = node.workX, y = node.workY;
     writeFields(node, values);
-    if (node.workX != x || node.workY != y) pickIndex_.moved(&node);
+    if (node.workX == x && node.workY == y) return false;
+    pickIndex_.moved(&node);
+    return true;
+}
+
+void CTopoDoc::changedFields(bool moved) {
+    // The views index where the node stood; the pick index knows where it went.
+    if (moved)
+        report({});
+    else
+        changedInPlace();
 }
 
 void CTopoDoc::report(TriangleChange change) {

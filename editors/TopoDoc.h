@@ -85,7 +85,8 @@ public:
     // Called after every change that needs the views redrawn.
     std::function<void()> updateAllViews;
     // What the change being reported did to the triangles, for views that
-    // index them: nothing, a few (listed), or anything.
+    // index them: nothing, a few (listed), or anything. Node values may have
+    // changed with a local change, which lists no triangle when only they did.
     struct TriangleChange {
         enum Kind { none, local, whole };
         Kind kind = whole;
@@ -237,12 +238,14 @@ protected:
     void changed();
     // A change whose effect on the triangles is `change`, reported to the views.
     void changed(TriangleChange change);
-    // A change of node values, or of where nodes stand, that adds, removes and
-    // reorders no node: the views take it as a whole change, the pick index
-    // keeps what it knows (writeFieldsOf tells it of a moved node).
+    // A change of node values (or settings) alone: no triangle changed and no
+    // node moved, so the views keep their indexes but drop what they keep of
+    // the values (a local change of no triangle), and the pick index stays.
     void changedInPlace();
-    // writeFields, and the pick index told when the node moved.
-    void writeFieldsOf(Node& node, const NodeFieldValues& values);
+    // writeFields, and the pick index told when the node moved; true then.
+    bool writeFieldsOf(Node& node, const NodeFieldValues& values);
+    // After writeFieldsOf: a moved node is a whole change to the views.
+    void changedFields(bool moved);
     // An edit that keeps no undo step yet: the document is modified until saved.
     void noteUnrecordedEdit();
     std::unique_ptr<Tin> makeTin();

@@ -127,8 +127,7 @@ public:
 
 private:
     void write(const NodeFieldValues& values) {
-        doc_.writeFieldsOf(node_, values);
-        doc_.changedInPlace();
+        doc_.changedFields(doc_.writeFieldsOf(node_, values));
     }
     CTopoDoc& doc_;
     Node& node_;
@@ -138,10 +137,10 @@ private:
 
 void CTopoDoc::writeNodeFields(Node& node, const NodeFieldValues& values) {
     NodeFieldValues before = fieldsOf(node);
-    writeFieldsOf(node, values);
+    const bool moved = writeFieldsOf(node, values);
     NodeFieldValues after = fieldsOf(node);
     if (after == before) return;
-    changedInPlace();
+    changedFields(moved);
     if (!undoEnabled_) {
         modified_ = true;
         return;
