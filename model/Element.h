@@ -28,11 +28,11 @@ public:
     // nodeCount() == 3 without a virtual call, for walks that take millions of steps.
     bool isTriangle() const { return corners_ == 3; }
 
-    virtual Node** nodeArray() = 0;
+    virtual Link<Node>* nodeArray() = 0;
     virtual Node* node(int i) const = 0;  // no range check
     virtual int indexOfNode(const Node* n) const = 0;
     virtual void setNode(int i, Node* n) = 0;  // ignored out of range
-    virtual Element** neighbourArray() = 0;
+    virtual Link<Element>* neighbourArray() = 0;
     virtual Element* neighbour(int i) const = 0;
     virtual void setNeighbour(int i, Element* e) = 0;  // ignored out of range
     virtual int nodeCount() const = 0;

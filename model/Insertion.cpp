@@ -27,7 +27,7 @@ bool counterClockwise(const Node* a, const Node* b, const Node* c) {
 
 void replaceNeighbour(Element* element, Element* from, Element* to) {
     if (element == nullptr) return;
-    Element** nb = element->neighbourArray();
+    Link<Element>* nb = element->neighbourArray();
     for (int i = 0; i < element->neighbourCount(); ++i)
         if (nb[i] == from) nb[i] = to;
 }

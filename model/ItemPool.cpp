@@ -3,6 +3,15 @@
 #include <cstdlib>
 #include <new>
 
+#include "model/ItemLink.h"
+
+#ifndef VORN_PLAIN_HEAP
+#include <sys/mman.h>
+
+#include <mutex>
+#include <unordered_map>
+#endif
+
 namespace vorn {
 
 #ifdef VORN_PLAIN_HEAP
@@ -18,6 +27,10 @@ void poolAllocateMany(std::size_t size, std::size_t count, void** blocks) {
 }
 
 PoolRegion poolPrepareRun(std::size_t, std::size_t) { return {}; }
+
+PoolRun poolAllocateRun(std::size_t, std::size_t) { return {}; }
+
+PoolUsage poolUsage() { return {}; }
 
 #else
 
@@ -52,6 +65,9 @@ struct Pool {
     char* bump;     // next uncarved byte of the newest slab
     char* bumpEnd;  // end of the newest slab
     SlabHeader* slabs;
+    std::size_t taken;  // bytes of all slabs
+    char* rangeNext;    // the reserved range not yet taken by slabs
+    char* rangeEnd;
 };
 
 constinit Pool pool{};
@@ -61,13 +77,36 @@ std::size_t classOf(std::size_t size) {
     return size == 0 ? 0 : (size - 1) / kGranule;
 }
 
+// The one address range that every slab comes from, so that a Link can name
+// an item by its offset (ItemLink.h). Reserved without memory behind it; each
+// slab is made usable as it is taken.
+constexpr std::size_t kRangeBytes = links::kEndOffset - links::kFirstPoolOffset;
+
+char* reserveRange() {
+    void* memory = mmap(nullptr, kRangeBytes + kHugePage, PROT_NONE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    const auto address = reinterpret_cast<std::uintptr_t>(memory);
+    return reinterpret_cast<char*>((address + kHugePage - 1) / kHugePage * kHugePage);
+}
+
 // A new slab of at least `bytes`, in whole 2 MiB units, linked into the slab list.
 SlabHeader* newSlab(std::size_t bytes) {
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(kHugePage, rounded);
-    if (!memory) throw std::bad_alloc();
+    if (pool.rangeEnd == nullptr) {
+        pool.rangeNext = reserveRange();
+        pool.rangeEnd = pool.rangeNext + kRangeBytes;
+        links::poolBase =
+            reinterpret_cast<std::uintptr_t>(pool.rangeNext) - links::kFirstPoolOffset;
+    }
+    if (static_cast<std::size_t>(pool.rangeEnd - pool.rangeNext) < rounded ||
+        mprotect(pool.rangeNext, rounded, PROT_READ | PROT_WRITE) != 0)
+        throw std::bad_alloc();
+    void* memory = pool.rangeNext;
+    pool.rangeNext += rounded;
     auto* slab = ::new (memory) SlabHeader{pool.slabs};
     pool.slabs = slab;
+    pool.taken += rounded;
     return slab;
 }
 
@@ -131,6 +170,26 @@ PoolRegion poolPrepareRun(std::size_t size, std::size_t count) {
     return {pool.prepared, fresh * blockBytes};
 }
 
+PoolRun poolAllocateRun(std::size_t size, std::size_t count) {
+    const std::size_t c = classOf(size);
+    if (!runWorthwhile(size, count) || pool.freeLists[c] != nullptr) return {};
+    const std::size_t blockBytes = (c + 1) * kGranule;
+    char* run;
+    std::size_t runBlocks;
+    if (pool.prepared && pool.preparedClass == c && pool.preparedBlocks >= count) {
+        run = pool.prepared;
+        runBlocks = pool.preparedBlocks;
+        pool.prepared = nullptr;
+    } else {
+        run = reinterpret_cast<char*>(newSlab(sizeof(SlabHeader) + count * blockBytes)) +
+              sizeof(SlabHeader);
+        runBlocks = count;
+    }
+    // What a prepared run holds beyond the need goes to the free list.
+    for (std::size_t k = count; k < runBlocks; ++k) poolFree(run + k * blockBytes, size);
+    return {run, blockBytes};
+}
+
 void poolAllocateMany(std::size_t size, std::size_t count, void** blocks) {
     if (!runWorthwhile(size, count)) {
         for (std::size_t i = 0; i < count; ++i) blocks[i] = poolAllocate(size);
@@ -163,6 +222,48 @@ void poolAllocateMany(std::size_t size, std::size_t count, void** blocks) {
     for (; i < count; ++i, block += blockBytes, --runBlocks) blocks[i] = block;
     // What a prepared run holds beyond the need goes to the free list.
     for (; runBlocks > 0; --runBlocks, block += blockBytes) poolFree(block, size);
+}
+
+namespace links {
+
+namespace {
+// Slot 0 is null; the table itself is made at the first address outside the pool.
+constinit void* const nullSlot[1] = {nullptr};
+}  // namespace
+
+constinit std::uintptr_t poolBase = std::uintptr_t{1} << 63;
+constinit void* const* slotTable = nullSlot;
+
+std::uint32_t slotFor(const void* p) {
+    // Few distinct addresses come here (items on the stack of tests and
+    // probes), each once; the lock keeps the table whole should two threads
+    // ever meet here.
+    static std::mutex lock;
+    static auto* known = new std::unordered_map<const void*, std::uint32_t>;  // kept to the end
+    static void** table = nullptr;
+    const std::lock_guard<std::mutex> held(lock);
+    if (const auto found = known->find(p); found != known->end()) return found->second;
+    if (table == nullptr) {
+        void* memory = mmap(nullptr, kSlots * sizeof(void*), PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+        table = static_cast<void**>(memory);
+        slotTable = table;
+    }
+    const auto code = static_cast<std::uint32_t>(known->size() + 1);
+    if (code >= kSlots) throw std::bad_alloc();
+    table[code] = const_cast<void*>(p);
+    known->emplace(p, code);
+    return code;
+}
+
+}  // namespace links
+
+PoolUsage poolUsage() {
+    PoolUsage usage{pool.taken, 0};
+    for (std::size_t c = 0; c < kClassCount; ++c)
+        usage.free += pool.freeCounts[c] * (c + 1) * kGranule;
+    return usage;
 }
 
 #endif

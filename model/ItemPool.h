@@ -13,6 +13,16 @@ void poolFree(void* p, std::size_t size) noexcept;
 // the run is large (so that a bulk fill writes memory front to back).
 void poolAllocateMany(std::size_t size, std::size_t count, void** blocks);
 
+// `count` blocks for `size`, contiguous and in order, `stride` bytes apart,
+// when the pool has no freed block of that size to give first and the run is
+// large; else an empty run, and poolAllocateMany serves. A bulk fill then
+// needs no table of block addresses.
+struct PoolRun {
+    char* begin = nullptr;
+    std::size_t stride = 0;
+};
+PoolRun poolAllocateRun(std::size_t size, std::size_t count);
+
 // Memory set aside by poolPrepareRun; empty when nothing was set aside.
 struct PoolRegion {
     char* begin = nullptr;
@@ -24,5 +34,13 @@ struct PoolRegion {
 // pages before that call: fresh memory costs a page fault per page on first
 // touch, and this lets those faults overlap other work.
 PoolRegion poolPrepareRun(std::size_t size, std::size_t count);
+
+// What the pool holds: bytes of memory taken from the system for blocks, and
+// bytes of blocks waiting on its free lists. Both 0 on the plain heap.
+struct PoolUsage {
+    std::size_t taken = 0;
+    std::size_t free = 0;
+};
+PoolUsage poolUsage();
 
 }  // namespace vorn

@@ -30,7 +30,7 @@ public:
     double z = 0;
     std::int32_t onBoundary = 0;
     std::int32_t status = kFloating;
-    Triangle* hintElement = nullptr;
+    Triangle* hintElement = nullptr;  // a pointer: as a 32-bit link it would leave padding
 
     virtual int parameterCount() const;
     virtual int variableCount() const;

@@ -36,7 +36,8 @@ bool lineParameter(const Segment& a, const Segment& b, double& t) {
 
 }  // namespace
 
-Segment::Segment(std::int32_t id, Node* start, Node* end) : Element(id, 2), nodes{start, end} {}
+Segment::Segment(std::int32_t id, Node* start, Node* end)
+    : Element(id, 2), nodes{Link<Node>(start), Link<Node>(end)} {}
 
 int Segment::indexOfNode(const Node* n) const {
     for (int i = 0; i < 2; ++i) {

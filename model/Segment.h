@@ -14,14 +14,14 @@ public:
     // neighbours still those of this one.
     virtual Segment* clone() const { return copyInto(new Segment(number, nodes[0], nodes[1])); }
 
-    Node* nodes[2];
-    Element* neighbours[2] = {nullptr, nullptr};
+    Link<Node> nodes[2];
+    Link<Element> neighbours[2];
 
-    Node** nodeArray() override { return nodes; }
+    Link<Node>* nodeArray() override { return nodes; }
     Node* node(int i) const override { return nodes[i]; }
     int indexOfNode(const Node* n) const override;
     void setNode(int i, Node* n) override;
-    Element** neighbourArray() override { return neighbours; }
+    Link<Element>* neighbourArray() override { return neighbours; }
     Element* neighbour(int i) const override { return neighbours[i]; }
     void setNeighbour(int i, Element* e) override;
     int nodeCount() const override { return 2; }

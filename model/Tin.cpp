@@ -24,7 +24,7 @@ bool placeableNode(const Node* n) { return placeable(n->workX, n->workY); }
 // Replaces `from` by `to` among the neighbours of `element`.
 void replaceNeighbour(Element* element, Element* from, Element* to) {
     if (!element) return;
-    Element** nb = element->neighbourArray();
+    Link<Element>* nb = element->neighbourArray();
     for (int i = 0; i < element->neighbourCount(); ++i)
         if (nb[i] == from) nb[i] = to;
 }

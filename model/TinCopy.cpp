@@ -22,6 +22,10 @@ public:
         const auto it = map_.find(from);
         return it == map_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    template <class T>
+    T* operator()(const Link<T>& from) const {
+        return (*this)(from.get());
+    }
 
 private:
     std::unordered_map<const Item*, Item*> map_;

@@ -37,7 +37,7 @@ std::vector<std::string> validate(const Tin& tin, bool requireDelaunay) {
         constrained.insert(s->nodes[0], s->nodes[1]);
 
     for (const Triangle* t : each<Triangle>(tin.triangles)) {
-        const Node* const* v = t->nodes;
+        const Link<Node>* v = t->nodes;
         if (!v[0] || !v[1] || !v[2]) {
             problems.push_back(describe("triangle ", t->number, " has a missing corner"));
             continue;

@@ -72,7 +72,7 @@ void detachFromTriangles(Segment* s) {
     Element* right = s->neighbours[1];
     auto handOver = [s](Element* side, Element* other) {
         if (side == nullptr) return;
-        Element** nb = side->neighbourArray();
+        Link<Element>* nb = side->neighbourArray();
         for (int i = 0; i < side->neighbourCount(); ++i)
             if (nb[i] == s) nb[i] = other != nullptr && other->nodeCount() == 3 ? other : nullptr;
     };

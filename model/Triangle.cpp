@@ -9,7 +9,7 @@
 namespace vorn {
 
 Triangle::Triangle(std::int32_t id, Node* p0, Node* p1, Node* p2)
-    : Element(id, 3), nodes{p0, p1, p2} {}
+    : Element(id, 3), nodes{Link<Node>(p0), Link<Node>(p1), Link<Node>(p2)} {}
 
 int Triangle::indexOfNode(const Node* n) const {
     for (int i = 0; i < 3; ++i) {

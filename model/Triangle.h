@@ -23,19 +23,19 @@ class Triangle : public Element {
 public:
     Triangle(std::int32_t number, Node* p0, Node* p1, Node* p2);
 
-    Node* nodes[3];
-    Element* neighbours[3] = {nullptr, nullptr, nullptr};
-    Segment* sides[3] = {nullptr, nullptr, nullptr};
+    Link<Node> nodes[3];
+    Link<Element> neighbours[3];
+    Link<Segment> sides[3];
     double area = 0;
     // No chain links live here: the triangulator chains its own compact
     // records, and a walk around a vertex keeps its ring in a scratch vector.
     // Every triangle of a TIN of millions is 16 bytes smaller for it.
 
-    Node** nodeArray() override { return nodes; }
+    Link<Node>* nodeArray() override { return nodes; }
     Node* node(int i) const override { return nodes[i]; }
     int indexOfNode(const Node* n) const override;
     void setNode(int i, Node* n) override;
-    Element** neighbourArray() override { return neighbours; }
+    Link<Element>* neighbourArray() override { return neighbours; }
     Element* neighbour(int i) const override { return neighbours[i]; }
     void setNeighbour(int i, Element* e) override;
     int nodeCount() const override { return 3; }

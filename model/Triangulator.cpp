@@ -616,7 +616,6 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
     const auto m = static_cast<std::size_t>(chain.count);
     if (m == 0) return;
     Tri* tris = shared.tris.get();
-    const Point* points = shared.points.data();
     Node* const* nodes = shared.nodes->data();
     const std::size_t n = shared.points.size();
     const bool parallel = worthTwoThreads(m);
@@ -625,15 +624,17 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
     // the page faults of the fresh memory that the objects will fill, and fills
     // the per-vertex tables. All of it is allocated here: memory a helper thread
     // allocates would stay with its own heap after it is freed.
-    std::unique_ptr<void*[]> blocks(new void*[m]);
     std::unique_ptr<Node*[]> nodeOf(new Node*[n]);  // compact: the fill reads it at random
     std::unique_ptr<int[]> lastRank[2] = {std::unique_ptr<int[]>(new int[n]),
                                           std::unique_ptr<int[]>(new int[n])};
     std::unique_ptr<int[]> recordAt(new int[m]);
     auto prepare = [&, region = parallel ? poolPrepareRun(sizeof(Triangle), m) : PoolRegion{}] {
+        for (std::size_t v = 0; v < n; ++v) nodeOf[v] = nodes[shared.points[v].order];
+        // The coordinates are done with; their memory goes back before the
+        // objects' pages come in, which keeps the peak lower.
+        std::vector<Point>().swap(shared.points);
         volatile char* page = region.begin;
         for (std::size_t offset = 0; offset < region.bytes; offset += 4096) page[offset] = 0;
-        for (std::size_t v = 0; v < n; ++v) nodeOf[v] = nodes[points[v].order];
         std::fill_n(lastRank[0].get(), n, kNone);
         std::fill_n(lastRank[1].get(), n, kNone);
     };
@@ -651,13 +652,23 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
         prepare();
         walk();
     }
-    poolAllocateMany(sizeof(Triangle), m, blocks.get());
-
-    auto object = [&](std::size_t rank) { return static_cast<Triangle*>(blocks[rank]); };
+    // One run in order when the pool has no freed triangles to hand out first;
+    // else a table of the blocks it gives.
+    const PoolRun run = poolAllocateRun(sizeof(Triangle), m);
+    std::unique_ptr<void*[]> blocks;
+    if (run.begin == nullptr) {
+        blocks.reset(new void*[m]);
+        poolAllocateMany(sizeof(Triangle), m, blocks.get());
+    }
+    auto object = [&](std::size_t rank) {
+        return static_cast<Triangle*>(run.begin != nullptr
+                                          ? static_cast<void*>(run.begin + rank * run.stride)
+                                          : blocks[rank]);
+    };
     auto fill = [&](std::size_t from, std::size_t to, int* last) {
         for (std::size_t k = from; k < to; ++k) {
             const Tri& r = tris[recordAt[k]];
-            auto* tri = ::new (blocks[k]) Triangle(static_cast<std::int32_t>(k + 1), nodeAt(r.v[0]),
+            auto* tri = ::new (object(k)) Triangle(static_cast<std::int32_t>(k + 1), nodeAt(r.v[0]),
                                                    nodeAt(r.v[1]), nodeAt(r.v[2]));
             for (int i = 0; i < 3; ++i) {
                 const int u = r.nb[i];
@@ -701,6 +712,7 @@ void triangulateNodes(const std::vector<Node*>& nodes, const std::array<double, 
         shared.points.push_back({nodes[i]->x, nodes[i]->y, static_cast<std::uint32_t>(i)});
     shared.hullOut.assign(nodes.size(), kNone);
     const Chain chain = buildAll(shared, {box[0], box[1], box[2], box[3]}, progress);
+    std::vector<int>().swap(shared.hullOut);
     if (progress) progress("Making triangles", 0.0);
     materialize(shared, chain, triangles);
 }

@@ -36,7 +36,7 @@ protected:
     // stored positions, by the exact test.
     void expectCounterClockwiseAsStored() {
         for (const Triangle* t : each<Triangle>(tin.triangles)) {
-            const Node* const* v = t->nodes;
+            const Link<Node>* v = t->nodes;
             EXPECT_GT(orient2d(v[0]->x, v[0]->y, v[1]->x, v[1]->y, v[2]->x, v[2]->y), 0)
                 << "triangle " << t->number;
         }

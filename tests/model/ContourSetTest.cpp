@@ -227,7 +227,7 @@ void expectPiecesMeetOnCommonSides(ContourSet& set, const Tin& tin, double z) {
                     sidesUsed[e] = i;
             }
             ASSERT_GE(sidesUsed[e], 0) << "piece end off the crossed sides";
-            const auto* across = dynamic_cast<const Triangle*>(t->neighbours[sidesUsed[e]]);
+            const auto* across = dynamic_cast<const Triangle*>(t->neighbours[sidesUsed[e]].get());
             if (across == nullptr) continue;
             const auto other = pieceOf.find(across);
             ASSERT_NE(other, pieceOf.end());
