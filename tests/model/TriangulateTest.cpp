@@ -175,6 +175,29 @@ TEST_F(TriangulateTest, RetriangulationIsReproducibleAndMovesNoNode) {
     }
 }
 
+// A large set takes the paths small ones skip: two threads, triangle objects
+// filled into one fresh pool run, and on the second run the freed blocks
+// handed out again through a table.
+TEST_F(TriangulateTest, LargeSetIsValidAndTheSameWhenTriangulatedAgain) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> across(0.0, 700.0);
+    std::vector<Xy> points(120000);
+    for (Xy& p : points) p = {500000 + across(random), 5000000 + across(random)};
+    fill(points);
+    auto corners = [this] {
+        std::vector<std::array<int, 3>> all;
+        for (Triangle* t : each<Triangle>(tin.triangles))
+            all.push_back({t->nodes[0]->number, t->nodes[1]->number, t->nodes[2]->number});
+        return all;
+    };
+    ASSERT_GT(tin.triangulate(), 230000);
+    expectValid();
+    const auto first = corners();
+    tin.triangulate();
+    expectValid();
+    EXPECT_EQ(first, corners());
+}
+
 TEST_F(TriangulateTest, InsertNodeKeepsTheTriangulationDelaunay) {
     std::mt19937 gen(9);
     std::uniform_real_distribution<double> u(0, 100);
