@@ -25,6 +25,7 @@
 
 #include "apps/export/SceneExport.h"
 #include "bench/BenchSupport.h"
+#include "bench/EdgeBaseline.h"
 #include "bench/PointSets.h"
 #include "bench/Reach.h"
 #include "meshgen/MeshDoc.h"
@@ -60,27 +61,6 @@ void keepBest(Times& best, Run&& run) {
     run();
     best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
     best.cpu = std::min(best.cpu, threadSeconds() - cpu);
-}
-
-// The baseline: every mesh edge through the pass's transform, one drawLines per batch.
-void drawEdgesOnly(const vorn::Tin& mesh, const vorn::ViewTransform& transform, QImage& image) {
-    QPainter painter(&image);
-    painter.setPen(QPen(QColor(127, 127, 127), 0));
-    std::vector<QLine> batch;
-    batch.reserve(4096);
-    auto pixel = [&transform](const vorn::Node* n) {
-        const vorn::LogicalPoint p = transform.worldToLogical(n->x, n->y);
-        return QPoint(p.x / 15, -p.y / 15);
-    };
-    for (const vorn::Item* item = mesh.sides.head(); item; item = item->next) {
-        const auto* s = static_cast<const vorn::Segment*>(item);
-        batch.emplace_back(pixel(s->nodes[0]), pixel(s->nodes[1]));
-        if (batch.size() == 4096) {
-            painter.drawLines(batch.data(), static_cast<int>(batch.size()));
-            batch.clear();
-        }
-    }
-    painter.drawLines(batch.data(), static_cast<int>(batch.size()));
 }
 
 }  // namespace
@@ -158,7 +138,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < reps; ++r) {
         keepBest(ours, [&] { draw(scene); });
         baseline.fill(Qt::white);
-        keepBest(edges, [&] { drawEdgesOnly(*doc.mesh(), fitted.transform, baseline); });
+        keepBest(edges,
+                 [&] { vorn::bench::drawEdgesOnly(*doc.mesh(), fitted.transform, baseline); });
     }
     if (!out.empty()) picture.image().save(QString::fromStdString(out));
     std::printf("%-14s %9s %9s %6s   %9s %9s %6s\n", "", "ours (s)", "edges (s)", "ratio",

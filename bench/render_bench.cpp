@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "apps/export/SceneExport.h"
+#include "bench/EdgeBaseline.h"
 #include "bench/PointSets.h"
 #include "model/ContourSet.h"
 #include "model/Node.h"
@@ -78,28 +79,6 @@ Times measure(Run&& run) {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-// The baseline: every edge through the same transform, one drawLines per batch.
-void drawEdgesOnly(vorn::Tin& tin, const vorn::ViewTransform& transform, QImage& image) {
-    QPainter painter(&image);
-    painter.setPen(QPen(QColor(127, 127, 127), 0));
-    std::vector<QLine> batch;
-    batch.reserve(4096);
-    auto pixel = [&transform](const vorn::Node* n) {
-        const vorn::LogicalPoint p = transform.worldToLogical(n->x, n->y);
-        return QPoint(p.x / 15, -p.y / 15);
-    };
-    for (const vorn::Item* item = tin.sides.head(); item; item = item->next) {
-        const auto* s = static_cast<const vorn::Segment*>(item);
-        batch.emplace_back(pixel(s->nodes[0]), pixel(s->nodes[1]));
-        if (batch.size() == 4096) {
-            painter.drawLines(batch.data(), static_cast<int>(batch.size()));
-            batch.clear();
-        }
-    }
-    painter.drawLines(batch.data(), static_cast<int>(batch.size()));
-    painter.end();
-}
 
 // The share of the triangles with a corner strictly inside the box.
 double triangleShare(const vorn::Tin& tin, const vorn::WorldBox& box) {
@@ -220,7 +199,7 @@ int main(int argc, char** argv) {
                 measure([&] { vorn::drawEditorScene(surface.canvas(), window, mapping, scene); }));
             baseline.fill(Qt::white);
             timings[v].edges.keepBest(
-                measure([&] { drawEdgesOnly(tin, mapping.transform, baseline); }));
+                measure([&] { vorn::bench::drawEdgesOnly(tin, mapping.transform, baseline); }));
             if (r == reps - 1 && !out.empty()) {
                 const std::string stem = out + "/render_" + (v == 0 ? "whole" : "zoomed");
                 surface.image().save(QString::fromStdString(stem + ".png"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../UniqueTempFolder.h"
+#include "../model/NearestNodeScan.h"
 #include "editors/BedDoc.h"
 #include "model/Node.h"
 #include "model/Shallow.h"
@@ -19,24 +20,6 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The scan the pick stands in for: committed, then pending nodes, nearer wins,
-// the earlier on a tie.
-Node* scan(const Tin& tin, double x, double y) {
-    const Node probe(0, x, y, 0.0);
-    Node* nearest = nullptr;
-    double best = 0;
-    for (const ItemList* list : {&tin.nodes, &tin.newNodes})
-        for (Item* item = list->head(); item != nullptr; item = item->next) {
-            auto* n = static_cast<Node*>(item);
-            const double d = n->distanceTo(&probe);
-            if (nearest == nullptr || d < best) {
-                nearest = n;
-                best = d;
-            }
-        }
-    return nearest;
-}
 
 struct Step {
     const char* name;
@@ -95,7 +78,7 @@ protected:
             clicks.emplace_back(-far, -far);
         }
         for (const auto& [x, y] : clicks) {
-            Node* want = scan(*bed.tin(), x, y);
+            Node* want = testing::nearestNodeByScan(*bed.tin(), x, y);
             ASSERT_EQ(bed.pickNearestNode(x, y), want) << stage << ", click at " << x << ", " << y;
             ASSERT_EQ(bed.currentNode(), want);
         }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NearestNodeScan.h"
 #include "TinFixture.h"
 #include "model/NearestNodeIndex.h"
 
@@ -15,23 +16,6 @@ namespace vorn {
 namespace {
 
 using testing::TinFixture;
-
-// The scan: nodes, then newNodes, nearer wins, the earlier on a tie.
-Node* scan(const Tin& tin, double x, double y) {
-    const Node probe(0, x, y, 0.0);
-    Node* nearest = nullptr;
-    double best = 0;
-    for (const ItemList* list : {&tin.nodes, &tin.newNodes})
-        for (Item* item = list->head(); item != nullptr; item = item->next) {
-            auto* n = static_cast<Node*>(item);
-            const double d = n->distanceTo(&probe);
-            if (nearest == nullptr || d < best) {
-                nearest = n;
-                best = d;
-            }
-        }
-    return nearest;
-}
 
 struct Probe {
     double x, y;
@@ -91,7 +75,7 @@ protected:
     // Every probe answered by the index as by the scan.
     void expectAsScan(const std::string& stage, std::uint32_t seed = 1) {
         for (const Probe& p : probesFor(tin, seed)) {
-            Node* want = scan(tin, p.x, p.y);
+            Node* want = testing::nearestNodeByScan(tin, p.x, p.y);
             Node* got = index.nearest(tin, p.x, p.y);
             ASSERT_EQ(got, want) << stage << ": at (" << p.x << ", " << p.y << ") the scan picks "
                                  << (want ? want->number : -1) << ", the index "
@@ -187,7 +171,7 @@ TEST_P(NearestNodeIndexLayouts, AnswersAsTheScanBeforeAndAfterToldChanges) {
     // A node appended without telling: the lists' sizes give it away.
     Node* untold = new Node(tin.nextNodeNumber(), 33.25, 33.25, 0.0);
     tin.nodes.append(untold);
-    EXPECT_EQ(index.nearest(tin, 33.25, 33.3), scan(tin, 33.25, 33.3));
+    EXPECT_EQ(index.nearest(tin, 33.25, 33.3), testing::nearestNodeByScan(tin, 33.25, 33.3));
     expectAsScan("after an untold node", 5);
 }
 
@@ -266,7 +250,7 @@ TEST_F(NearestNodeIndexTest, FarFromOriginProbesNearTheSurvey) {
         committed(p.x, p.y);
     for (const testing::Xyz& p :
          testing::scatter(500, 4.5e6 - 10, 5.2e6 - 10, 4.5e6 + 110, 5.2e6 + 110, 21))
-        ASSERT_EQ(index.nearest(tin, p.x, p.y), scan(tin, p.x, p.y));
+        ASSERT_EQ(index.nearest(tin, p.x, p.y), testing::nearestNodeByScan(tin, p.x, p.y));
 }
 
 TEST_F(NearestNodeIndexTest, EmptyListsPickNothing) {
