@@ -27,6 +27,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/EdgeBaseline.h"
 #include "bench/PointSets.h"
+#include "bench/ProcessMeasures.h"
 #include "bench/Reach.h"
 #include "meshgen/MeshDoc.h"
 #include "meshgen/MeshDocScene.h"
@@ -38,16 +39,12 @@
 
 namespace {
 
+using vorn::bench::threadSeconds;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 struct Times {
     double wall = 1e300;

@@ -32,6 +32,7 @@
 #include "apps/export/SceneExport.h"
 #include "bench/EdgeBaseline.h"
 #include "bench/PointSets.h"
+#include "bench/ProcessMeasures.h"
 #include "model/ContourSet.h"
 #include "model/Node.h"
 #include "model/Segment.h"
@@ -45,16 +46,12 @@
 
 namespace {
 
+using vorn::bench::threadSeconds;
+
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // Wall-clock and this thread's CPU time of one run, and the best of several:

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/PointSets.h"
+#include "bench/ProcessMeasures.h"
 #include "model/ItemPool.h"
 #include "model/Node.h"
 #include "model/Segment.h"
@@ -50,22 +51,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vorn::bench::statusBytes;
 
-long long statusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0) {
-            std::istringstream fields(line.substr(length));
-            long long kib = 0;
-            fields >> kib;
-            return kib * 1024;
-        }
-    }
-    return 0;
-}
+using Clock = std::chrono::steady_clock;
 
 // The pool's block size for an object of `size` bytes.
 std::size_t blockBytes(std::size_t size) { return (size + 7) / 8 * 8; }

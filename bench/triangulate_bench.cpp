@@ -44,41 +44,21 @@
 #include <vector>
 
 #include "bench/PointSets.h"
+#include "bench/ProcessMeasures.h"
 #include "model/Node.h"
 #include "model/Shallow.h"
 #include "model/Tin.h"
 
 namespace {
 
+using vorn::bench::processCpuSeconds;
+using vorn::bench::statusBytes;
+
 using vorn::bench::Point3;
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// CPU time of the whole process, all threads together.
-double processCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
-// A field of /proc/self/status in bytes ("VmHWM:" peak resident set, "VmRSS:"
-// current resident set); 0 when unknown.
-long long statusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0) {
-            std::istringstream fields(line.substr(length));
-            long long kib = 0;
-            fields >> kib;
-            return kib * 1024;
-        }
-    }
-    return 0;
 }
 
 long long peakResidentBytes() { return statusBytes("VmHWM:"); }
