@@ -26,6 +26,7 @@
 #include "apps/export/SceneExport.h"
 #include "bench/BenchSupport.h"
 #include "bench/EdgeBaseline.h"
+#include "bench/MeshedReach.h"
 #include "bench/PointSets.h"
 #include "bench/ProcessMeasures.h"
 #include "bench/Reach.h"
@@ -87,19 +88,9 @@ int main(int argc, char** argv) {
     }
     const vorn::GuiApplicationScope gui;
 
-    const std::string bedPath =
-        (std::filesystem::temp_directory_path() / "vorn_mesh_draw_bench.bed").string();
-    if (!vorn::bench::writeReachBed(bedPath, points).empty()) return 1;
     vorn::ScriptedPrompter user;
     vorn::CVornMeshDoc doc(user);
-    if (!doc.openBed(bedPath)) return 1;
-    std::filesystem::remove(bedPath);
-    user.answer("10");
-    doc.generateBoundaryNodesCommand();
-    user.answer(vorn::bench::exactText(vorn::bench::reachFillSpacing(points, meshNodes)))
-        .answer("0");
-    doc.uniformFill();
-    if (!doc.triangulateMesh()) return 1;
+    if (!vorn::bench::meshReach(doc, user, "vorn_mesh_draw_bench.bed", points, meshNodes)) return 1;
 
     vorn::ViewMapping mapping;
     mapping.box = doc.worldBox();

@@ -30,6 +30,7 @@
 
 #include "apps/export/SceneExport.h"
 #include "bench/BenchSupport.h"
+#include "bench/MeshedReach.h"
 #include "bench/PointSets.h"
 #include "bench/Reach.h"
 #include "meshgen/MeshDoc.h"
@@ -74,20 +75,11 @@ int main(int argc, char** argv) {
     }
     const vorn::GuiApplicationScope gui;
 
-    const std::string bedPath =
-        (std::filesystem::temp_directory_path() / "vorn_mesh_edit_bench.bed").string();
-    if (!vorn::bench::writeReachBed(bedPath, points).empty()) return 1;
     vorn::ScriptedPrompter user;
     vorn::CVornMeshDoc doc(user);
     doc.setUndoEnabled(true);
-    if (!doc.openBed(bedPath)) return 1;
+    if (!vorn::bench::meshReach(doc, user, "vorn_mesh_edit_bench.bed", points, meshNodes)) return 1;
     const double length = vorn::bench::surveyLength(points);
-    const double spacing = vorn::bench::reachFillSpacing(points, meshNodes);
-    user.answer("10");
-    doc.generateBoundaryNodesCommand();
-    user.answer(exactText(spacing)).answer("0");
-    doc.uniformFill();
-    if (!doc.triangulateMesh()) return 1;
     std::printf("mesh: %d nodes, %d triangles; view %d x %d showing %g of the reach each way\n",
                 doc.mesh()->nodes.count(), doc.mesh()->triangles.count(), kWidth, kHeight, zoom);
 
@@ -221,6 +213,5 @@ int main(int argc, char** argv) {
     const double whole = secondsOf([&] { doc.discardUntriangulatedNodes(); });
     std::printf("  a whole-state step (Clear Untriangulated Nodes) %.4f s, holding %.1f MB\n",
                 whole, static_cast<double>(doc.undoStack().bytes() - before) / 1e6);
-    std::filesystem::remove(bedPath);
     return 0;
 }
