@@ -27,12 +27,13 @@ std::string exactText(double v) {
 
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
-std::string writeReachBed(const std::string& path, std::size_t points) {
+std::string writeReachBed(const std::string& path, std::size_t points,
+                          std::size_t breaklineSegments) {
     Shallow physics;
     Tin reach(physics);
     ReachOptions options;
     options.points = points;
-    options.breaklineSegments = 10000;
+    options.breaklineSegments = breaklineSegments;
     buildReach(reach, options);
     return writeTopographyFile(path, reach);
 }

@@ -14,10 +14,12 @@ double secondsOf(const std::function<void()>& work);
 std::string exactText(double v);
 // "met" or "NOT MET", after a target.
 const char* verdict(bool met);
-// The generated reach of `points` survey points, with 10,000 breakline
-// segments along its banks and its boundary loops, written as a bed file;
+// The generated reach of `points` survey points, with `breaklineSegments`
+// breakline segments along its banks (0: a vertex every 10 m, as
+// vorn_make_reach writes it) and its boundary loops, written as a bed file;
 // the error, or empty.
-std::string writeReachBed(const std::string& path, std::size_t points);
+std::string writeReachBed(const std::string& path, std::size_t points,
+                          std::size_t breaklineSegments = 10000);
 // The uniform fill spacing that puts about `nodes` mesh nodes inside the
 // loops of that reach: a node per sqrt(3)/2 s^2 of their area.
 double reachFillSpacing(std::size_t points, double nodes);

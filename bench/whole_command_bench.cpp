@@ -5,8 +5,17 @@
 // drift in the machine's speed hits both alike; the ratio is taken pair by
 // pair and its median printed with its range.
 //
-//   whole_command_bench [--sizes 20000,100000,1000000] [--sets uniform,survey,grid]
+// The set "reach" is the generated river reach as a bed file (as
+// vorn_make_reach writes it: survey, bank breaklines, boundary loops), and the
+// commands are then `vorn triangulate --boundary -o OUT.bed FILE.bed` against
+// bench/cgal_constrained.cpp, CGAL's constrained Delaunay triangulation of
+// the same file. Both write a bed file; the column "same" says whether the
+// two outputs of the warm-up pair are byte for byte the same (the 2DM files
+// of the point sets are not compared: the two order their triangles apart).
+//
+//   whole_command_bench [--sizes 20000,100000,1000000] [--sets uniform,survey,grid,reach]
 //                       [--pairs 5] [--dir /tmp] [--vorn PATH] [--peer PATH]
+//                       [--constrained-peer PATH]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,10 +26,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/PointSets.h"
 #include "model/SafeFile.h"
 
@@ -86,6 +97,20 @@ bool writePointFile(const std::string& path, const std::vector<vorn::bench::Poin
     return file.finish(std::ferror(file.stream()) == 0);
 }
 
+// Whether the two files hold the same bytes.
+bool sameContent(const std::string& a, const std::string& b) {
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    std::vector<char> x(1 << 20), y(1 << 20);
+    while (first && second) {
+        first.read(x.data(), static_cast<std::streamsize>(x.size()));
+        second.read(y.data(), static_cast<std::streamsize>(y.size()));
+        if (first.gcount() != second.gcount() ||
+            !std::equal(x.begin(), x.begin() + first.gcount(), y.begin()))
+            return false;
+    }
+    return first.eof() && second.eof();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +120,7 @@ int main(int argc, char** argv) {
     std::string dir = std::filesystem::temp_directory_path().string();
     std::string vorn = VORN_EXECUTABLE;
     std::string peer = CGAL_PEER_EXECUTABLE;
+    std::string constrainedPeer = CGAL_CONSTRAINED_EXECUTABLE;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         const std::string value = argv[i + 1];
@@ -110,31 +136,47 @@ int main(int argc, char** argv) {
             vorn = value;
         } else if (arg == "--peer") {
             peer = value;
+        } else if (arg == "--constrained-peer") {
+            constrainedPeer = value;
         } else {
             std::fprintf(stderr, "whole_command_bench: unknown option %s\n", arg.c_str());
             return 2;
         }
     }
 
-    std::printf("vorn triangulate FILE -o OUT.2dm against cgal_triangulate FILE OUT.2dm\n");
-    std::printf("(whole processes, both write the mesh; medians of %d alternating pairs)\n\n",
+    std::printf(
+        "point sets: vorn triangulate FILE -o OUT.2dm against cgal_triangulate FILE "
+        "OUT.2dm\n");
+    std::printf(
+        "reach: vorn triangulate --boundary -o OUT.bed FILE.bed against cgal_constrained "
+        "FILE.bed OUT.bed\n");
+    std::printf("(whole processes, both write their output; medians of %d alternating pairs)\n\n",
                 pairs);
-    std::printf("%-8s %8s %9s %9s %10s %15s %9s %9s %9s %9s\n", "set", "points", "ours [s]",
+    std::printf("%-8s %8s %9s %9s %10s %15s %9s %9s %9s %9s %5s\n", "set", "points", "ours [s]",
                 "CGAL [s]", "ours/CGAL", "ratio range", "ours CPU", "CGAL CPU", "ours MB",
-                "CGAL MB");
+                "CGAL MB", "same");
     const std::string base = dir + "/whole_command_bench." + std::to_string(getpid());
-    const std::string input = base + ".xyz";
-    const std::string ourOutput = base + ".ours.2dm";
-    const std::string peerOutput = base + ".cgal.2dm";
     int failures = 0;
     for (const std::string& set : sets) {
+        const bool reach = set == "reach";
+        const std::string input = base + (reach ? ".bed" : ".xyz");
+        const std::string ourOutput = base + (reach ? ".ours.bed" : ".ours.2dm");
+        const std::string peerOutput = base + (reach ? ".cgal.bed" : ".cgal.2dm");
         for (const std::size_t n : sizes) {
-            if (!writePointFile(input, vorn::bench::makePoints(set, n, 1))) {
+            const bool written = reach ? vorn::bench::writeReachBed(input, n, 0).empty()
+                                       : writePointFile(input, vorn::bench::makePoints(set, n, 1));
+            if (!written) {
                 std::fprintf(stderr, "whole_command_bench: cannot write %s\n", input.c_str());
                 return 1;
             }
-            const std::vector<std::string> ours = {vorn, "triangulate", input, "-o", ourOutput};
-            const std::vector<std::string> theirs = {peer, input, peerOutput};
+            const std::vector<std::string> ours =
+                reach ? std::vector<std::string>{vorn, "triangulate", "--boundary",
+                                                 "-o", ourOutput,     input}
+                      : std::vector<std::string>{vorn, "triangulate", input, "-o", ourOutput};
+            const std::vector<std::string> theirs =
+                reach ? std::vector<std::string>{constrainedPeer, input, peerOutput}
+                      : std::vector<std::string>{peer, input, peerOutput};
+            bool same = false;
             std::vector<double> ourWall, peerWall, ratio, ourCpu, peerCpu;
             long ourPeak = 0, peerPeak = 0;
             bool ok = true;
@@ -142,7 +184,10 @@ int main(int argc, char** argv) {
                 const Run a = runProcess(ours);
                 const Run b = runProcess(theirs);
                 ok = a.ok && b.ok;
-                if (pair < 0) continue;
+                if (pair < 0) {
+                    same = ok && reach && sameContent(ourOutput, peerOutput);
+                    continue;
+                }
                 ourWall.push_back(a.wall);
                 peerWall.push_back(b.wall);
                 ratio.push_back(a.wall / b.wall);
@@ -160,15 +205,18 @@ int main(int argc, char** argv) {
             std::snprintf(range, sizeof range, "%.2f-%.2f",
                           *std::min_element(ratio.begin(), ratio.end()),
                           *std::max_element(ratio.begin(), ratio.end()));
-            std::printf("%-8s %8zu %9.3f %9.3f %10.2f %15s %9.3f %9.3f %9.1f %9.1f\n", set.c_str(),
-                        n, median(ourWall), median(peerWall), median(ratio), range, median(ourCpu),
-                        median(peerCpu), static_cast<double>(ourPeak) / 1024.0,
-                        static_cast<double>(peerPeak) / 1024.0);
+            std::printf("%-8s %8zu %9.3f %9.3f %10.2f %15s %9.3f %9.3f %9.1f %9.1f %5s\n",
+                        set.c_str(), n, median(ourWall), median(peerWall), median(ratio), range,
+                        median(ourCpu), median(peerCpu), static_cast<double>(ourPeak) / 1024.0,
+                        static_cast<double>(peerPeak) / 1024.0,
+                        !reach ? "-"
+                        : same ? "yes"
+                               : "no");
             std::fflush(stdout);
         }
+        std::filesystem::remove(input);
+        std::filesystem::remove(ourOutput);
+        std::filesystem::remove(peerOutput);
     }
-    std::filesystem::remove(input);
-    std::filesystem::remove(ourOutput);
-    std::filesystem::remove(peerOutput);
     return failures == 0 ? 0 : 1;
 }
