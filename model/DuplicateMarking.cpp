@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "model/Extent.h"
 #include "model/Node.h"
 #include "model/Parallel.h"
 #include "model/QuadrantSplit.h"
+#include "model/ReleasableArray.h"
 #include "model/Tin.h"
 
 namespace vorn {
@@ -25,12 +25,13 @@ struct Entry {
 // four can be worked on by two threads; the result does not depend on it.
 class DuplicateMarker {
 public:
-    DuplicateMarker(std::vector<Entry> entries, std::vector<Node*> nodes)
-        : entries_(std::move(entries)), nodes_(std::move(nodes)) {}
+    // The first `count` entries are used.
+    DuplicateMarker(ReleasableArray<Entry> entries, std::size_t count, ReleasableArray<Node*> nodes)
+        : entries_(std::move(entries)), count_(count), nodes_(std::move(nodes)) {}
 
     void run(const Box& box) {
-        const int n = static_cast<int>(entries_.size());
-        if (!worthTwoThreads(entries_.size()) || stops(n, box)) {
+        const int n = static_cast<int>(count_);
+        if (!worthTwoThreads(count_) || stops(n, box)) {
             cell(0, n, box);
             return;
         }
@@ -74,35 +75,37 @@ private:
         for (int i = 0; i < 4; ++i) cell(q.start[i], q.start[i + 1], q.box[i]);
     }
 
-    std::vector<Entry> entries_;
-    std::vector<Node*> nodes_;  // list order
+    // Mapped, not heap, memory: it goes back to the system when the marking ends.
+    ReleasableArray<Entry> entries_;
+    std::size_t count_;
+    ReleasableArray<Node*> nodes_;  // list order
 };
 
 }  // namespace
 
 std::int32_t Tin::markDuplicates() {
     // One walk collects the nodes and their bounds (the same as computeBounds(0.01)).
-    std::vector<Entry> entries;
-    std::vector<Node*> listed;
-    entries.reserve(static_cast<std::size_t>(nodes.count()));
-    listed.reserve(static_cast<std::size_t>(nodes.count()));
+    const auto count = static_cast<std::size_t>(nodes.count());
+    ReleasableArray<Entry> entries(count);
+    ReleasableArray<Node*> listed(count);
+    std::size_t used = 0;
     std::uint32_t order = 0;
     Extent extent;
     for (Node* n : each<Node>(nodes)) {
         // Working positions are the stored ones; a caller may have moved a
         // node's working position for a trial and left it so.
         n->restorePosition();
-        listed.push_back(n);
+        listed[order] = n;
         if (!placeable(n->workX, n->workY)) {
             ++order;
             continue;
         }
-        entries.push_back({n->workX, n->workY, order++});
+        entries[used++] = {n->workX, n->workY, order++};
         extent.add(n->workX, n->workY);
     }
-    if (entries.empty()) return triangles.count();
+    if (used == 0) return triangles.count();
     bounds = extent.widened(0.01);
-    DuplicateMarker(std::move(entries), std::move(listed))
+    DuplicateMarker(std::move(entries), used, std::move(listed))
         .run({bounds[0], bounds[1], bounds[2], bounds[3]});
     return triangles.count();
 }

@@ -26,8 +26,6 @@ void poolAllocateMany(std::size_t size, std::size_t count, void** blocks) {
     for (std::size_t i = 0; i < count; ++i) blocks[i] = ::operator new(size);
 }
 
-PoolRegion poolPrepareRun(std::size_t, std::size_t) { return {}; }
-
 PoolRun poolAllocateRun(std::size_t, std::size_t) { return {}; }
 
 PoolUsage poolUsage() { return {}; }
@@ -59,9 +57,6 @@ struct alignas(16) SlabHeader {
 struct Pool {
     FreeBlock* freeLists[kClassCount];
     std::size_t freeCounts[kClassCount];
-    char* prepared;  // a run set aside by poolPrepareRun, or null
-    std::size_t preparedClass;
-    std::size_t preparedBlocks;
     char* bump;     // next uncarved byte of the newest slab
     char* bumpEnd;  // end of the newest slab
     SlabHeader* slabs;
@@ -158,35 +153,12 @@ bool runWorthwhile(std::size_t size, std::size_t blocks) {
 
 }  // namespace
 
-PoolRegion poolPrepareRun(std::size_t size, std::size_t count) {
-    const std::size_t c = classOf(size);
-    const std::size_t fresh = count > pool.freeCounts[c] ? count - pool.freeCounts[c] : 0;
-    if (pool.prepared || !runWorthwhile(size, fresh)) return {};
-    const std::size_t blockBytes = (c + 1) * kGranule;
-    SlabHeader* slab = newSlab(sizeof(SlabHeader) + fresh * blockBytes);
-    pool.prepared = reinterpret_cast<char*>(slab) + sizeof(SlabHeader);
-    pool.preparedClass = c;
-    pool.preparedBlocks = fresh;
-    return {pool.prepared, fresh * blockBytes};
-}
-
 PoolRun poolAllocateRun(std::size_t size, std::size_t count) {
     const std::size_t c = classOf(size);
     if (!runWorthwhile(size, count) || pool.freeLists[c] != nullptr) return {};
     const std::size_t blockBytes = (c + 1) * kGranule;
-    char* run;
-    std::size_t runBlocks;
-    if (pool.prepared && pool.preparedClass == c && pool.preparedBlocks >= count) {
-        run = pool.prepared;
-        runBlocks = pool.preparedBlocks;
-        pool.prepared = nullptr;
-    } else {
-        run = reinterpret_cast<char*>(newSlab(sizeof(SlabHeader) + count * blockBytes)) +
-              sizeof(SlabHeader);
-        runBlocks = count;
-    }
-    // What a prepared run holds beyond the need goes to the free list.
-    for (std::size_t k = count; k < runBlocks; ++k) poolFree(run + k * blockBytes, size);
+    char* run = reinterpret_cast<char*>(newSlab(sizeof(SlabHeader) + count * blockBytes)) +
+                sizeof(SlabHeader);
     return {run, blockBytes};
 }
 
@@ -207,21 +179,9 @@ void poolAllocateMany(std::size_t size, std::size_t count, void** blocks) {
         --pool.freeCounts[c];
     }
     if (i == count) return;
-    char* run;
-    std::size_t runBlocks;
-    if (pool.prepared && pool.preparedClass == c && pool.preparedBlocks >= count - i) {
-        run = pool.prepared;
-        runBlocks = pool.preparedBlocks;
-        pool.prepared = nullptr;
-    } else {
-        run = reinterpret_cast<char*>(newSlab(sizeof(SlabHeader) + (count - i) * blockBytes)) +
-              sizeof(SlabHeader);
-        runBlocks = count - i;
-    }
-    char* block = run;
-    for (; i < count; ++i, block += blockBytes, --runBlocks) blocks[i] = block;
-    // What a prepared run holds beyond the need goes to the free list.
-    for (; runBlocks > 0; --runBlocks, block += blockBytes) poolFree(block, size);
+    char* block = reinterpret_cast<char*>(newSlab(sizeof(SlabHeader) + (count - i) * blockBytes)) +
+                  sizeof(SlabHeader);
+    for (; i < count; ++i, block += blockBytes) blocks[i] = block;
 }
 
 namespace links {

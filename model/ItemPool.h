@@ -23,18 +23,6 @@ struct PoolRun {
 };
 PoolRun poolAllocateRun(std::size_t size, std::size_t count);
 
-// Memory set aside by poolPrepareRun; empty when nothing was set aside.
-struct PoolRegion {
-    char* begin = nullptr;
-    std::size_t bytes = 0;
-};
-
-// Sets aside fresh memory for the part of the next poolAllocateMany(size, count)
-// that the free list cannot give, and returns it. Any one thread may touch its
-// pages before that call: fresh memory costs a page fault per page on first
-// touch, and this lets those faults overlap other work.
-PoolRegion poolPrepareRun(std::size_t size, std::size_t count);
-
 // What the pool holds: bytes of memory taken from the system for blocks, and
 // bytes of blocks waiting on its free lists. Both 0 on the plain heap.
 struct PoolUsage {

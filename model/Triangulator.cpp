@@ -13,6 +13,7 @@
 #include "model/Parallel.h"
 #include "model/Predicates.h"
 #include "model/QuadrantSplit.h"
+#include "model/ReleasableArray.h"
 #include "model/Triangle.h"
 
 namespace vorn {
@@ -63,10 +64,11 @@ enum class Seam { WestEast, NorthSouth };
 // Storage shared by the workers of one triangulation. Each worker allocates
 // records from its own index range, so workers on disjoint cells never meet.
 struct Shared {
+    // The working arrays are mapped memory, which goes back to the system when freed.
     const std::vector<Node*>* nodes;   // list order
-    std::vector<Point> points;         // subdivision order
-    std::unique_ptr<Tri[]> tris;       // left uninitialised: only used records are touched
-    std::vector<int> hullOut;          // per vertex: a hull element starting there
+    ReleasableArray<Point> points;     // subdivision order
+    ReleasableArray<Tri> tris;         // only used records are touched
+    ReleasableArray<int> hullOut;      // per vertex: a hull element starting there
     std::atomic<std::size_t> done{0};  // nodes placed in leaves, for progress
 };
 
@@ -76,7 +78,7 @@ class Worker {
 public:
     Worker(Shared& shared, int first, int end, const ProgressCallback* progress)
         : points_(shared.points.data()),
-          tris_(shared.tris.get()),
+          tris_(shared.tris.data()),
           hullOut_(shared.hullOut.data()),
           nodes_(shared.nodes->data()),
           total_(shared.points.size()),
@@ -576,7 +578,7 @@ int recordsFor(int k) { return 4 * k + 16; }
 Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress) {
     const int n = static_cast<int>(shared.points.size());
     if (!worthTwoThreads(shared.points.size())) {
-        shared.tris.reset(new Tri[static_cast<std::size_t>(recordsFor(n))]);
+        shared.tris = ReleasableArray<Tri>(static_cast<std::size_t>(recordsFor(n)));
         Worker worker(shared, 0, recordsFor(n), &progress);
         return worker.build(0, n, box).chain;
     }
@@ -586,7 +588,7 @@ Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress)
     base[0] = 0;
     for (int i = 0; i < 4; ++i) base[i + 1] = base[i] + recordsFor(q.start[i + 1] - q.start[i]);
     base[5] = base[4] + recordsFor(n);
-    shared.tris.reset(new Tri[static_cast<std::size_t>(base[5])]);
+    shared.tris = ReleasableArray<Tri>(static_cast<std::size_t>(base[5]));
 
     Cell north, south;
     inParallel(
@@ -608,35 +610,43 @@ Chain buildAll(Shared& shared, const Box& box, const ProgressCallback& progress)
     return top.merge(north, south, Seam::NorthSouth).chain;
 }
 
+// A finished triangle in list order, its neighbours named by their ranks
+// (kNone for a hull element or an open side).
+struct RankedTriangle {
+    int v[3];
+    int nb[3];
+};
+
+// Records the fill hands back at a time: about a megabyte and a half.
+constexpr std::size_t kReleaseStep = 1 << 16;
+
 // Makes the Triangle objects, numbered in chain order and linked into one list,
 // with their neighbours (hull elements become null) and the corners' hints (the
 // last triangle in list order that has the corner). Large sets are made by two
 // threads, each writing its own half of the ranks.
+//
+// The working records are copied into list order first and freed; the copy is
+// handed back page by page as the objects fill. So the objects never share
+// the memory with the records they are made from, which keeps the peak of a
+// triangulation of millions about a third lower.
 void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
     const auto m = static_cast<std::size_t>(chain.count);
     if (m == 0) return;
-    Tri* tris = shared.tris.get();
+    Tri* tris = shared.tris.data();
     Node* const* nodes = shared.nodes->data();
     const std::size_t n = shared.points.size();
     const bool parallel = worthTwoThreads(m);
 
-    // The chain walk below is one long pointer chase; meanwhile a helper takes
-    // the page faults of the fresh memory that the objects will fill, and fills
-    // the per-vertex tables. All of it is allocated here: memory a helper thread
-    // allocates would stay with its own heap after it is freed.
-    std::unique_ptr<Node*[]> nodeOf(new Node*[n]);  // compact: the fill reads it at random
-    std::unique_ptr<int[]> lastRank[2] = {std::unique_ptr<int[]>(new int[n]),
-                                          std::unique_ptr<int[]>(new int[n])};
-    std::unique_ptr<int[]> recordAt(new int[m]);
-    auto prepare = [&, region = parallel ? poolPrepareRun(sizeof(Triangle), m) : PoolRegion{}] {
+    // The chain walk below is one long pointer chase; meanwhile a helper fills
+    // the per-vertex tables.
+    ReleasableArray<Node*> nodeOf(n);  // compact: the fill reads it at random
+    ReleasableArray<int> lastRank[2] = {ReleasableArray<int>(n), ReleasableArray<int>(n)};
+    ReleasableArray<int> recordAt(m);
+    auto prepare = [&] {
         for (std::size_t v = 0; v < n; ++v) nodeOf[v] = nodes[shared.points[v].order];
-        // The coordinates are done with; their memory goes back before the
-        // objects' pages come in, which keeps the peak lower.
-        std::vector<Point>().swap(shared.points);
-        volatile char* page = region.begin;
-        for (std::size_t offset = 0; offset < region.bytes; offset += 4096) page[offset] = 0;
-        std::fill_n(lastRank[0].get(), n, kNone);
-        std::fill_n(lastRank[1].get(), n, kNone);
+        shared.points = {};  // the coordinates are done with
+        std::fill_n(lastRank[0].data(), n, kNone);
+        std::fill_n(lastRank[1].data(), n, kNone);
     };
     auto walk = [&] {
         int rank = 0;
@@ -645,13 +655,32 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
             recordAt[rank++] = t;
         }
     };
-    auto nodeAt = [&](std::size_t v) { return nodeOf[v]; };
-    if (parallel) {
+    auto halves = [&](std::size_t count, auto&& part) {
+        if (parallel)
+            inParallel([&] { part(count / 2, count, 1); }, [&] { part(0, count / 2, 0); });
+        else
+            part(0, count, 0);
+    };
+    if (parallel)
         inParallel(prepare, walk);
-    } else {
-        prepare();
-        walk();
-    }
+    else
+        prepare(), walk();
+
+    ReleasableArray<RankedTriangle> ranked(m);
+    halves(m, [&](std::size_t from, std::size_t to, int) {
+        for (std::size_t k = from; k < to; ++k) {
+            const Tri& r = tris[recordAt[k]];
+            RankedTriangle& out = ranked[k];
+            for (int i = 0; i < 3; ++i) {
+                const int u = r.nb[i];
+                out.v[i] = r.v[i];
+                out.nb[i] = u == kNone || tris[u].v[2] < 0 ? kNone : tris[u].chainPrev;
+            }
+        }
+    });
+    recordAt = {};
+    shared.tris = {};
+
     // One run in order when the pool has no freed triangles to hand out first;
     // else a table of the blocks it gives.
     const PoolRun run = poolAllocateRun(sizeof(Triangle), m);
@@ -665,39 +694,36 @@ void materialize(Shared& shared, const Chain& chain, ItemList& triangles) {
                                           ? static_cast<void*>(run.begin + rank * run.stride)
                                           : blocks[rank]);
     };
-    auto fill = [&](std::size_t from, std::size_t to, int* last) {
+    auto objectOrNull = [&](int rank) {
+        return rank == kNone ? nullptr : object(static_cast<std::size_t>(rank));
+    };
+    // Each half of the ranks records, per vertex, its last triangle; the later
+    // half wins, which makes the hint the last triangle in list order.
+    halves(m, [&](std::size_t from, std::size_t to, int half) {
+        int* last = lastRank[half].data();
+        std::size_t released = from;
         for (std::size_t k = from; k < to; ++k) {
-            const Tri& r = tris[recordAt[k]];
-            auto* tri = ::new (object(k)) Triangle(static_cast<std::int32_t>(k + 1), nodeAt(r.v[0]),
-                                                   nodeAt(r.v[1]), nodeAt(r.v[2]));
+            const RankedTriangle& r = ranked[k];
+            auto* tri = ::new (object(k)) Triangle(static_cast<std::int32_t>(k + 1), nodeOf[r.v[0]],
+                                                   nodeOf[r.v[1]], nodeOf[r.v[2]]);
             for (int i = 0; i < 3; ++i) {
-                const int u = r.nb[i];
-                const bool open = u == kNone || tris[u].v[2] < 0;
-                tri->neighbours[i] =
-                    open ? nullptr : object(static_cast<std::size_t>(tris[u].chainPrev));
+                tri->neighbours[i] = objectOrNull(r.nb[i]);
                 last[static_cast<std::size_t>(r.v[i])] = static_cast<int>(k);
             }
             tri->prev = k == 0 ? nullptr : object(k - 1);
             tri->next = k + 1 == m ? nullptr : object(k + 1);
+            if (k + 1 - released == kReleaseStep) {
+                ranked.release(released, k + 1);
+                released = k + 1;
+            }
         }
-    };
-    // Each half of the ranks records, per vertex, its last triangle; the later
-    // half wins, which makes the hint the last triangle in list order.
-    auto hints = [&](std::size_t from, std::size_t to) {
+    });
+    halves(n, [&](std::size_t from, std::size_t to, int) {
         for (std::size_t v = from; v < to; ++v) {
             const int k = lastRank[1][v] != kNone ? lastRank[1][v] : lastRank[0][v];
-            nodeAt(v)->hintElement = k == kNone ? nullptr : object(static_cast<std::size_t>(k));
+            nodeOf[v]->hintElement = objectOrNull(k);
         }
-    };
-    if (parallel) {
-        inParallel([&] { fill(m / 2, m, lastRank[1].get()); },
-                   [&] { fill(0, m / 2, lastRank[0].get()); });
-        inParallel([&] { hints(n / 2, n); }, [&] { hints(0, n / 2); });
-    } else {
-        fill(0, m / 2, lastRank[0].get());
-        fill(m / 2, m, lastRank[1].get());
-        hints(0, n);
-    }
+    });
     triangles.appendLinked(object(0), object(m - 1), static_cast<std::int32_t>(m));
 }
 
@@ -707,12 +733,13 @@ void triangulateNodes(const std::vector<Node*>& nodes, const std::array<double, 
                       ItemList& triangles, const ProgressCallback& progress) {
     Shared shared;
     shared.nodes = &nodes;
-    shared.points.reserve(nodes.size());
+    shared.points = ReleasableArray<Point>(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        shared.points.push_back({nodes[i]->x, nodes[i]->y, static_cast<std::uint32_t>(i)});
-    shared.hullOut.assign(nodes.size(), kNone);
+        shared.points[i] = {nodes[i]->x, nodes[i]->y, static_cast<std::uint32_t>(i)};
+    shared.hullOut = ReleasableArray<int>(nodes.size());
+    std::fill_n(shared.hullOut.data(), nodes.size(), kNone);
     const Chain chain = buildAll(shared, {box[0], box[1], box[2], box[3]}, progress);
-    std::vector<int>().swap(shared.hullOut);
+    shared.hullOut = {};
     if (progress) progress("Making triangles", 0.0);
     materialize(shared, chain, triangles);
 }
