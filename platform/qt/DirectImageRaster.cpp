@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace vorn {
 
 namespace {
@@ -38,6 +42,8 @@ DirectImageRaster::DirectImageRaster(std::uint8_t* bits, int width, int height,
                                      std::ptrdiff_t bytesPerLine)
     : bits_(bits), width_(width), height_(height), bytesPerLine_(bytesPerLine) {
     clearClip();
+    edges_.reserve(16);
+    active_.reserve(16);
     crossings_.reserve(16);
 }
 
@@ -196,6 +202,31 @@ void DirectImageRaster::line(QPoint from, QPoint to, std::uint32_t pixel) {
     }
 }
 
+// The first pixel whose centre lies right of the crossing with the centre
+// line of row y (a centre on it belongs to the pixel's left, as the painter
+// has it): floor(X + 1/2) with X = upper.x + dx * (y + 1/2 - upper.y) / dy,
+// in exact integers so that a shared edge gives the same pixel from both of
+// its polygons. It is kept as a quotient and remainder of the denominator
+// 2 dy, and each row on adds 2 dx to the numerator.
+inline DirectImageRaster::EdgeWalk DirectImageRaster::EdgeWalk::from(QPoint upper, QPoint lower,
+                                                                     int top, int bottom) {
+    const std::int64_t dy = lower.y() - upper.y();
+    const std::int64_t dx = lower.x() - upper.x();
+    const std::int64_t numerator =
+        2 * std::int64_t{upper.x()} * dy + dx * (2 * std::int64_t{top - upper.y()} + 1) + dy;
+    EdgeWalk edge;
+    edge.top = top;
+    edge.bottom = bottom;
+    edge.denominator = 2 * dy;
+    edge.quotient = floorDiv(numerator, edge.denominator);
+    edge.remainder = numerator - edge.quotient * edge.denominator;
+    if (bottom - top > 1) {  // an edge over one row takes no step
+        edge.stepQuotient = floorDiv(2 * dx, edge.denominator);
+        edge.stepRemainder = 2 * dx - edge.stepQuotient * edge.denominator;
+    }
+    return edge;
+}
+
 bool DirectImageRaster::fillPolygon(const QPoint* points, int count, std::uint32_t rgb, int alpha) {
     if (count < 3 || alpha <= 0) return true;
     int minY = points[0].y();
@@ -219,36 +250,95 @@ bool DirectImageRaster::fillPolygon(const QPoint* points, int count, std::uint32
     fillOpaque_ = 0xff000000u | rgb;
     fillPremultiplied_ = premultiplied(rgb, a);
     underWeight_ = 255u - a;
+    if (count == 3) {
+        fillTriangle(points, firstRow, endRow);
+        return true;
+    }
 
-    for (int y = firstRow; y < endRow; ++y) {
-        crossings_.clear();
-        const QPoint* previous = &points[count - 1];
-        for (int i = 0; i < count; ++i) {
-            QPoint upper = *previous;
-            QPoint lower = points[i];
-            previous = &points[i];
-            if (upper.y() == lower.y()) continue;
-            if (upper.y() > lower.y()) std::swap(upper, lower);
-            // Half-open in y: the edge crosses the centre line of rows
-            // upper.y() to lower.y() - 1.
-            if (y < upper.y() || y >= lower.y()) continue;
-            // The first pixel whose centre lies right of the crossing (a
-            // centre on it belongs to the pixel's left, as the painter has
-            // it): floor(X + 1/2) with X = upper.x + dx * (y + 1/2 - upper.y) / dy,
-            // in exact integers so that a shared edge gives the same pixel
-            // from both of its polygons.
-            const std::int64_t dy = lower.y() - upper.y();
-            const std::int64_t dx = lower.x() - upper.x();
-            const std::int64_t numerator =
-                2 * std::int64_t{upper.x()} * dy + dx * (2 * std::int64_t{y - upper.y()} + 1) + dy;
-            crossings_.push_back(static_cast<int>(floorDiv(numerator, 2 * dy)));
+    edges_.clear();
+    const QPoint* previous = &points[count - 1];
+    for (int i = 0; i < count; ++i) {
+        QPoint upper = *previous;
+        QPoint lower = points[i];
+        previous = &points[i];
+        if (upper.y() == lower.y()) continue;
+        if (upper.y() > lower.y()) std::swap(upper, lower);
+        // Half-open in y: the edge crosses the centre lines of rows upper.y()
+        // to lower.y() - 1; only those within the rows filled are walked.
+        const int top = std::max(upper.y(), firstRow);
+        const int bottom = std::min(lower.y(), endRow);
+        if (top < bottom) edges_.push_back(EdgeWalk::from(upper, lower, top, bottom));
+    }
+
+    // Rows in runs over which the same edges cross: most polygons have two
+    // at a time, whose crossings need no sorting.
+    for (int y = firstRow; y < endRow;) {
+        int runEnd = endRow;
+        active_.clear();
+        for (EdgeWalk& edge : edges_) {
+            if (edge.top > y) {
+                runEnd = std::min(runEnd, edge.top);
+            } else if (edge.bottom > y) {
+                runEnd = std::min(runEnd, edge.bottom);
+                active_.push_back(&edge);
+            }
         }
-        std::sort(crossings_.begin(), crossings_.end());
-        for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
-            fillSpan(y, crossings_[k], crossings_[k + 1]);
+        if (active_.size() == 2) {
+            EdgeWalk& left = *active_[0];
+            EdgeWalk& right = *active_[1];
+            for (; y < runEnd; ++y) {
+                const int a0 = left.crossing();
+                const int b0 = right.crossing();
+                fillSpan(y, std::min(a0, b0), std::max(a0, b0));
+                left.step();
+                right.step();
+            }
+            continue;
+        }
+        for (; y < runEnd; ++y) {
+            crossings_.clear();
+            for (EdgeWalk* edge : active_) {
+                // Sorted as they come: a row has few crossings.
+                const int x = edge->crossing();
+                crossings_.insert(std::upper_bound(crossings_.begin(), crossings_.end(), x), x);
+                edge->step();
+            }
+            for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
+                fillSpan(y, crossings_[k], crossings_[k + 1]);
+            }
         }
     }
     return true;
+}
+
+// The general walk below for three corners, without its lists: the shading
+// of a zoomed view fills hundreds of thousands of small triangles.
+void DirectImageRaster::fillTriangle(const QPoint* points, int firstRow, int endRow) {
+    QPoint top = points[0], middle = points[1], bottom = points[2];
+    if (middle.y() < top.y()) std::swap(top, middle);
+    if (bottom.y() < middle.y()) std::swap(middle, bottom);
+    if (middle.y() < top.y()) std::swap(top, middle);
+    // The rows filled lie within top.y() to bottom.y() - 1, so the long edge
+    // crosses every one of them, and the two short ones share them out.
+    EdgeWalk longEdge = EdgeWalk::from(top, bottom, firstRow, endRow);
+    const int split = std::clamp(middle.y(), firstRow, endRow);
+    const auto fillRows = [&](EdgeWalk& shortEdge) {
+        for (int y = shortEdge.top; y < shortEdge.bottom; ++y) {
+            const int a = longEdge.crossing();
+            const int b = shortEdge.crossing();
+            fillSpan(y, std::min(a, b), std::max(a, b));
+            longEdge.step();
+            shortEdge.step();
+        }
+    };
+    if (firstRow < split) {
+        EdgeWalk upper = EdgeWalk::from(top, middle, firstRow, split);
+        fillRows(upper);
+    }
+    if (split < endRow) {
+        EdgeWalk lower = EdgeWalk::from(middle, bottom, split, endRow);
+        fillRows(lower);
+    }
 }
 
 void DirectImageRaster::fillSpan(int y, int from, int to) {
@@ -260,7 +350,31 @@ void DirectImageRaster::fillSpan(int y, int from, int to) {
         std::fill(row + from, row + to, fillOpaque_);
         return;
     }
-    for (int x = from; x < to; ++x) {
+    int x = from;
+#ifdef __SSE2__
+    // Four pixels at a time, with the same arithmetic as the loop below: each
+    // channel's product with the weight fits 16 bits, and so does the
+    // rounding of div255; the colour is added to the whole pixel, so a carry
+    // between channels comes out as in the loop.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(underWeight_));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i colourChannels = _mm_set1_epi32(0x00ffffff);
+    const __m128i added = _mm_set1_epi32(static_cast<int>(0xff000000u + fillPremultiplied_));
+    const auto scaled = [&](__m128i channels) {
+        const __m128i product = _mm_mullo_epi16(channels, weight);
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), half), 8);
+    };
+    for (; x + 4 <= to; x += 4) {
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i low = scaled(_mm_unpacklo_epi8(under, zero));
+        const __m128i high = scaled(_mm_unpackhi_epi8(under, zero));
+        const __m128i kept = _mm_and_si128(_mm_packus_epi16(low, high), colourChannels);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_add_epi32(kept, added));
+    }
+#endif
+    for (; x < to; ++x) {
         const std::uint32_t under = row[x];
         const std::uint32_t red = div255(((under >> 16) & 0xffu) * underWeight_);
         const std::uint32_t green = div255(((under >> 8) & 0xffu) * underWeight_);

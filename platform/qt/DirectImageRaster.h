@@ -83,6 +83,31 @@ public:
                std::size_t count);
 
 private:
+    // One edge of the polygon being filled, walked row by row from `top` to
+    // before `bottom`: crossing() is the first pixel right of where it
+    // crosses the current row's centre line.
+    struct EdgeWalk {
+        int top = 0;
+        int bottom = 0;
+        std::int64_t quotient = 0;
+        std::int64_t remainder = 0;  // 0 <= remainder < denominator
+        std::int64_t denominator = 1;
+        std::int64_t stepQuotient = 0;
+        std::int64_t stepRemainder = 0;
+
+        static EdgeWalk from(QPoint upper, QPoint lower, int top, int bottom);
+        int crossing() const { return static_cast<int>(quotient); }
+        void step() {
+            quotient += stepQuotient;
+            remainder += stepRemainder;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++quotient;
+            }
+        }
+    };
+
+    void fillTriangle(const QPoint* points, int firstRow, int endRow);
     void fillSpan(int y, int from, int to);
     void line(QPoint from, QPoint to, std::uint32_t pixel);
     void stampAt(const PixelStamp& stamp, QPoint at);
@@ -97,6 +122,8 @@ private:
     std::uint32_t fillOpaque_ = 0;
     std::uint32_t fillPremultiplied_ = 0;
     std::uint32_t underWeight_ = 0;
+    std::vector<EdgeWalk> edges_;
+    std::vector<EdgeWalk*> active_;
     std::vector<int> crossings_;
     // For each top-left a stamp may have in the clip, the kinds of stamp that
     // a later placement of the batch puts there (a bit each; all 0 between

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -90,6 +92,87 @@ TEST(DirectImageRaster, FillsMatchThePainterPixelForPixel) {
     EXPECT_LT(differences.size(), 40u);
     for (const QPoint p : differences)
         EXPECT_TRUE(centreOnAnEdge(p, polygons)) << p.x() << "," << p.y();
+}
+
+// The fill rule and blend as documented, worked out afresh for each row and
+// pixel: every crossing of the row's centre line with its own division.
+void referenceFill(QImage& image, const std::vector<QPoint>& polygon, const QRect& clip,
+                   QRgb colour, int alpha) {
+    const auto div255 = [](std::uint32_t x) { return (x + (x >> 8) + 0x80u) >> 8; };
+    const auto floorDiv = [](std::int64_t n, std::int64_t d) {
+        return n >= 0 ? n / d : -((-n + d - 1) / d);
+    };
+    const auto a = static_cast<std::uint32_t>(alpha);
+    for (int y = clip.top(); y <= clip.bottom(); ++y) {
+        std::vector<std::int64_t> crossings;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            QPoint upper = polygon[i];
+            QPoint lower = polygon[(i + 1) % polygon.size()];
+            if (upper.y() > lower.y()) std::swap(upper, lower);
+            if (y < upper.y() || y >= lower.y()) continue;
+            // floor(X + 1/2), X where the edge meets y + 1/2, times 2 dy.
+            const std::int64_t dy = lower.y() - upper.y();
+            const std::int64_t dx = lower.x() - upper.x();
+            crossings.push_back(floorDiv(
+                2 * std::int64_t{upper.x()} * dy + dx * (2 * (y - upper.y()) + 1) + dy, 2 * dy));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const std::int64_t from = std::max<std::int64_t>(crossings[k], clip.left());
+            const std::int64_t to = std::min<std::int64_t>(crossings[k + 1], clip.right() + 1);
+            for (auto x = static_cast<int>(from); x < to; ++x) {
+                const QRgb under = image.pixel(x, y);
+                const auto blend = [&](int over, int below) {
+                    return static_cast<int>(div255(static_cast<std::uint32_t>(over) * a) +
+                                            div255(static_cast<std::uint32_t>(below) * (255 - a)));
+                };
+                image.setPixel(
+                    x, y,
+                    qRgb(blend(qRed(colour), qRed(under)), blend(qGreen(colour), qGreen(under)),
+                         blend(qBlue(colour), qBlue(under))));
+            }
+        }
+    }
+}
+
+// Triangles and polygons of every kind (slivers, tall and wide ones, corners
+// far outside, self-crossing ones) over a background holding every channel
+// value, under a clip: pixel for pixel the rule and blend above.
+TEST(DirectImageRaster, FillsFollowTheCrossingRuleAndBlendExactly) {
+    constexpr int kWidth = 256, kHeight = 96;
+    QImage background(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            background.setPixel(x, y, qRgb(x, (x + 7 * y) & 255, (255 - x + 3 * y) & 255));
+    std::mt19937 random(11);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    struct Case {
+        int corners;
+        int reach;  // how far outside the image corners may lie
+    };
+    const Case cases[] = {{3, 4}, {3, 40}, {3, 5000000}, {4, 20}, {5, 20}, {9, 300}};
+    const QRect clip(9, 5, 230, 80);
+    for (const Case& shape : cases) {
+        for (int n = 0; n < 200; ++n) {
+            std::vector<QPoint> polygon(static_cast<std::size_t>(shape.corners));
+            for (QPoint& p : polygon)
+                p = {pick(-shape.reach, kWidth + shape.reach),
+                     pick(-shape.reach, kHeight + shape.reach)};
+            const QRgb colour = qRgb(pick(0, 255), pick(0, 255), pick(0, 255));
+            const int alpha = n % 10 == 0 ? 255 : pick(1, 254);
+            QImage expected = background.copy();
+            referenceFill(expected, polygon, clip, colour, alpha);
+            QImage image = background.copy();
+            DirectImageRaster raster(image.bits(), kWidth, kHeight, image.bytesPerLine());
+            raster.setClip(clip);
+            ASSERT_TRUE(
+                raster.fillPolygon(polygon.data(), shape.corners, colour & 0xffffffu, alpha));
+            ASSERT_EQ(image, expected)
+                << shape.corners << " corners within " << shape.reach << ", shape " << n;
+        }
+    }
 }
 
 TEST(DirectImageRaster, ClippedFillsAndLinesStayInsideTheClip) {
