@@ -94,7 +94,6 @@ EditorTriangulation triangulateAsEditor(Tin& tin, bool dropInvalid, bool boundar
     }
     for (const Segment* s : tin.nonConformingBreaklines())
         result.breaklinesNotSides.push_back(s->number);
-    tin.buildSides();
     result.triangles = tin.triangles.count();
     return result;
 }

@@ -43,7 +43,8 @@ void warnAboutSkipped(const TopoReadReport& skipped, const std::string& path);
 // breaklines): commit pending nodes and breaklines, triangulate, drop
 // breaklines outside the triangulation or crossing others, make breaklines
 // sides, then with `boundary` make the boundary loops sides and
-// mark the outside inactive, and build the side list.
+// mark the outside inactive. The side list the editors draw is not built: no
+// command reads it, and at ten million nodes it takes seconds and some 1.4 GB.
 struct EditorTriangulation {
     std::int32_t triangles = 0;
     std::int32_t droppedBreaklines = 0;

@@ -102,10 +102,12 @@ int writeOutput(const TriangulateOptions& options, Tin& tin, InputKind tinKind, 
 
 // The command ends the process: its memory goes back to the system at once,
 // where taking a TIN of millions of items apart one by one costs a tenth of a
-// second. The pointer kept here keeps the TIN reachable, not leaked.
-void keepUntilExit(std::unique_ptr<Tin> tin) {
-    static Tin* kept = nullptr;  // trivially destroyed: still there when a leak checker looks
-    delete std::exchange(kept, tin.release());
+// second per million nodes. The pointer kept here keeps the TIN (or the
+// topography with its TIN and physics) reachable, not leaked.
+template <class Owned>
+void keepUntilExit(std::unique_ptr<Owned> owned) {
+    static Owned* kept = nullptr;  // trivially destroyed: still there when a leak checker looks
+    delete std::exchange(kept, owned.release());
 }
 
 }  // namespace
@@ -182,6 +184,7 @@ int runTriangulate(const TriangulateOptions& options) {
     }
     std::fflush(stdout);
     if (pointTin) keepUntilExit(std::move(pointTin));
+    if (topography) keepUntilExit(std::make_unique<Topography>(std::move(*topography)));
     return 0;
 }
 
