@@ -3,16 +3,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/Node.h"
+#include "model/Segment.h"
+#include "model/Triangle.h"
 #include "render/ColourRange.h"
 #include "render/WorldBox.h"
 
 namespace vorn {
 
 class ContourSet;
-class Node;
-class Segment;
 class Tin;
-class Triangle;
 
 // Which triangles and edges of a Tin lie near a part of the world, so that a
 // pass zoomed into a large Tin looks at what it may draw instead of walking
@@ -78,16 +78,25 @@ public:
     // whose bounding box may meet the box. Order follows the grid, not the lists.
     template <class Visit>
     void forEachEdge(const WorldBox& box, Visit&& visit) const {
-        edges_.query(box, [&visit, this](const void* item) {
-            if (!patchedEdges_.stale(item)) visit(static_cast<const Segment*>(item));
-        });
+        edges_.query(
+            box,
+            [&visit, this](const void* item) {
+                if (!patchedEdges_.stale(item)) visit(static_cast<const Segment*>(item));
+            },
+            [](const void* item)
+                __attribute__((always_inline)) { askForEnds(static_cast<const Segment*>(item)); });
         for (const void* item : patchedEdges_.live) visit(static_cast<const Segment*>(item));
     }
     template <class Visit>
     void forEachTriangle(const WorldBox& box, Visit&& visit) const {
-        triangles_.query(box, [&visit, this](const void* item) {
-            if (!patchedTriangles_.stale(item)) visit(static_cast<const Triangle*>(item));
-        });
+        triangles_.query(
+            box,
+            [&visit, this](const void* item) {
+                if (!patchedTriangles_.stale(item)) visit(static_cast<const Triangle*>(item));
+            },
+            [](const void* item) __attribute__((always_inline)) {
+                askForCorners(static_cast<const Triangle*>(item));
+            });
         for (const void* item : patchedTriangles_.live) visit(static_cast<const Triangle*>(item));
     }
 
@@ -108,6 +117,18 @@ public:
     };
 
 private:
+    // Prefetches of the positions a layer reads through an edge or a triangle.
+    // Inlined by force, as are the queries' calls of them: GCC takes a
+    // function that only prefetches for one without effect and drops its calls.
+    __attribute__((always_inline)) static void askForEnds(const Segment* segment) {
+        for (const Node* n : segment->nodes)
+            if (n != nullptr) __builtin_prefetch(&n->x);
+    }
+    __attribute__((always_inline)) static void askForCorners(const Triangle* triangle) {
+        for (const Node* n : triangle->nodes)
+            if (n != nullptr) __builtin_prefetch(&n->x);
+    }
+
     // Cells in compressed rows: the entries of cell c are entries[start[c]] to
     // entries[start[c + 1] - 1]. An entry is an item's address with two flags
     // in its low bits: the cell is the first of the item's cells in x (bit 0)
@@ -124,8 +145,14 @@ private:
 
         template <class Fill>
         void build(const Bounds& extent, std::size_t itemCount, Fill&& forEachItem);
+        // visit(item) for each item listed near the box; ahead(item) for the
+        // items a few entries on, to ask for what a visit reads through them.
+        template <class Visit, class Ahead>
+        void query(const WorldBox& box, Visit&& visit, Ahead&& ahead) const;
         template <class Visit>
-        void query(const WorldBox& box, Visit&& visit) const;
+        void query(const WorldBox& box, Visit&& visit) const {
+            query(box, visit, [](const void*) {});
+        }
         int column(double x) const;
         int row(double y) const;
     };
@@ -173,25 +200,31 @@ private:
     Patched patchedNodes_;
 };
 
-template <class Visit>
-void CullingIndex::Grid::query(const WorldBox& box, Visit&& visit) const {
+template <class Visit, class Ahead>
+void CullingIndex::Grid::query(const WorldBox& box, Visit&& visit, Ahead&& ahead) const {
     if (nx == 0 || !(box.xmax >= box.xmin && box.ymax >= box.ymin)) return;
     const int c0 = column(box.xmin), c1 = column(box.xmax);
     const int r0 = row(box.ymin), r1 = row(box.ymax);
     for (const void* item : oversized) visit(item);
-    constexpr std::uint32_t kAhead = 8;
+    // Two stages, so that a visit finds both the item and what it reads
+    // through it at hand: the item far ahead is asked for, and the one
+    // half as far, in the cache by then, has its own loads asked for.
+    constexpr std::uint32_t kItemAhead = 16;
+    constexpr std::uint32_t kReadsAhead = 8;
+    const auto address = [](std::uintptr_t entry) {
+        return reinterpret_cast<const void*>(entry & ~std::uintptr_t{3});
+    };
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             const std::size_t cellIndex = static_cast<std::size_t>(r) * nx + c;
             const std::uint32_t end = start[cellIndex + 1];
             for (std::uint32_t e = start[cellIndex]; e < end; ++e) {
-                // The items a few entries on, so that their loads overlap this visit.
-                if (e + kAhead < entries.size())
-                    __builtin_prefetch(
-                        reinterpret_cast<const void*>(entries[e + kAhead] & ~std::uintptr_t{3}));
+                if (e + kItemAhead < entries.size())
+                    __builtin_prefetch(address(entries[e + kItemAhead]));
+                if (e + kReadsAhead < entries.size()) ahead(address(entries[e + kReadsAhead]));
                 const std::uintptr_t entry = entries[e];
                 if (((entry & 1u) != 0 || c == c0) && ((entry & 2u) != 0 || r == r0))
-                    visit(reinterpret_cast<const void*>(entry & ~std::uintptr_t{3}));
+                    visit(address(entry));
             }
         }
     }

@@ -22,8 +22,14 @@ bool inRange(QPoint p) {
     return std::abs(p.x()) < kCoordinateLimit && std::abs(p.y()) < kCoordinateLimit;
 }
 
+// floor(numerator / denominator) through a division of doubles, several times
+// quicker than one of 64-bit integers. The quotient is exact to within one
+// while |numerator| < 2^53 (the rounded quotient lies nearer the true one
+// than 1 / denominator, the nearest a quotient that is not whole comes to a
+// whole number), and the product tells which.
 std::int64_t floorDiv(std::int64_t numerator, std::int64_t positiveDenominator) {
-    std::int64_t q = numerator / positiveDenominator;
+    auto q = static_cast<std::int64_t>(static_cast<double>(numerator) /
+                                       static_cast<double>(positiveDenominator));
     if (q * positiveDenominator > numerator) --q;
     return q;
 }
@@ -173,10 +179,33 @@ void DirectImageRaster::line(QPoint from, QPoint to, std::uint32_t pixel) {
     const int stepY = dy > 0 ? 1 : -1;
     const int runX = std::abs(dx);
     const int runY = std::abs(dy);
+    if (within) {
+        // The same steps as below, through a pointer that moves by a pixel
+        // or a row.
+        auto* at = reinterpret_cast<std::uint32_t*>(bits_ + from.y() * bytesPerLine_) + from.x();
+        const std::ptrdiff_t rowStep =
+            stepY * (bytesPerLine_ / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)));
+        const auto walk = [&](int run, int across, std::ptrdiff_t along, std::ptrdiff_t aside) {
+            int error = run / 2;
+            for (int i = 0; i <= run; ++i, at += along) {
+                *at = pixel;
+                error -= across;
+                if (error < 0) {
+                    at += aside;
+                    error += run;
+                }
+            }
+        };
+        if (runX >= runY)
+            walk(runX, runY, stepX, rowStep);
+        else
+            walk(runY, runX, rowStep, stepX);
+        return;
+    }
     int x = from.x();
     int y = from.y();
     const auto plot = [&] {
-        if (within || (x >= left && x < right && y >= top && y < bottom))
+        if (x >= left && x < right && y >= top && y < bottom)
             reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_)[x] = pixel;
     };
     if (runX >= runY) {
@@ -218,6 +247,7 @@ inline DirectImageRaster::EdgeWalk DirectImageRaster::EdgeWalk::from(QPoint uppe
     edge.top = top;
     edge.bottom = bottom;
     edge.denominator = 2 * dy;
+    // Below 2^52 in magnitude, as the coordinates lie within kCoordinateLimit.
     edge.quotient = floorDiv(numerator, edge.denominator);
     edge.remainder = numerator - edge.quotient * edge.denominator;
     if (bottom - top > 1) {  // an edge over one row takes no step
@@ -311,41 +341,14 @@ bool DirectImageRaster::fillPolygon(const QPoint* points, int count, std::uint32
     return true;
 }
 
-// The general walk below for three corners, without its lists: the shading
-// of a zoomed view fills hundreds of thousands of small triangles.
-void DirectImageRaster::fillTriangle(const QPoint* points, int firstRow, int endRow) {
-    QPoint top = points[0], middle = points[1], bottom = points[2];
-    if (middle.y() < top.y()) std::swap(top, middle);
-    if (bottom.y() < middle.y()) std::swap(middle, bottom);
-    if (middle.y() < top.y()) std::swap(top, middle);
-    // The rows filled lie within top.y() to bottom.y() - 1, so the long edge
-    // crosses every one of them, and the two short ones share them out.
-    EdgeWalk longEdge = EdgeWalk::from(top, bottom, firstRow, endRow);
-    const int split = std::clamp(middle.y(), firstRow, endRow);
-    const auto fillRows = [&](EdgeWalk& shortEdge) {
-        for (int y = shortEdge.top; y < shortEdge.bottom; ++y) {
-            const int a = longEdge.crossing();
-            const int b = shortEdge.crossing();
-            fillSpan(y, std::min(a, b), std::max(a, b));
-            longEdge.step();
-            shortEdge.step();
-        }
-    };
-    if (firstRow < split) {
-        EdgeWalk upper = EdgeWalk::from(top, middle, firstRow, split);
-        fillRows(upper);
-    }
-    if (split < endRow) {
-        EdgeWalk lower = EdgeWalk::from(middle, bottom, split, endRow);
-        fillRows(lower);
-    }
-}
-
 void DirectImageRaster::fillSpan(int y, int from, int to) {
     from = std::max(from, clip_.left());
     to = std::min(to, clip_.left() + clip_.width());
     if (from >= to) return;
-    auto* row = reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_);
+    fillRun(reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_), from, to);
+}
+
+inline void DirectImageRaster::fillRun(std::uint32_t* row, int from, int to) const {
     if (underWeight_ == 0) {
         std::fill(row + from, row + to, fillOpaque_);
         return;
@@ -366,12 +369,26 @@ void DirectImageRaster::fillSpan(int y, int from, int to) {
         return _mm_srli_epi16(
             _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), half), 8);
     };
-    for (; x + 4 <= to; x += 4) {
-        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const auto blended = [&](__m128i under) {
         const __m128i low = scaled(_mm_unpacklo_epi8(under, zero));
         const __m128i high = scaled(_mm_unpackhi_epi8(under, zero));
         const __m128i kept = _mm_and_si128(_mm_packus_epi16(low, high), colourChannels);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_add_epi32(kept, added));
+        return _mm_add_epi32(kept, added);
+    };
+    for (; x + 4 <= to; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(at, blended(_mm_loadu_si128(at)));
+    }
+    // The last one to three pixels (most runs of a zoomed view's small
+    // triangles are this short) as four, the pixels beyond the run written
+    // back as they were, where the row has them.
+    if (x < to && x + 4 <= width_) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i under = _mm_loadu_si128(at);
+        const __m128i inRun = _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(to - x));
+        _mm_storeu_si128(
+            at, _mm_or_si128(_mm_and_si128(inRun, blended(under)), _mm_andnot_si128(inRun, under)));
+        return;
     }
 #endif
     for (; x < to; ++x) {
@@ -380,6 +397,41 @@ void DirectImageRaster::fillSpan(int y, int from, int to) {
         const std::uint32_t green = div255(((under >> 8) & 0xffu) * underWeight_);
         const std::uint32_t blue = div255((under & 0xffu) * underWeight_);
         row[x] = 0xff000000u + fillPremultiplied_ + ((red << 16) | (green << 8) | blue);
+    }
+}
+
+// The general walk below for three corners, without its lists: the shading
+// of a zoomed view fills hundreds of thousands of small triangles.
+void DirectImageRaster::fillTriangle(const QPoint* points, int firstRow, int endRow) {
+    QPoint top = points[0], middle = points[1], bottom = points[2];
+    if (middle.y() < top.y()) std::swap(top, middle);
+    if (bottom.y() < middle.y()) std::swap(middle, bottom);
+    if (middle.y() < top.y()) std::swap(top, middle);
+    // The rows filled lie within top.y() to bottom.y() - 1, so the long edge
+    // crosses every one of them, and the two short ones share them out.
+    EdgeWalk longEdge = EdgeWalk::from(top, bottom, firstRow, endRow);
+    const int split = std::clamp(middle.y(), firstRow, endRow);
+    const int left = clip_.left();
+    const int right = left + clip_.width();
+    std::uint8_t* rowBits = bits_ + firstRow * bytesPerLine_;
+    const auto fillRows = [&](EdgeWalk& shortEdge) {
+        for (int y = shortEdge.top; y < shortEdge.bottom; ++y, rowBits += bytesPerLine_) {
+            const int a = longEdge.crossing();
+            const int b = shortEdge.crossing();
+            const int from = std::max(std::min(a, b), left);
+            const int to = std::min(std::max(a, b), right);
+            if (from < to) fillRun(reinterpret_cast<std::uint32_t*>(rowBits), from, to);
+            longEdge.step();
+            shortEdge.step();
+        }
+    };
+    if (firstRow < split) {
+        EdgeWalk upper = EdgeWalk::from(top, middle, firstRow, split);
+        fillRows(upper);
+    }
+    if (split < endRow) {
+        EdgeWalk lower = EdgeWalk::from(middle, bottom, split, endRow);
+        fillRows(lower);
     }
 }
 

@@ -109,6 +109,8 @@ private:
 
     void fillTriangle(const QPoint* points, int firstRow, int endRow);
     void fillSpan(int y, int from, int to);
+    // Pixels from to to - 1 of the row, within the clip, filled or blended.
+    void fillRun(std::uint32_t* row, int from, int to) const;
     void line(QPoint from, QPoint to, std::uint32_t pixel);
     void stampAt(const PixelStamp& stamp, QPoint at);
 

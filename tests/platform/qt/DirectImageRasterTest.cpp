@@ -152,7 +152,7 @@ TEST(DirectImageRaster, FillsFollowTheCrossingRuleAndBlendExactly) {
         int corners;
         int reach;  // how far outside the image corners may lie
     };
-    const Case cases[] = {{3, 4}, {3, 40}, {3, 5000000}, {4, 20}, {5, 20}, {9, 300}};
+    const Case cases[] = {{3, 4}, {3, 40}, {3, 16000000}, {4, 20}, {5, 20}, {9, 300}};
     const QRect clip(9, 5, 230, 80);
     for (const Case& shape : cases) {
         for (int n = 0; n < 200; ++n) {
@@ -251,6 +251,37 @@ TEST(DirectImageRaster, LinesCoverBothEndsOnePixelPerStep) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) red += image.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_EQ(red, expected);
+}
+
+// A clip only takes pixels away from a line: lines in every direction drawn
+// whole and under clips that cut them into parts agree on every pixel the
+// clip keeps.
+TEST(DirectImageRaster, ClippedLinesKeepThePixelsOfTheWholeLine) {
+    std::mt19937 random(5);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const QRect clips[] = {{10, 8, 40, 30}, {0, 0, 64, 48}, {31, 0, 2, 48}, {0, 23, 64, 1}};
+    for (int n = 0; n < 400; ++n) {
+        const QPoint from(pick(0, 63), pick(0, 47));
+        const QPoint to(pick(0, 63), pick(0, 47));
+        QImage whole(64, 48, QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        DirectImageRaster wholeRaster(whole.bits(), 64, 48, whole.bytesPerLine());
+        ASSERT_TRUE(wholeRaster.drawLine(from, to, 0x0000ffu));
+        for (const QRect& clip : clips) {
+            QImage clipped(64, 48, QImage::Format_RGB32);
+            clipped.fill(Qt::white);
+            DirectImageRaster raster(clipped.bits(), 64, 48, clipped.bytesPerLine());
+            raster.setClip(clip);
+            ASSERT_TRUE(raster.drawLine(from, to, 0x0000ffu));
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    ASSERT_EQ(clipped.pixel(x, y),
+                              clip.contains(x, y) ? whole.pixel(x, y) : qRgb(255, 255, 255))
+                        << "line " << n << " at " << x << "," << y;
+        }
+    }
 }
 
 TEST(DirectImageRaster, FarCoordinatesAreLeftToThePainter) {
