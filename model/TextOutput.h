@@ -46,6 +46,8 @@ public:
 
     const std::string& str() const { return buffer_; }
     std::string take() { return std::move(buffer_); }
+    // Empties the text, keeping its memory and the formatting state.
+    void clear() { buffer_.clear(); }
     void reserve(std::size_t bytes) { buffer_.reserve(bytes); }
     std::size_t size() const { return buffer_.size(); }
 

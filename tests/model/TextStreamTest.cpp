@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -254,6 +255,70 @@ TEST(TextOutput, RealsAsAnOutputStreamWritesThem) {
                         << v << " fixed " << fixed << " precision " << precision << " width "
                         << width;
                 }
+}
+
+// Fixed-point reals take a short cut for the usual magnitudes; the digits must
+// be std::to_chars's all the same: exact halves (rounded to even), products a
+// hair either side of a half, carries into a new digit, the edge of the short
+// cut's range, signs of zero, and random values of every magnitude.
+TEST(TextOutput, FixedRealsAreTheDigitsToCharsWrites) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  -2.5,
+                                  0.125,
+                                  0.375,
+                                  1.0 / 128,
+                                  -3.0 / 128,
+                                  1e-7,
+                                  -1e-9,
+                                  5e-7,
+                                  4.9999999e-7,
+                                  0.0000015,
+                                  0.9999995,
+                                  9.9999999999,
+                                  999999.9999996,
+                                  4999946.308,
+                                  500101.684,
+                                  -2010.0,
+                                  12345678901.5,
+                                  0x1p50 / 1e6,
+                                  std::nextafter(0x1p50 / 1e6, 0.0),
+                                  0x1p50 - 0.5,
+                                  1e15,
+                                  1e300,
+                                  5e-324,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> exponent(-12.0, 16.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, exponent(random));
+        const double v = magnitude * std::uniform_real_distribution<double>(0.1, 1.0)(random);
+        values.push_back(i % 2 == 0 ? v : -v);
+        // Decimals that end in a 5 one place past the precision: the nearest
+        // double lies a hair either side of the half.
+        values.push_back(static_cast<double>(10 * (random() % 100000000000ull) + 5) / 1e7);
+        // Survey numbers: whole thousandths, and odd multiples of 2^-k that end in a 5.
+        values.push_back(static_cast<double>(random() % 10000000000000ull) / 1000.0);
+        values.push_back(static_cast<double>(2 * (random() % 1000000) + 1) /
+                         static_cast<double>(1u << (1 + random() % 20)));
+    }
+    for (const double v : values)
+        for (int precision = 0; precision <= 12; ++precision) {
+            char expected[512];
+            const auto end = std::to_chars(expected, expected + sizeof expected, v,
+                                           std::chars_format::fixed, precision);
+            ASSERT_EQ(end.ec, std::errc());
+            TextOutput out;
+            out.setFixed().setPrecision(precision).real(v);
+            ASSERT_EQ(out.str(), std::string(expected, end.ptr))
+                << std::hexfloat << v << " precision " << precision;
+        }
 }
 
 TEST(TextOutput, FormatStateStaysUntilChangedAndWidthsArePerItem) {
