@@ -84,10 +84,18 @@ private:
 
 }  // namespace
 
-void RecordText::reserveRecord() {
+RecordText& RecordText::append(const char* text, std::size_t size) {
+    if (size == 0) return *this;
+    reserve(size);
+    std::memcpy(end_, text, size);
+    end_ += size;
+    return *this;
+}
+
+void RecordText::reserve(std::size_t bytes) {
     const std::size_t used = size();
-    if (capacity_ - used >= kMaxRecordLength) return;
-    const std::size_t capacity = std::max<std::size_t>(2 * capacity_, 1 << 16);
+    if (capacity_ - used >= bytes) return;
+    const std::size_t capacity = std::max({2 * capacity_, used + bytes, std::size_t{1} << 16});
     std::unique_ptr<char[]> grown(new char[capacity]);
     if (used > 0) std::memcpy(grown.get(), text_.get(), used);
     text_ = std::move(grown);

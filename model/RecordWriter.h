@@ -40,14 +40,18 @@ public:
         *end_++ = '\n';
         return *this;
     }
+    // Appends text made elsewhere, of any length.
+    RecordText& append(const char* text, std::size_t size);
 
     const char* data() const { return text_.get(); }
     std::size_t size() const { return static_cast<std::size_t>(end_ - text_.get()); }
     void clear() { end_ = text_.get(); }
     // Makes room for one more record.
-    void reserveRecord();
+    void reserveRecord() { reserve(kMaxRecordLength); }
 
 private:
+    void reserve(std::size_t bytes);
+
     std::unique_ptr<char[]> text_;
     std::size_t capacity_ = 0;
     char* end_ = nullptr;

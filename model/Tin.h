@@ -230,6 +230,15 @@ public:
         kept,
     };
     void writeNodes(TextOutput& out, WriteScope scope = WriteScope::committed);
+    // writeNodes in parts, for writers that format the records apart: the
+    // number format the section and the segment sections after it take, the
+    // nodes the scope writes in order and numbered 1..N as segment records
+    // will name them, one record (in the format startNodeSection set), and
+    // the section's end.
+    void startNodeSection(TextOutput& out, WriteScope scope) const;
+    std::vector<Node*> numberNodesToWrite(WriteScope scope);
+    void writeNodeRecord(TextOutput& out, const Node& node) const;
+    void endNodeSection(TextOutput& out) const;
     void writeBreaklines(TextOutput& out, WriteScope scope = WriteScope::committed);
     void writeBoundary(TextOutput& out, WriteScope scope = WriteScope::committed);
 

@@ -357,26 +357,61 @@ bool endsKept(const Segment* segment) {
 
 }  // namespace
 
-void Tin::writeNodes(TextOutput& out, WriteScope scope) {
-    const bool kept = scope == WriteScope::kept;
-    if (!nodes.empty() || (kept && !newNodes.empty())) out.setFixed().setPrecision(6);
-    std::int32_t position = 0;
-    for (ItemList* list : {&nodes, &newNodes}) {
-        if (list == &newNodes && !kept) break;
-        for (Node* node : each<Node>(*list)) {
-            if (kept && node->status == kDeleted) continue;
-            // Segment records written later name nodes by these numbers.
-            node->number = ++position;
-            out.integer(node->number, 5).put(' ');
-            out.text(node->status == kFixed ? "x " : node->status == kSliding ? "s " : "  ");
-            out.real(node->x, 14).put(' ').real(node->y, 14).put(' ');
-            const int count = node->parameterCount();
-            for (int i = 1; i <= count; ++i) out.real(node->parameter(i), 10).put(' ');
-            if (keepComments && node->comment() != nullptr) writeComment(out, node->comment());
-            out.endLine();
-        }
+namespace {
+
+// Visits the nodes the scope writes, in the order they are written.
+template <class Visit>
+void forEachWrittenNode(Tin& tin, Tin::WriteScope scope, Visit visit) {
+    const bool kept = scope == Tin::WriteScope::kept;
+    for (ItemList* list : {&tin.nodes, &tin.newNodes}) {
+        if (list == &tin.newNodes && !kept) break;
+        for (Node* node : each<Node>(*list))
+            if (!kept || node->status != kDeleted) visit(node);
     }
+}
+
+}  // namespace
+
+void Tin::startNodeSection(TextOutput& out, WriteScope scope) const {
+    // The segment sections after the nodes go on in this format too.
+    if (!nodes.empty() || (scope == WriteScope::kept && !newNodes.empty()))
+        out.setFixed().setPrecision(6);
+}
+
+void Tin::writeNodeRecord(TextOutput& out, const Node& node) const {
+    out.integer(node.number, 5).put(' ');
+    out.text(node.status == kFixed ? "x " : node.status == kSliding ? "s " : "  ");
+    out.real(node.x, 14).put(' ').real(node.y, 14).put(' ');
+    const int count = node.parameterCount();
+    for (int i = 1; i <= count; ++i) out.real(node.parameter(i), 10).put(' ');
+    if (keepComments && node.comment() != nullptr) writeComment(out, node.comment());
+    out.endLine();
+}
+
+void Tin::endNodeSection(TextOutput& out) const {
     out.endLine().text("no more nodes.").endLine().endLine();
+}
+
+std::vector<Node*> Tin::numberNodesToWrite(WriteScope scope) {
+    std::vector<Node*> written;
+    written.reserve(static_cast<std::size_t>(nodes.count()) +
+                    (scope == WriteScope::kept ? static_cast<std::size_t>(newNodes.count()) : 0));
+    forEachWrittenNode(*this, scope, [&](Node* node) {
+        written.push_back(node);
+        node->number = static_cast<std::int32_t>(written.size());
+    });
+    return written;
+}
+
+void Tin::writeNodes(TextOutput& out, WriteScope scope) {
+    startNodeSection(out, scope);
+    std::int32_t position = 0;
+    forEachWrittenNode(*this, scope, [&](Node* node) {
+        // Segment records written later name nodes by these numbers.
+        node->number = ++position;
+        writeNodeRecord(out, *node);
+    });
+    endNodeSection(out);
 }
 
 void Tin::writeBreaklines(TextOutput& out, WriteScope scope) {

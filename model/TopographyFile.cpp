@@ -1,6 +1,10 @@
 #include "model/TopographyFile.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "model/Ice.h"
+#include "model/RecordWriter.h"
 #include "model/SafeFile.h"
 #include "model/TextInput.h"
 #include "model/TextOutput.h"
@@ -47,8 +51,36 @@ std::string topographyText(Tin& tin, const Ice* ice, Tin::WriteScope scope) {
 
 std::string writeTopographyFile(const std::string& path, Tin& tin, const Ice* ice,
                                 Tin::WriteScope scope) {
-    const std::string text = topographyText(tin, ice, scope);
-    return writeWholeFile(path, text);
+    SafeFile file(path);
+    if (!file.open()) return file.error();
+    // The node records, nearly all of a large file, go out as topographyText
+    // writes them, formatted on two threads while the file is written, and
+    // without the whole text in memory.
+    TextOutput section;
+    tin.startNodeSection(section, scope);
+    const std::vector<Node*> written = tin.numberNodesToWrite(scope);
+    const RecordsWritten records =
+        writeRecords(file.stream(), written.size(), [&](std::size_t i, RecordText& text) {
+            thread_local TextOutput record;
+            record.clear();
+            (section.fixed() ? record.setFixed() : record.setGeneral())
+                .setPrecision(section.precision());
+            tin.writeNodeRecord(record, *written[i]);
+            text.append(record.str().data(), record.size());
+            return true;
+        });
+    if (!records.ok()) {
+        file.finish(false);
+        return file.error();
+    }
+    tin.endNodeSection(section);
+    tin.writeBreaklines(section, scope);
+    tin.writeBoundary(section, scope);
+    if (ice != nullptr) ice->writeGlobalProperties(section);
+    errno = 0;
+    const std::string& rest = section.str();
+    const bool restWritten = std::fwrite(rest.data(), 1, rest.size(), file.stream()) == rest.size();
+    return file.finish(restWritten) ? std::string() : file.error();
 }
 
 }  // namespace vorn

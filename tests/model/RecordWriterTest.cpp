@@ -16,18 +16,21 @@ constexpr std::size_t kRecords = 250000;
 // Record i: "R i v" with a value of varying length, or two lines every seventh.
 double valueOf(std::size_t i) { return static_cast<double>(i) / 7.0 + 1e5; }
 
+// The text of record i, written plainly.
+void appendRecord(std::string& text, std::size_t i) {
+    char digits[32];
+    text += "R ";
+    text.append(digits, std::to_chars(digits, digits + 32, i).ptr);
+    text += ' ';
+    text.append(digits, std::to_chars(digits, digits + 32, valueOf(i)).ptr);
+    text += '\n';
+    if (i % 7 == 0) text += "S\n";
+}
+
 // The same text, written plainly in one loop.
 std::string expectedText(std::size_t records) {
     std::string text;
-    char digits[32];
-    for (std::size_t i = 0; i < records; ++i) {
-        text += "R ";
-        text.append(digits, std::to_chars(digits, digits + 32, i).ptr);
-        text += ' ';
-        text.append(digits, std::to_chars(digits, digits + 32, valueOf(i)).ptr);
-        text += '\n';
-        if (i % 7 == 0) text += "S\n";
-    }
+    for (std::size_t i = 0; i < records; ++i) appendRecord(text, i);
     return text;
 }
 
@@ -61,6 +64,31 @@ TEST(RecordWriterTest, WritesEveryRecordInOrderWhateverTheCount) {
         EXPECT_TRUE(written.ok());
         EXPECT_EQ(contents(file.get()), expectedText(records));
     }
+}
+
+TEST(RecordWriterTest, AppendedTextMayBeLongerThanARecord) {
+    // Every thousandth record brings a line of 5000 bytes made elsewhere.
+    auto longLine = [](std::size_t i) {
+        return std::string(5000, static_cast<char>('a' + i % 26));
+    };
+    std::string expected;
+    for (std::size_t i = 0; i < kRecords; ++i) {
+        appendRecord(expected, i);
+        if (i % 1000 == 0) expected += longLine(i) + '\n';
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(std::tmpfile());
+    ASSERT_TRUE(file);
+    const RecordsWritten written =
+        writeRecords(file.get(), kRecords, [&](std::size_t i, RecordText& text) {
+            format(i, text);
+            if (i % 1000 == 0) {
+                const std::string line = longLine(i) + '\n';
+                text.append(line.data(), line.size());
+            }
+            return true;
+        });
+    EXPECT_TRUE(written.ok());
+    EXPECT_EQ(contents(file.get()), expected);
 }
 
 TEST(RecordWriterTest, StopsBeforeTheFirstRefusedRecordInOrder) {

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -647,6 +649,61 @@ TEST(TopoFile, IceRoundTripWithGlobalProperties) {
     EXPECT_EQ(meshRead.nodeCount, 3);
     EXPECT_EQ(meshRead.boundaryCount, 1);
     EXPECT_EQ(static_cast<const Node*>(mesh.nodes.head())->comment(), nullptr);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A large file's node records are formatted on two threads apart from the rest
+// of the text: the file must still be the text, in every scope and physics,
+// with comments, status marks, records longer than usual and deleted and
+// pending nodes.
+TEST(TopoFile, LargeFilesAreTheTextByteForByte) {
+    const auto dir = vorn::testing::uniqueTempFolder("vorn_topo_large_file_test");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "reach.bed").string();
+    const Shallow shallow;
+    Ice ice;
+    ice.specificGravity = 0.9;
+    for (const Physics* physics :
+         {static_cast<const Physics*>(&shallow), static_cast<const Physics*>(&ice)}) {
+        Tin tin(*physics);
+        std::vector<Node*> nodes;
+        for (int i = 0; i < 120000; ++i) {
+            const std::int32_t status = i % 11 == 0 ? kFixed : i % 13 == 0 ? kSliding : kFloating;
+            const char* comment = i % 97 == 0 ? "left bank" : nullptr;
+            const double x = 500000.0 + i * 0.001, y = -4999946.308 + (i % 1000) * 0.25;
+            nodes.push_back(
+                addNode(tin, x, y, 100.0 + i / 7.0, 0.05 + (i % 5) * 0.01, status, comment));
+        }
+        nodes[5]->x = 1e300;  // a record of over 300 characters
+        nodes[6]->setPosition(-0.0, 1.0 / 128, -1e-9);
+        nodes[40000]->status = kDeleted;
+        Node* pending = tin.newNode(7, 8);
+        pending->setPosition(7, 8, 9);
+        for (int i = 0; i + 1 < 200; i += 2)
+            tin.breaklines.append(new Segment(i + 1, nodes[i], nodes[i + 1]));
+        tin.breaklines.append(new Segment(500, nodes[40000], nodes[40001]));
+        tin.newBreaklines.append(new Segment(501, nodes[3], pending));
+        addBoundary(tin, 1, nodes[7], nodes[8], 1, 2.5);
+        addBoundary(tin, 2, nodes[40000], nullptr, 0, 0.0);
+        const Ice* globals = physics == &ice ? &ice : nullptr;
+        for (const Tin::WriteScope scope : {Tin::WriteScope::committed, Tin::WriteScope::kept}) {
+            SCOPED_TRACE(globals != nullptr ? "ice" : "bed");
+            SCOPED_TRACE(scope == Tin::WriteScope::kept ? "kept" : "committed");
+            const std::string text = topographyText(tin, globals, scope);
+            ASSERT_EQ(writeTopographyFile(path, tin, globals, scope), "");
+            const std::string file = fileBytes(path);
+            ASSERT_EQ(file.size(), text.size());
+            EXPECT_TRUE(file == text);
+            EXPECT_NE(text.find(" x "), std::string::npos);
+            EXPECT_NE(text.find("left bank"), std::string::npos);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TopoFile, FilesAreWrittenWholeOrNotAtAll) {
