@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #ifdef __SSE2__
@@ -75,6 +76,28 @@ PixelStamp::PixelStamp(const QImage& image) : width_(image.width()), height_(ima
     }
 }
 
+namespace {
+
+// A few pixels copied in line: a stamp's runs are a few pixels long, too short
+// for a call of the library's copy to pay.
+void copyPixels(std::uint32_t* to, const std::uint32_t* from, int count) {
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#endif
+    if (i + 2 <= count) {
+        std::uint64_t two;
+        std::memcpy(&two, from + i, sizeof two);
+        std::memcpy(to + i, &two, sizeof two);
+        i += 2;
+    }
+    if (i < count) to[i] = from[i];
+}
+
+}  // namespace
+
 void DirectImageRaster::stampAt(const PixelStamp& stamp, QPoint at) {
     const int left = clip_.left();
     const int top = clip_.top();
@@ -89,7 +112,7 @@ void DirectImageRaster::stampAt(const PixelStamp& stamp, QPoint at) {
         const std::uint32_t* source =
             stamp.pixels_.data() + run.first + (from - at.x() - run.column);
         auto* row = reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_);
-        std::copy(source, source + (to - from), row + from);
+        copyPixels(row + from, source, to - from);
     }
 }
 
@@ -120,6 +143,27 @@ void DirectImageRaster::stamp(const PixelStamp* const* stamps, const StampPlacem
     const auto cell = [&](QPoint p) {
         return static_cast<std::size_t>(p.y() - y0) * spanX + static_cast<std::size_t>(p.x() - x0);
     };
+    // Whether two stamps of the batch share a place at all, with one bit a
+    // place: most batches of a zoomed view have none, and then the table of
+    // kinds below, sixteen times the size, is left alone.
+    const std::size_t words = (cells + 63) / 64;
+    if (occupied_.size() < words) occupied_.assign(words, 0);
+    std::size_t looked = 0;
+    bool shared = false;
+    for (; looked < count && !shared; ++looked) {
+        if (!meets(placements[looked])) continue;
+        const std::size_t c = cell(placements[looked].topLeft);
+        const std::uint64_t bit = std::uint64_t{1} << (c % 64);
+        shared = (occupied_[c / 64] & bit) != 0;
+        occupied_[c / 64] |= bit;
+    }
+    for (std::size_t i = 0; i < looked; ++i)
+        if (meets(placements[i])) occupied_[cell(placements[i].topLeft) / 64] = 0;
+    if (!shared) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (meets(placements[i])) stampAt(*stamps[placements[i].kind], placements[i].topLeft);
+        return;
+    }
     drawn_.assign(count, 0);
     for (std::size_t i = count; i-- > 0;) {
         const StampPlacement& s = placements[i];
@@ -185,15 +229,16 @@ void DirectImageRaster::line(QPoint from, QPoint to, std::uint32_t pixel) {
         auto* at = reinterpret_cast<std::uint32_t*>(bits_ + from.y() * bytesPerLine_) + from.x();
         const std::ptrdiff_t rowStep =
             stepY * (bytesPerLine_ / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)));
+        // Without a branch per pixel: whether a step goes aside follows the
+        // line's slope, which a branch predictor cannot.
         const auto walk = [&](int run, int across, std::ptrdiff_t along, std::ptrdiff_t aside) {
             int error = run / 2;
-            for (int i = 0; i <= run; ++i, at += along) {
+            for (int i = 0; i <= run; ++i) {
                 *at = pixel;
                 error -= across;
-                if (error < 0) {
-                    at += aside;
-                    error += run;
-                }
+                const int below = error >> 31;  // all ones when the error fell below 0
+                at += along + (aside & below);
+                error += run & below;
             }
         };
         if (runX >= runY)

@@ -97,13 +97,13 @@ private:
 
         static EdgeWalk from(QPoint upper, QPoint lower, int top, int bottom);
         int crossing() const { return static_cast<int>(quotient); }
+        // Without a branch: the carry of a small triangle's edge is no more
+        // foreseeable than a coin.
         void step() {
-            quotient += stepQuotient;
             remainder += stepRemainder;
-            if (remainder >= denominator) {
-                remainder -= denominator;
-                ++quotient;
-            }
+            const std::int64_t carry = remainder >= denominator ? 1 : 0;
+            quotient += stepQuotient + carry;
+            remainder -= denominator & -carry;
         }
     };
 
@@ -131,6 +131,8 @@ private:
     // a later placement of the batch puts there (a bit each; all 0 between
     // batches), and which placements are drawn: made at the first large batch.
     std::vector<std::uint16_t> laterKinds_;
+    // One bit for each of those top-lefts, all 0 between batches.
+    std::vector<std::uint64_t> occupied_;
     std::vector<std::uint8_t> drawn_;
 };
 

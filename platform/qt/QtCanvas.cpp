@@ -20,6 +20,23 @@ constexpr double kTwipsPerInch = 1440.0;
 
 int roundToInt(double v) { return roundHalfAwayFromZero(v); }
 
+// A resolution as a whole number up to one pixel a twip, or 0.
+int wholeDpi(double dpi) {
+    return dpi >= 1 && dpi <= kTwipsPerInch && dpi == std::floor(dpi) ? static_cast<int>(dpi) : 0;
+}
+
+// roundToInt(twips * dpi / kTwipsPerInch) for a whole dpi up to 1440, without
+// a division of doubles: drawing maps millions of points a pass. The product
+// is exact in either, and the quotient of doubles lies within a quarter of
+// 1 / 1440 of the true one, the least a true quotient that is not a half
+// lies from one, so both round alike.
+int wholePixels(std::int64_t twips, int dpi) {
+    constexpr std::int64_t kTwips = 1440;
+    static_assert(kTwips == kTwipsPerInch);
+    const std::int64_t n = twips * dpi;
+    return static_cast<int>(n >= 0 ? (n + kTwips / 2) / kTwips : -((kTwips / 2 - n) / kTwips));
+}
+
 std::uint32_t packed(Rgb c) {
     return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
 }
@@ -65,6 +82,8 @@ QtCanvas::QtCanvas(QPainter& painter, double dpiX, double dpiY)
 QtCanvas::~QtCanvas() { painter_.restore(); }
 
 void QtCanvas::begin() {
+    wholeDpiX_ = wholeDpi(dpiX_);
+    wholeDpiY_ = wholeDpi(dpiY_);
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -108,6 +127,8 @@ void QtCanvas::setMapping(Mapping mapping) {
 
 QPoint QtCanvas::toDevice(CanvasPoint p) const {
     if (mapping_ == Mapping::Pixels) return QPoint(p.x, p.y);
+    if (wholeDpiX_ != 0 && wholeDpiY_ != 0)
+        return QPoint(wholePixels(p.x, wholeDpiX_), wholePixels(-std::int64_t{p.y}, wholeDpiY_));
     // Same arithmetic as Canvas::twipsToPixels, so both agree to the pixel.
     return QPoint(roundToInt(p.x * dpiX_ / kTwipsPerInch),
                   roundToInt(-p.y * dpiY_ / kTwipsPerInch));

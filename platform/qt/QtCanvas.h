@@ -110,6 +110,10 @@ private:
     QPainter& painter_;
     double dpiX_;
     double dpiY_;
+    // The resolutions again when they are whole numbers up to 1440 (0 when
+    // not): twips then go to pixels in integers, with the same results.
+    int wholeDpiX_ = 0;
+    int wholeDpiY_ = 0;
     double scaleX_ = 1.0;  // device pixels per unit of the current mapping
     double scaleY_ = 1.0;
     Mapping mapping_ = Mapping::Twips;

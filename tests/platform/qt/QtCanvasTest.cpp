@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -103,6 +104,30 @@ TEST(QtCanvasMapping, ResolutionOverrideScalesTwips) {
     ImageSurface surface(100, 100, kWhite, 48.0);
     surface.canvas().setPixel({1440, -1440}, kRed);
     EXPECT_EQ(pixelAt(surface, 48, 48), kRed);
+}
+
+// Every twip position lands on the pixel Canvas::twipsToPixels gives, at
+// resolutions whose twip positions fall on half pixels (120 dpi: 6 twips
+// are half a pixel) and those that do not, whole and not, up to and past
+// one pixel a twip; positions on both sides of 0, where halves go away from it.
+TEST(QtCanvasMapping, EveryTwipLandsOnThePixelTheInterfaceGives) {
+    for (const double dpi : {96.0, 120.0, 72.0, 300.0, 1440.0, 2400.0, 96.5}) {
+        // The device origin sits inside the image, so that negative twips land in it.
+        QImage image(120, 120, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.translate(60, 60);
+        QtCanvas canvas(painter, dpi, dpi);
+        const double pixelTwips = 1440.0 / dpi;
+        const int reach = static_cast<int>(50 * pixelTwips);
+        for (int twips = -reach; twips <= reach; twips += std::max(1, reach / 400)) {
+            const CanvasPoint at{twips, -twips / 2};
+            const CanvasPoint expected = canvas.twipsToPixels(at);
+            image.fill(Qt::white);
+            canvas.setPixel(at, kRed);
+            ASSERT_EQ(image.pixel(60 + expected.x, 60 + expected.y), opaque(kRed))
+                << dpi << " dpi, twips " << twips;
+        }
+    }
 }
 
 TEST_F(QtCanvasTest, EvenOddLeavesTheOverlapOfASelfOverlappingPolygonEmpty) {
