@@ -103,22 +103,26 @@ const char* skipBlanks(const char* p) {
     return p;
 }
 
-// Reads numbers one after the other from a line.
+// Reads numbers one after the other from a line that ends at `end`.
 template <class Number>
-bool readNumber(const char*& p, Number& v) {
+bool readNumber(const char*& p, const char* end, Number& v) {
     p = skipBlanks(p);
-    const auto [end, error] = std::from_chars(p, p + std::strlen(p), v);
+    const auto [next, error] = std::from_chars(p, end, v);
     if (error != std::errc()) return false;
-    p = end;
+    p = next;
     return true;
 }
 
-// The next line's first character that is not blank, or 0 at the end of the file.
-char nextLine(std::FILE* in, std::vector<char>& line, const char*& p) {
+// The next line that is not blank: its first character that is not blank (0
+// at the end of the file) at `p`, its end at `end`.
+char nextLine(std::FILE* in, std::vector<char>& line, const char*& p, const char*& end) {
     for (;;) {
         if (std::fgets(line.data(), static_cast<int>(line.size()), in) == nullptr) return 0;
         p = skipBlanks(line.data());
-        if (*p != '\r' && *p != '\n' && *p != 0) return *p;
+        if (*p != '\r' && *p != '\n' && *p != 0) {
+            end = p + std::strlen(p);
+            return *p;
+        }
     }
 }
 
@@ -169,19 +173,22 @@ int main(int argc, char** argv) {
     std::vector<SegmentRecord> breaklines, boundary;
     std::vector<char> line(4096);
     const char* p = nullptr;
+    const char* end = nullptr;
     char c = 0;
     // Nodes, up to "no more nodes."
-    while ((c = nextLine(in, line, p)) >= '0' && c <= '9') {
+    while ((c = nextLine(in, line, p, end)) >= '0' && c <= '9') {
         int number = 0;
         NodeValues v;
         double x = 0, y = 0;
-        readNumber(p, number);
+        readNumber(p, end, number);
         while (*p != 0 && *p != '-' && *p != '.' && (*p < '0' || *p > '9')) {
             if (*p == 'x' || *p == 's') v.status = *p;
             ++p;
         }
-        if (number < 0 || !readNumber(p, x) || !readNumber(p, y) || !readNumber(p, v.z)) continue;
-        readNumber(p, v.roughness);
+        if (number < 0 || !readNumber(p, end, x) || !readNumber(p, end, y) ||
+            !readNumber(p, end, v.z))
+            continue;
+        readNumber(p, end, v.roughness);
         if (static_cast<std::size_t>(number) >= indexOfNumber.size())
             indexOfNumber.resize(static_cast<std::size_t>(number) + 1, unsigned(-1));
         indexOfNumber[static_cast<std::size_t>(number)] = static_cast<unsigned>(points.size());
@@ -195,13 +202,14 @@ int main(int argc, char** argv) {
     };
     // Breaklines, then boundary segments, each section up to its "no more" line.
     for (std::vector<SegmentRecord>* section : {&breaklines, &boundary}) {
-        while ((c = nextLine(in, line, p)) >= '0' && c <= '9') {
+        while ((c = nextLine(in, line, p, end)) >= '0' && c <= '9') {
             SegmentRecord s;
             int a = 0, b = 0;
-            if (!readNumber(p, s.number) || !readNumber(p, a) || !readNumber(p, b) ||
+            if (!readNumber(p, end, s.number) || !readNumber(p, end, a) || !readNumber(p, end, b) ||
                 !indexOf(a, s.a) || !indexOf(b, s.b))
                 continue;
-            if (section == &boundary && (!readNumber(p, s.code) || !readNumber(p, s.value)))
+            if (section == &boundary &&
+                (!readNumber(p, end, s.code) || !readNumber(p, end, s.value)))
                 continue;
             section->push_back(s);
         }
