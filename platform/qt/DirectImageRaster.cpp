@@ -322,11 +322,9 @@ bool DirectImageRaster::fillPolygon(const QPoint* points, int count, std::uint32
         return true;
     }
     const auto a = static_cast<std::uint32_t>(std::min(alpha, 255));
-    fillOpaque_ = 0xff000000u | rgb;
-    fillPremultiplied_ = premultiplied(rgb, a);
-    underWeight_ = 255u - a;
+    const Fill fill{0xff000000u | rgb, premultiplied(rgb, a), 255u - a};
     if (count == 3) {
-        fillTriangle(points, firstRow, endRow);
+        fillTriangle(points, firstRow, endRow, fill);
         return true;
     }
 
@@ -364,7 +362,7 @@ bool DirectImageRaster::fillPolygon(const QPoint* points, int count, std::uint32
             for (; y < runEnd; ++y) {
                 const int a0 = left.crossing();
                 const int b0 = right.crossing();
-                fillSpan(y, std::min(a0, b0), std::max(a0, b0));
+                fillSpan(y, std::min(a0, b0), std::max(a0, b0), fill);
                 left.step();
                 right.step();
             }
@@ -379,23 +377,23 @@ bool DirectImageRaster::fillPolygon(const QPoint* points, int count, std::uint32
                 edge->step();
             }
             for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
-                fillSpan(y, crossings_[k], crossings_[k + 1]);
+                fillSpan(y, crossings_[k], crossings_[k + 1], fill);
             }
         }
     }
     return true;
 }
 
-void DirectImageRaster::fillSpan(int y, int from, int to) {
+void DirectImageRaster::fillSpan(int y, int from, int to, Fill fill) {
     from = std::max(from, clip_.left());
     to = std::min(to, clip_.left() + clip_.width());
     if (from >= to) return;
-    fillRun(reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_), from, to);
+    fillRun(reinterpret_cast<std::uint32_t*>(bits_ + y * bytesPerLine_), from, to, fill, width_);
 }
 
-inline void DirectImageRaster::fillRun(std::uint32_t* row, int from, int to) const {
-    if (underWeight_ == 0) {
-        std::fill(row + from, row + to, fillOpaque_);
+inline void DirectImageRaster::fillRun(std::uint32_t* row, int from, int to, Fill fill, int width) {
+    if (fill.underWeight == 0) {
+        std::fill(row + from, row + to, fill.opaque);
         return;
     }
     int x = from;
@@ -405,10 +403,10 @@ inline void DirectImageRaster::fillRun(std::uint32_t* row, int from, int to) con
     // rounding of div255; the colour is added to the whole pixel, so a carry
     // between channels comes out as in the loop.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i weight = _mm_set1_epi16(static_cast<short>(underWeight_));
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(fill.underWeight));
     const __m128i half = _mm_set1_epi16(0x80);
     const __m128i colourChannels = _mm_set1_epi32(0x00ffffff);
-    const __m128i added = _mm_set1_epi32(static_cast<int>(0xff000000u + fillPremultiplied_));
+    const __m128i added = _mm_set1_epi32(static_cast<int>(0xff000000u + fill.premultiplied));
     const auto scaled = [&](__m128i channels) {
         const __m128i product = _mm_mullo_epi16(channels, weight);
         return _mm_srli_epi16(
@@ -427,7 +425,7 @@ inline void DirectImageRaster::fillRun(std::uint32_t* row, int from, int to) con
     // The last one to three pixels (most runs of a zoomed view's small
     // triangles are this short) as four, the pixels beyond the run written
     // back as they were, where the row has them.
-    if (x < to && x + 4 <= width_) {
+    if (x < to && x + 4 <= width) {
         auto* at = reinterpret_cast<__m128i*>(row + x);
         const __m128i under = _mm_loadu_si128(at);
         const __m128i inRun = _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(to - x));
@@ -438,16 +436,16 @@ inline void DirectImageRaster::fillRun(std::uint32_t* row, int from, int to) con
 #endif
     for (; x < to; ++x) {
         const std::uint32_t under = row[x];
-        const std::uint32_t red = div255(((under >> 16) & 0xffu) * underWeight_);
-        const std::uint32_t green = div255(((under >> 8) & 0xffu) * underWeight_);
-        const std::uint32_t blue = div255((under & 0xffu) * underWeight_);
-        row[x] = 0xff000000u + fillPremultiplied_ + ((red << 16) | (green << 8) | blue);
+        const std::uint32_t red = div255(((under >> 16) & 0xffu) * fill.underWeight);
+        const std::uint32_t green = div255(((under >> 8) & 0xffu) * fill.underWeight);
+        const std::uint32_t blue = div255((under & 0xffu) * fill.underWeight);
+        row[x] = 0xff000000u + fill.premultiplied + ((red << 16) | (green << 8) | blue);
     }
 }
 
 // The general walk below for three corners, without its lists: the shading
 // of a zoomed view fills hundreds of thousands of small triangles.
-void DirectImageRaster::fillTriangle(const QPoint* points, int firstRow, int endRow) {
+void DirectImageRaster::fillTriangle(const QPoint* points, int firstRow, int endRow, Fill fill) {
     QPoint top = points[0], middle = points[1], bottom = points[2];
     if (middle.y() < top.y()) std::swap(top, middle);
     if (bottom.y() < middle.y()) std::swap(middle, bottom);
@@ -456,16 +454,21 @@ void DirectImageRaster::fillTriangle(const QPoint* points, int firstRow, int end
     // crosses every one of them, and the two short ones share them out.
     EdgeWalk longEdge = EdgeWalk::from(top, bottom, firstRow, endRow);
     const int split = std::clamp(middle.y(), firstRow, endRow);
+    // Members copied: a pixel written could otherwise be one of them, for all
+    // the compiler knows, and they would be read again after every write.
     const int left = clip_.left();
     const int right = left + clip_.width();
-    std::uint8_t* rowBits = bits_ + firstRow * bytesPerLine_;
+    const int width = width_;
+    const std::ptrdiff_t bytesPerLine = bytesPerLine_;
+    std::uint8_t* rowBits = bits_ + firstRow * bytesPerLine;
     const auto fillRows = [&](EdgeWalk& shortEdge) {
-        for (int y = shortEdge.top; y < shortEdge.bottom; ++y, rowBits += bytesPerLine_) {
+        for (int y = shortEdge.top; y < shortEdge.bottom; ++y, rowBits += bytesPerLine) {
             const int a = longEdge.crossing();
             const int b = shortEdge.crossing();
             const int from = std::max(std::min(a, b), left);
             const int to = std::min(std::max(a, b), right);
-            if (from < to) fillRun(reinterpret_cast<std::uint32_t*>(rowBits), from, to);
+            if (from < to)
+                fillRun(reinterpret_cast<std::uint32_t*>(rowBits), from, to, fill, width);
             longEdge.step();
             shortEdge.step();
         }

@@ -107,10 +107,17 @@ private:
         }
     };
 
-    void fillTriangle(const QPoint* points, int firstRow, int endRow);
-    void fillSpan(int y, int from, int to);
-    // Pixels from to to - 1 of the row, within the clip, filled or blended.
-    void fillRun(std::uint32_t* row, int from, int to) const;
+    // The polygon being filled: its colour opaque (0xffRRGGBB) and
+    // premultiplied by alpha, and the weight 255 - alpha of what lies under it.
+    struct Fill {
+        std::uint32_t opaque;
+        std::uint32_t premultiplied;
+        std::uint32_t underWeight;
+    };
+    void fillTriangle(const QPoint* points, int firstRow, int endRow, Fill fill);
+    void fillSpan(int y, int from, int to, Fill fill);
+    // Pixels from to to - 1 of a row of `width` pixels, within the clip.
+    static void fillRun(std::uint32_t* row, int from, int to, Fill fill, int width);
     void line(QPoint from, QPoint to, std::uint32_t pixel);
     void stampAt(const PixelStamp& stamp, QPoint at);
 
@@ -119,11 +126,6 @@ private:
     int height_;
     std::ptrdiff_t bytesPerLine_;
     QRect clip_;
-    // The polygon being filled: its colour premultiplied by alpha, and the
-    // weight 255 - alpha of what lies under it.
-    std::uint32_t fillOpaque_ = 0;
-    std::uint32_t fillPremultiplied_ = 0;
-    std::uint32_t underWeight_ = 0;
     std::vector<EdgeWalk> edges_;
     std::vector<EdgeWalk*> active_;
     std::vector<int> crossings_;

@@ -151,6 +151,11 @@ void QtCanvas::convert(std::span<const CanvasPoint> points) {
     if (mapping_ == Mapping::Pixels) {
         for (std::size_t i = 0; i < points.size(); ++i)
             buffer_[i] = QPoint(points[i].x, points[i].y);
+    } else if (wholeDpiX_ != 0 && wholeDpiY_ != 0) {
+        // toDevice's own path, in line: a layer converts millions of points.
+        for (std::size_t i = 0; i < points.size(); ++i)
+            buffer_[i] = QPoint(wholePixels(points[i].x, wholeDpiX_),
+                                wholePixels(-std::int64_t{points[i].y}, wholeDpiY_));
     } else {
         for (std::size_t i = 0; i < points.size(); ++i) buffer_[i] = toDevice(points[i]);
     }
