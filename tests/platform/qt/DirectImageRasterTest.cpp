@@ -360,6 +360,29 @@ TEST(DirectImageRaster, SubPixelSymbolsMatchThePainterPixelForPixel) {
     EXPECT_TRUE(images.differences().empty());
 }
 
+// A batch large enough for repeats to be looked for that has none, as a
+// zoomed view's symbols: each at its own place, some overlapping the next,
+// some across the image's edge, in two sizes and under a clip.
+TEST(DirectImageRaster, BatchedSymbolsAtPlacesOfTheirOwnMatchThePainterPixelForPixel) {
+    std::vector<CanvasRect> symbols;
+    for (int i = 0; i < 150; ++i) {
+        const int x = (i * 7) % 53 - 3, y = (i * 11) % 43 - 3 + i / 53;
+        const int size = i % 3 == 0 ? 9 : 6;
+        symbols.push_back({x, y, x + size, y + size});
+    }
+    TwoImages images;
+    images.draw([&](Canvas& canvas) {
+        canvas.setPen(Pen{PenStyle::Solid, 1, {0, 0, 0}});
+        canvas.setBrush(Brush::solid({255, 255, 255}));
+        canvas.drawEllipses(symbols);
+        canvas.setClip({6, 4, 35, 31});
+        canvas.setPen(Pen{PenStyle::Solid, 1, {200, 0, 0}});
+        canvas.setBrush(Brush::none());
+        canvas.drawEllipses(symbols);
+    });
+    EXPECT_TRUE(images.differences().empty());
+}
+
 // A layer of node symbols as one batch, large enough for repeats to be looked
 // for: symbols drawn again at a place after others overlapped it, in two
 // sizes, some across the image's edge, then under a clip; and contour
