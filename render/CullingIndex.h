@@ -83,8 +83,9 @@ public:
             [&visit, this](const void* item) {
                 if (!patchedEdges_.stale(item)) visit(static_cast<const Segment*>(item));
             },
-            [](const void* item)
-                __attribute__((always_inline)) { askForEnds(static_cast<const Segment*>(item)); });
+            [this](const void* item) __attribute__((always_inline)) {
+                if (!patchedEdges_.stale(item)) askForEnds(static_cast<const Segment*>(item));
+            });
         for (const void* item : patchedEdges_.live) visit(static_cast<const Segment*>(item));
     }
     template <class Visit>
@@ -94,8 +95,9 @@ public:
             [&visit, this](const void* item) {
                 if (!patchedTriangles_.stale(item)) visit(static_cast<const Triangle*>(item));
             },
-            [](const void* item) __attribute__((always_inline)) {
-                askForCorners(static_cast<const Triangle*>(item));
+            [this](const void* item) __attribute__((always_inline)) {
+                if (!patchedTriangles_.stale(item))
+                    askForCorners(static_cast<const Triangle*>(item));
             });
         for (const void* item : patchedTriangles_.live) visit(static_cast<const Triangle*>(item));
     }
@@ -117,9 +119,10 @@ public:
     };
 
 private:
-    // Prefetches of the positions a layer reads through an edge or a triangle.
-    // Inlined by force, as are the queries' calls of them: GCC takes a
-    // function that only prefetches for one without effect and drops its calls.
+    // Prefetches of the positions a layer reads through an edge or a triangle,
+    // which must be live: a stale entry's item may be gone. Inlined by force,
+    // as are the queries' calls of them: GCC takes a function that only
+    // prefetches for one without effect and drops its calls.
     __attribute__((always_inline)) static void askForEnds(const Segment* segment) {
         for (const Node* n : segment->nodes)
             if (n != nullptr) __builtin_prefetch(&n->x);

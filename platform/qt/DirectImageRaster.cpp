@@ -231,14 +231,16 @@ void DirectImageRaster::line(QPoint from, QPoint to, std::uint32_t pixel) {
             stepY * (bytesPerLine_ / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)));
         // Without a branch per pixel: whether a step goes aside follows the
         // line's slope, which a branch predictor cannot.
+        // The pointer moves only to pixels of the line, never past its end.
         const auto walk = [&](int run, int across, std::ptrdiff_t along, std::ptrdiff_t aside) {
             int error = run / 2;
-            for (int i = 0; i <= run; ++i) {
-                *at = pixel;
+            *at = pixel;
+            for (int i = 1; i <= run; ++i) {
                 error -= across;
                 const int below = error >> 31;  // all ones when the error fell below 0
                 at += along + (aside & below);
                 error += run & below;
+                *at = pixel;
             }
         };
         if (runX >= runY)

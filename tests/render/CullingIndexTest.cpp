@@ -148,6 +148,59 @@ TEST_F(CullingIndexTest, PatchedByInsertionsAndTheirUndoItStillReportsWhatIsNear
     }
 }
 
+// Triangles the index was built with, taken out and freed since (a node put
+// in before the build, then taken back): their entries are passed over by
+// every query, and nothing of them is read (the sanitizer build sees a read).
+TEST_F(CullingIndexTest, TrianglesFreedSinceTheBuildAreNeitherReportedNorRead) {
+    std::mt19937 random(5);
+    // Well inside the cloud, so that each lands in a triangle.
+    std::uniform_real_distribution<double> along(100, 900), across(50, 250);
+    std::vector<std::unique_ptr<TriangleDelta>> deltas;
+    std::vector<Node*> added;
+    for (int k = 0; k < 20; ++k) {
+        Node* node = physics.makeNode(tin.nextNodeNumber(), 500000 + along(random),
+                                      4000000 + across(random), 100);
+        auto delta = std::make_unique<TriangleDelta>();
+        ASSERT_EQ(tin.insertNode(node, delta.get()).kind, NodeInsertion::inTriangle);
+        tin.nodes.append(node);
+        added.push_back(node);
+        deltas.push_back(std::move(delta));
+    }
+    CullingIndex index(tin);
+    std::set<const Triangle*> gone;
+    while (!deltas.empty()) {
+        TriangleDelta& delta = *deltas.back();
+        delta.undo(tin);
+        tin.nodes.unlink(added.back());
+        const std::vector<const Triangle*> appended(delta.addedTriangles().begin(),
+                                                    delta.addedTriangles().end());
+        index.patchTriangles(tin, delta.changedTriangles(), appended);
+        gone.insert(appended.begin(), appended.end());
+        deltas.pop_back();  // frees the triangles it appended
+        delete added.back();
+        added.pop_back();
+    }
+    ASSERT_FALSE(gone.empty());
+    std::set<const Triangle*> inTin;
+    for (const Triangle* t : each<Triangle>(tin.triangles)) inTin.insert(t);
+    const WorldBox box{500000, 4000000, 501000, 4000300};
+    std::map<const Triangle*, int> seen;
+    index.forEachTriangle(box, [&seen](const Triangle* t) { ++seen[t]; });
+    for (const auto& [triangle, times] : seen) {
+        EXPECT_EQ(times, 1);
+        EXPECT_EQ(gone.count(triangle), 0u) << "a freed triangle was reported";
+        EXPECT_EQ(inTin.count(triangle), 1u);
+    }
+    for (const Triangle* t : inTin) {
+        const double xs[] = {t->nodes[0]->x, t->nodes[1]->x, t->nodes[2]->x};
+        const double ys[] = {t->nodes[0]->y, t->nodes[1]->y, t->nodes[2]->y};
+        if (meets(box, *std::min_element(xs, xs + 3), *std::min_element(ys, ys + 3),
+                  *std::max_element(xs, xs + 3), *std::max_element(ys, ys + 3))) {
+            EXPECT_EQ(seen.count(t), 1u) << "a triangle near the box was not reported";
+        }
+    }
+}
+
 // Nodes of the triangulation moved (the index finds their triangles and sides
 // where they stood), and nodes in no triangle put into the list, moved and
 // taken out again: the patched index answers as one built afresh.
