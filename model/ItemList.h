@@ -91,7 +91,8 @@ public:
             // overlaps the loads of a long walk with the work on this item,
             // which the chain of links alone cannot. A walk of twenty million
             // triangles takes a fifth less; elsewhere the request costs nothing.
-            __builtin_prefetch(reinterpret_cast<const char*>(item_) + 1024);
+            __builtin_prefetch(
+                reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(item_) + 1024));
             item_ = item_->next;
             return *this;
         }
