@@ -360,6 +360,19 @@ TEST(DirectImageRaster, SubPixelSymbolsMatchThePainterPixelForPixel) {
     EXPECT_TRUE(images.differences().empty());
 }
 
+// A batch of node symbols filled white with black outlines, then the same
+// batch outlined in `outline` under `clip`.
+void drawSymbolLayers(Canvas& canvas, const std::vector<CanvasRect>& symbols, CanvasRect clip,
+                      Rgb outline) {
+    canvas.setPen(Pen{PenStyle::Solid, 1, {0, 0, 0}});
+    canvas.setBrush(Brush::solid({255, 255, 255}));
+    canvas.drawEllipses(symbols);
+    canvas.setClip(clip);
+    canvas.setPen(Pen{PenStyle::Solid, 1, outline});
+    canvas.setBrush(Brush::none());
+    canvas.drawEllipses(symbols);
+}
+
 // A batch large enough for repeats to be looked for that has none, as a
 // zoomed view's symbols: each at its own place, some overlapping the next,
 // some across the image's edge, in two sizes and under a clip.
@@ -372,13 +385,7 @@ TEST(DirectImageRaster, BatchedSymbolsAtPlacesOfTheirOwnMatchThePainterPixelForP
     }
     TwoImages images;
     images.draw([&](Canvas& canvas) {
-        canvas.setPen(Pen{PenStyle::Solid, 1, {0, 0, 0}});
-        canvas.setBrush(Brush::solid({255, 255, 255}));
-        canvas.drawEllipses(symbols);
-        canvas.setClip({6, 4, 35, 31});
-        canvas.setPen(Pen{PenStyle::Solid, 1, {200, 0, 0}});
-        canvas.setBrush(Brush::none());
-        canvas.drawEllipses(symbols);
+        drawSymbolLayers(canvas, symbols, {6, 4, 35, 31}, {200, 0, 0});
     });
     EXPECT_TRUE(images.differences().empty());
 }
@@ -396,13 +403,7 @@ TEST(DirectImageRaster, BatchedSymbolsAndEndPixelsMatchThePainterPixelForPixel) 
     }
     TwoImages images;
     images.draw([&](Canvas& canvas) {
-        canvas.setPen(Pen{PenStyle::Solid, 1, {0, 0, 0}});
-        canvas.setBrush(Brush::solid({255, 255, 255}));
-        canvas.drawEllipses(symbols);
-        canvas.setClip({7, 5, 33, 29});
-        canvas.setBrush(Brush::none());
-        canvas.setPen(Pen{PenStyle::Solid, 1, {0, 0, 255}});
-        canvas.drawEllipses(symbols);
+        drawSymbolLayers(canvas, symbols, {7, 5, 33, 29}, {0, 0, 255});
         canvas.clearClip();
         // Straight pieces, where both paths step alike, with their end
         // pixels, some crossed by later pieces and some outside the image.
