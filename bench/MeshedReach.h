@@ -7,8 +7,10 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
+#include "bench/PointSets.h"
 #include "meshgen/MeshDoc.h"
 #include "platform/ScriptedPrompter.h"
+#include "render/DrawPass.h"
 
 namespace vorn::bench {
 
@@ -24,6 +26,25 @@ inline bool meshReach(CVornMeshDoc& doc, ScriptedPrompter& user, const std::stri
     user.answer(exactText(reachFillSpacing(points, meshNodes))).answer("0");
     doc.uniformFill();
     return doc.triangulateMesh();
+}
+
+// The point halfway along the generated reach's channel.
+inline Point3 reachMiddle(std::size_t points) {
+    return surveyFramePoint(surveyLength(points) / 2, 0.0);
+}
+
+// The document's view, or with `zoom` below 1 that fraction of its width and
+// height centred on the middle of the reach; not fitted to the window.
+inline ViewMapping reachView(const CVornMeshDoc& doc, std::size_t points, double zoom) {
+    ViewMapping mapping;
+    mapping.box = doc.worldBox();
+    if (zoom < 1) {
+        const Point3 middle = reachMiddle(points);
+        mapping.box.zoomAboutCentre(zoom);
+        mapping.box.centreOn(middle.x, middle.y);
+    }
+    mapping.fit = false;
+    return mapping;
 }
 
 }  // namespace vorn::bench

@@ -92,15 +92,7 @@ int main(int argc, char** argv) {
     vorn::CVornMeshDoc doc(user);
     if (!vorn::bench::meshReach(doc, user, "vorn_mesh_draw_bench.bed", points, meshNodes)) return 1;
 
-    vorn::ViewMapping mapping;
-    mapping.box = doc.worldBox();
-    if (zoom < 1) {
-        const double length = vorn::bench::surveyLength(points);
-        const vorn::bench::Point3 middle = vorn::bench::surveyFramePoint(length / 2, 0.0);
-        mapping.box.zoomAboutCentre(zoom);
-        mapping.box.centreOn(middle.x, middle.y);
-    }
-    mapping.fit = false;
+    vorn::ViewMapping mapping = vorn::bench::reachView(doc, points, zoom);
     vorn::ImageSurface picture(kWidth, kHeight, {255, 255, 255});
     QImage baseline(kWidth, kHeight, QImage::Format_RGB32);
     const vorn::PassSurface surface =

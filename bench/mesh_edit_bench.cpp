@@ -79,19 +79,12 @@ int main(int argc, char** argv) {
     vorn::CVornMeshDoc doc(user);
     doc.setUndoEnabled(true);
     if (!vorn::bench::meshReach(doc, user, "vorn_mesh_edit_bench.bed", points, meshNodes)) return 1;
-    const double length = vorn::bench::surveyLength(points);
     std::printf("mesh: %d nodes, %d triangles; view %d x %d showing %g of the reach each way\n",
                 doc.mesh()->nodes.count(), doc.mesh()->triangles.count(), kWidth, kHeight, zoom);
 
     // The window's picture, kept between redraws, and the window it is copied to.
-    const vorn::bench::Point3 middle = vorn::bench::surveyFramePoint(length / 2, 0.0);
-    vorn::ViewMapping mapping;
-    mapping.box = doc.worldBox();
-    if (zoom < 1) {
-        mapping.box.zoomAboutCentre(zoom);
-        mapping.box.centreOn(middle.x, middle.y);
-    }
-    mapping.fit = false;
+    const vorn::bench::Point3 middle = vorn::bench::reachMiddle(points);
+    vorn::ViewMapping mapping = vorn::bench::reachView(doc, points, zoom);
     vorn::ImageSurface picture(kWidth, kHeight, {0, 0, 0});
     const vorn::PassSurface surface =
         vorn::PassSurface::wholeCanvas(picture.canvas(), vorn::DrawTarget::Window);
