@@ -35,6 +35,14 @@ Collected readText(std::string_view text) {
     return c;
 }
 
+Collected readFile(const std::string& path) {
+    Collected c;
+    c.result = readPoints(path, [&c](double x, double y, double z) {
+        c.points.push_back({x, y, z});
+    });
+    return c;
+}
+
 // A scratch folder per test, removed afterwards.
 class PointFileTest : public ::testing::Test {
 protected:
@@ -171,10 +179,7 @@ TEST_F(PointFileTest, FileReadingMatchesTextReadingAcrossBufferBoundaries) {
         if (i == 60000) text += std::string(3 << 20, '5') + "\n";
     }
     const std::string path = write("big.xyz", text);
-    Collected fromFile;
-    fromFile.result = readPoints(path, [&fromFile](double x, double y, double z) {
-        fromFile.points.push_back({x, y, z});
-    });
+    const Collected fromFile = readFile(path);
     const Collected fromText = readText(text);
     EXPECT_TRUE(fromFile.result.ok()) << fromFile.result.error;
     EXPECT_EQ(fromFile.result.count, 120000);
@@ -222,10 +227,7 @@ TEST_F(PointFileTest, LargeFilesReadInHalvesCountAsOnePass) {
         text += "1 2 3";  // no newline at the end
         const std::string path = write("halves.xyz", text);
 
-        Collected fromFile;
-        fromFile.result = readPoints(path, [&fromFile](double x, double y, double z) {
-            fromFile.points.push_back({x, y, z});
-        });
+        const Collected fromFile = readFile(path);
         const Collected fromText = readText(text);
         ASSERT_TRUE(fromFile.result.ok()) << fromFile.result.error;
         EXPECT_EQ(fromFile.result.count, fromText.result.count);
