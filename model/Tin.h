@@ -222,7 +222,9 @@ public:
     std::int32_t readBoundary(TextInput& in);
     // Which items the section writers write.
     enum class WriteScope {
-        committed,  // nodes, breaklines and boundarySegments as they are
+        // nodes, breaklines and boundarySegments as they are, but for segments
+        // that end at a node set aside or pending, whose number no record has
+        committed,
         // What Triangulate would keep of a Tin under edit, so that a save
         // loses no edit: pending nodes and breaklines follow the committed
         // ones; deleted nodes are left out, and with them the segments that

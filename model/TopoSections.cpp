@@ -14,6 +14,7 @@
 #include "model/TextInput.h"
 #include "model/TextOutput.h"
 #include "model/Tin.h"
+#include "model/WrittenSegments.h"
 
 namespace vorn {
 
@@ -345,20 +346,6 @@ std::int32_t Tin::readBoundary(TextInput& in) {
 
 namespace {
 
-// Whether the kept scope writes a segment: both ends are written nodes (an
-// empty corner is written as -1 in either scope).
-bool endsKept(const Segment* segment) {
-    for (int i = 0; i < 2; ++i) {
-        const Node* end = segment->nodes[i];
-        if (end != nullptr && end->status == kDeleted) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-namespace {
-
 // Visits the nodes the scope writes, in the order they are written.
 template <class Visit>
 void forEachWrittenNode(Tin& tin, Tin::WriteScope scope, Visit visit) {
@@ -416,10 +403,11 @@ void Tin::writeNodes(TextOutput& out, WriteScope scope) {
 
 void Tin::writeBreaklines(TextOutput& out, WriteScope scope) {
     const bool kept = scope == WriteScope::kept;
+    const WrittenSegments written(*this, scope);
     for (const ItemList* list : {&breaklines, &newBreaklines}) {
         if (list == &newBreaklines && !kept) break;
         for (const Segment* segment : each<Segment>(*list)) {
-            if (kept && !endsKept(segment)) continue;
+            if (!written.writes(*segment)) continue;
             out.integer(segment->number, 5);
             out.nextInteger(numberOf(segment->nodes[0]), 10)
                 .nextInteger(numberOf(segment->nodes[1]), 10);
@@ -430,9 +418,9 @@ void Tin::writeBreaklines(TextOutput& out, WriteScope scope) {
 }
 
 void Tin::writeBoundary(TextOutput& out, WriteScope scope) {
+    const WrittenSegments written(*this, scope);
     for (const Segment* segment : each<Segment>(boundarySegments))
-        if (scope != WriteScope::kept || endsKept(segment))
-            physics->writeBoundarySegment(out, *segment);
+        if (written.writes(*segment)) physics->writeBoundarySegment(out, *segment);
     out.endLine().text("no more boundary segments.").endLine().endLine();
 }
 

@@ -16,6 +16,7 @@
 #include "model/Sms2dmWriter.h"
 #include "model/Tin.h"
 #include "model/Triangle.h"
+#include "model/WrittenSegments.h"
 
 namespace vorn::cli {
 
@@ -31,10 +32,10 @@ double secondsSince(Clock::time_point start) {
 
 namespace {
 
-// Prints up to a few numbers of a list, then how many more.
+// Prints "N <what>:", up to a few numbers of a list, then how many more.
 void printNumbers(const char* what, const std::vector<std::int32_t>& numbers) {
     if (numbers.empty()) return;
-    std::fprintf(stderr, "vorn: warning: %zu %s not triangle sides:", numbers.size(), what);
+    std::fprintf(stderr, "vorn: warning: %zu %s:", numbers.size(), what);
     const std::size_t shown = std::min<std::size_t>(numbers.size(), 10);
     for (std::size_t i = 0; i < shown; ++i) std::fprintf(stderr, " %d", numbers[i]);
     if (shown < numbers.size()) std::fprintf(stderr, " and %zu more", numbers.size() - shown);
@@ -88,6 +89,20 @@ int writeOutput(const TriangulateOptions& options, Tin& tin, InputKind tinKind, 
                      tinKind == InputKind::ice ? "ice" : "bed", options.output.c_str());
         return 2;
     }
+    // Records name nodes by their written numbers: a segment that ends at a
+    // node set aside has no number to name it by.
+    const WrittenSegments written(tin, Tin::WriteScope::committed);
+    const auto leftOut = [&written](const ItemList& segments) {
+        std::vector<std::int32_t> numbers;
+        for (const Segment* s : each<Segment>(segments))
+            if (!written.writes(*s)) numbers.push_back(s->number);
+        return numbers;
+    };
+    const std::vector<std::int32_t> breaklinesLeftOut = leftOut(tin.breaklines);
+    const std::vector<std::int32_t> boundaryLeftOut = leftOut(tin.boundarySegments);
+    printNumbers("breakline(s) end at a node set aside and are not written", breaklinesLeftOut);
+    printNumbers("boundary segment(s) end at a node set aside and are not written",
+                 boundaryLeftOut);
     const std::string error = writeTopographyFile(options.output, tin, ice);
     if (!error.empty()) {
         std::fprintf(stderr, "vorn: %s\n", error.c_str());
@@ -95,8 +110,10 @@ int writeOutput(const TriangulateOptions& options, Tin& tin, InputKind tinKind, 
     }
     if (!options.quiet)
         std::printf("wrote: %s (%d nodes, %d breaklines, %d boundary segments) in %.3f s\n",
-                    options.output.c_str(), tin.nodes.count(), tin.breaklines.count(),
-                    tin.boundarySegments.count(), secondsSince(writeStart));
+                    options.output.c_str(), tin.nodes.count(),
+                    tin.breaklines.count() - static_cast<int>(breaklinesLeftOut.size()),
+                    tin.boundarySegments.count() - static_cast<int>(boundaryLeftOut.size()),
+                    secondsSince(writeStart));
     return 0;
 }
 
@@ -172,8 +189,8 @@ int runTriangulate(const TriangulateOptions& options) {
                          "vorn: warning: breakline %d would cross a breakline made a side "
                          "before it\n",
                          -editor.enforceResult);
-        printNumbers("breakline(s) are", editor.breaklinesNotSides);
-        printNumbers("boundary segment(s) are", editor.boundaryNotSides);
+        printNumbers("breakline(s) are not triangle sides", editor.breaklinesNotSides);
+        printNumbers("boundary segment(s) are not triangle sides", editor.boundaryNotSides);
     }
 
     if (!options.output.empty()) {

@@ -149,6 +149,42 @@ TEST(TopoFile, KeptScopeWritesWhatTriangulateWouldKeep) {
               "\r\nno more boundary segments.\r\n\r\n");
 }
 
+// A node set aside by a triangulation keeps its old number, which after the
+// renumbering names another node: here the duplicate's 4 would name D.
+TEST(TopoFile, SegmentsAtANodeSetAsideAreLeftOut) {
+    const Shallow shallow;
+    Tin tin(shallow);
+    addNode(tin, 0, 0, 1, 0.1);
+    Node* b = addNode(tin, 10, 0, 1, 0.1);
+    Node* c = addNode(tin, 10, 10, 1, 0.1);
+    Node* duplicate = addNode(tin, 0.00001, 0, 1, 0.1);
+    Node* d = addNode(tin, 0, 10, 1, 0.1);
+    tin.breaklines.append(new Segment(1, duplicate, c));
+    tin.breaklines.append(new Segment(2, b, d));
+    addBoundary(tin, 1, duplicate, b, 0, 0.0);
+    addBoundary(tin, 2, b, c, 0, 0.0);
+    addBoundary(tin, 3, c, d, 0, 0.0);
+    addBoundary(tin, 4, d, duplicate, 0, 0.0);
+    tin.triangulate();
+    ASSERT_EQ(tin.setAsideNodes.count(), 1);
+    ASSERT_EQ(tin.setAsideNodes.head(), duplicate);
+
+    const std::string segments =
+        "    2         2         4\r\n"
+        "\r\nno more breakline segments.\r\n\r\n"
+        "    2         2         3         0   0.000000\r\n"
+        "    3         3         4         0   0.000000\r\n"
+        "\r\nno more boundary segments.\r\n\r\n";
+    for (const Tin::WriteScope scope : {Tin::WriteScope::committed, Tin::WriteScope::kept}) {
+        SCOPED_TRACE(scope == Tin::WriteScope::kept ? "kept" : "committed");
+        const std::string text = topographyText(tin, nullptr, scope);
+        EXPECT_EQ(text.substr(text.find("no more nodes.\r\n\r\n") + 18), segments);
+    }
+    // The segments stay in the TIN.
+    EXPECT_EQ(tin.breaklines.count(), 2);
+    EXPECT_EQ(tin.boundarySegments.count(), 4);
+}
+
 TEST(TopoFile, SectionsWithoutNodesKeepTheGeneralFormat) {
     const Shallow shallow;
     const Ice ice;

@@ -97,5 +97,49 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
     EXPECT_EQ(user.unanswered(), 0);
 }
 
+// A point surveyed twice on the reach's loop: the second record is the one a
+// triangulation sets aside, and the loop names it. Neither the window nor the
+// command line may write a record naming it by a number that is now another
+// node's.
+TEST_F(BedEndToEndTest, ALoopThroughADuplicateSavesAsTheCommandLineWritesIt) {
+    std::string text = fileContents(kReachExample);
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace(
+        "\r\n\r\nno more nodes.",
+        "\r\n 4555    500104.420000 4999951.460000 152.300000   0.400000 \r\n\r\nno more nodes.");
+    replace("    1      4425      4426", "    1      4555      4426");
+    replace("  104      4528      4425", "  104      4528      4555");
+    const fs::path reach = folder / "duplicate.bed";
+    std::ofstream(reach, std::ios::binary) << text;
+
+    ASSERT_TRUE(window.startUp({}));
+    user.answer(reach.string());
+    window.action(FrameCommand::Open)->trigger();
+    window.action(BedCommand::Triangulate)->trigger();
+    ASSERT_EQ(window.document().tin()->setAsideNodes.count(), 1);
+    const fs::path windowBed = folder / "window.bed";
+    user.answer(windowBed.string());
+    window.action(FrameCommand::SaveAs)->trigger();
+    ASSERT_EQ(window.document().path(), windowBed.string());
+
+    const fs::path cliBed = folder / "cli.bed";
+    const fs::path log = folder / "triangulate.log";
+    ASSERT_EQ(runVorn("triangulate '" + reach.string() + "' -q -o '" + cliBed.string() + "'", log),
+              0)
+        << fileContents(log);
+    EXPECT_NE(fileContents(log).find("2 boundary segment(s) end at a node set aside and are not "
+                                     "written: 1 104"),
+              std::string::npos)
+        << fileContents(log);
+    const std::string written = fileContents(cliBed);
+    EXPECT_EQ(written.find(" 4555 "), std::string::npos);
+    EXPECT_EQ(written.find("  104      4528 "), std::string::npos);
+    EXPECT_TRUE(fileContents(windowBed) == written) << "the saved file differs from " << cliBed;
+}
+
 }  // namespace
 }  // namespace vorn::shell
