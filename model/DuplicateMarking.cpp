@@ -1,8 +1,10 @@
 // Tin::markDuplicates: nodes closer than 0.0001 to an earlier node of the same
-// quadrant cell (stored positions) are marked deleted before a triangulation.
+// quadrant cell (stored positions) are marked deleted before a triangulation,
+// each with the node it duplicates, which takes its place.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "model/Extent.h"
 #include "model/Node.h"
@@ -29,22 +31,27 @@ public:
     DuplicateMarker(ReleasableArray<Entry> entries, std::size_t count, ReleasableArray<Node*> nodes)
         : entries_(std::move(entries)), count_(count), nodes_(std::move(nodes)) {}
 
-    void run(const Box& box) {
+    // The duplicates found, in no particular order.
+    std::vector<Tin::Duplicate> run(const Box& box) {
         const int n = static_cast<int>(count_);
+        std::vector<Tin::Duplicate> found;
         if (!worthTwoThreads(count_) || stops(n, box)) {
-            cell(0, n, box);
-            return;
+            cell(0, n, box, found);
+            return found;
         }
         const Quadrants q = splitQuadrants(entries_.data(), 0, n, box);
+        std::vector<Tin::Duplicate> second;
         inParallel(
             [&] {
-                cell(q.start[0], q.start[1], q.box[0]);
-                cell(q.start[1], q.start[2], q.box[1]);
+                cell(q.start[0], q.start[1], q.box[0], found);
+                cell(q.start[1], q.start[2], q.box[1], found);
             },
             [&] {
-                cell(q.start[2], q.start[3], q.box[2]);
-                cell(q.start[3], q.start[4], q.box[3]);
+                cell(q.start[2], q.start[3], q.box[2], second);
+                cell(q.start[3], q.start[4], q.box[3], second);
             });
+        found.insert(found.end(), second.begin(), second.end());
+        return found;
     }
 
 private:
@@ -52,7 +59,7 @@ private:
         return n <= 2 || (b.x1 - b.x0 < kTolerance && b.y1 - b.y0 < kTolerance);
     }
 
-    void cell(int begin, int end, const Box& box) {
+    void cell(int begin, int end, const Box& box, std::vector<Tin::Duplicate>& found) {
         const int n = end - begin;
         const Entry* at = entries_.data();
         if (n <= 1) return;
@@ -60,7 +67,7 @@ private:
             const Entry& a = at[begin];
             const Entry& b = at[begin + 1];
             if (std::hypot(a.x - b.x, a.y - b.y) < kTolerance)
-                nodes_[std::max(a.order, b.order)]->status = kDeleted;
+                mark(std::max(a.order, b.order), std::min(a.order, b.order), found);
             return;
         }
         if (stops(n, box)) {
@@ -68,11 +75,17 @@ private:
                 std::min_element(at + begin, at + end,
                                  [](const Entry& a, const Entry& b) { return a.order < b.order; });
             for (const Entry* e = at + begin; e != at + end; ++e)
-                if (e != first) nodes_[e->order]->status = kDeleted;
+                if (e != first) mark(e->order, first->order, found);
             return;
         }
         const Quadrants q = splitQuadrants(entries_.data(), begin, end, box);
-        for (int i = 0; i < 4; ++i) cell(q.start[i], q.start[i + 1], q.box[i]);
+        for (int i = 0; i < 4; ++i) cell(q.start[i], q.start[i + 1], q.box[i], found);
+    }
+
+    void mark(std::uint32_t duplicate, std::uint32_t keeper, std::vector<Tin::Duplicate>& found) {
+        Node* node = nodes_[duplicate];
+        found.push_back({node, nodes_[keeper], node->status});
+        node->status = kDeleted;
     }
 
     // Mapped, not heap, memory: it goes back to the system when the marking ends.
@@ -84,6 +97,11 @@ private:
 }  // namespace
 
 std::int32_t Tin::markDuplicates() {
+    markAndListDuplicates();
+    return triangles.count();
+}
+
+std::vector<Tin::Duplicate> Tin::markAndListDuplicates() {
     // One walk collects the nodes and their bounds (the same as computeBounds(0.01)).
     const auto count = static_cast<std::size_t>(nodes.count());
     ReleasableArray<Entry> entries(count);
@@ -103,11 +121,10 @@ std::int32_t Tin::markDuplicates() {
         entries[used++] = {n->workX, n->workY, order++};
         extent.add(n->workX, n->workY);
     }
-    if (used == 0) return triangles.count();
+    if (used == 0) return {};
     bounds = extent.widened(0.01);
-    DuplicateMarker(std::move(entries), used, std::move(listed))
+    return DuplicateMarker(std::move(entries), used, std::move(listed))
         .run({bounds[0], bounds[1], bounds[2], bounds[3]});
-    return triangles.count();
 }
 
 }  // namespace vorn

@@ -90,8 +90,8 @@ std::int32_t Tin::triangulate() {
     // Every decision is taken on the stored positions, which files, drawings
     // and interpolation use too; exact predicates make ties (collinear,
     // cocircular) come out the same way each time without offsetting anything.
-    markDuplicates();  // also restores working positions, and leaves computeBounds(0.01) in
-                       // `bounds`
+    // Also restores working positions, and leaves computeBounds(0.01) in `bounds`.
+    joinSegmentsAtDuplicates(markAndListDuplicates());
     std::vector<Node*> kept;
     kept.reserve(static_cast<std::size_t>(nodes.count()));
     Item* item = nodes.head();

@@ -119,6 +119,13 @@ public:
     // Bounds of the working positions, each extent widened on both sides by m times itself.
     std::array<double, 4> computeBounds(double m);
     std::int32_t markDuplicates();  // returns the (unchanged) triangle count
+    // A node duplicate marking set aside, the earlier node at its place, and
+    // the status it had.
+    struct Duplicate {
+        Node* node;
+        Node* keeper;
+        std::int32_t status;
+    };
     // Delaunay triangulation of the nodes' stored positions, decided exactly:
     // working positions are reset to the stored ones first. Returns the
     // triangle count; 0, with no triangle, when every node lies on one line.
@@ -270,6 +277,10 @@ private:
     bool linkBoundarySegment(Segment* segment, Triangle* start, std::vector<Triangle*>& scratch);
 
     std::unique_ptr<SegmentIndex> segmentIndex_;
+    std::vector<Duplicate> markAndListDuplicates();
+    // Breaklines and boundary segments that end at a duplicate end at its
+    // keeper instead, which takes the duplicate's part in them.
+    void joinSegmentsAtDuplicates(const std::vector<Duplicate>& duplicates);
 };
 
 }  // namespace vorn

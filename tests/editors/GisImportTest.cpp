@@ -157,6 +157,45 @@ TEST_F(GisImportTest, PolygonsBecomeLoopsAndLinesBreaklines) {
     EXPECT_EQ(bed.tin()->nodes.count(), 11);
 }
 
+// The outline drawn through surveyed points, as a survey that ends at its
+// loop has it: each vertex becomes a node on top of a survey point, which a
+// triangulation sets aside. The loop and its breaklines stay whole on the
+// survey points, and a save keeps them.
+TEST_F(GisImportTest, AnOutlineThroughSurveyPointsStaysWholeOnThem) {
+    std::string points;
+    for (int y = 0; y <= 10; ++y)
+        for (int x = 0; x <= 10; ++x)
+            points +=
+                std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(100 + x) + "\n";
+    ASSERT_TRUE(bed.importTopography(writeText("survey.txt", points)));
+    ASSERT_TRUE(bed.importTopography(writeText("outline.geojson", R"({"type":"FeatureCollection",
+"features":[{"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[
+ [[2,2,102],[8,2,108],[8,8,108],[2,8,102],[2,2,102]]]}}]})"),
+                                     GisImportOptions{}));
+    ASSERT_EQ(bed.tin()->nodes.count(), 121 + 4);
+
+    ASSERT_TRUE(bed.triangulate());
+    const Tin& tin = *bed.tin();
+    EXPECT_EQ(tin.setAsideNodes.count(), 4);
+    // Each side of the outline in six pieces, at the survey points on it.
+    EXPECT_EQ(tin.breaklines.count(), 4 * 6);
+    ASSERT_EQ(tin.boundarySegments.count(), 4);
+    std::vector<const Segment*> loop;
+    for (const Segment* s : each<Segment>(tin.boundarySegments)) {
+        EXPECT_NE(s->nodes[0]->status, kDeleted);
+        loop.push_back(s);
+    }
+    EXPECT_EQ(loopArea(loop), 2 * 36.0);
+
+    const std::string saved = path("saved.bed");
+    ASSERT_TRUE(bed.onSaveDocument(saved));
+    CVorn_BedDoc reopened{user};
+    ASSERT_TRUE(reopened.onOpenDocument(saved));
+    EXPECT_EQ(reopened.tin()->nodes.count(), 121);
+    EXPECT_EQ(reopened.tin()->breaklines.count(), 4 * 6);
+    EXPECT_EQ(reopened.tin()->boundarySegments.count(), 4);
+}
+
 TEST_F(GisImportTest, SourcesInAnotherSystemAreRefusedOrReprojected) {
     ASSERT_TRUE(
         bed.importTopography(writeDem("dem.tif"), GisImportOptions{{20, 0}, {}, false, {}}));

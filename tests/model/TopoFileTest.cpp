@@ -149,25 +149,26 @@ TEST(TopoFile, KeptScopeWritesWhatTriangulateWouldKeep) {
               "\r\nno more boundary segments.\r\n\r\n");
 }
 
-// A node set aside by a triangulation keeps its old number, which after the
-// renumbering names another node: here the duplicate's 4 would name D.
+// A node set aside (one no triangulation could place, say) keeps its old
+// number, which after the renumbering names another node: here X's 4 would
+// name D.
 TEST(TopoFile, SegmentsAtANodeSetAsideAreLeftOut) {
     const Shallow shallow;
     Tin tin(shallow);
     addNode(tin, 0, 0, 1, 0.1);
     Node* b = addNode(tin, 10, 0, 1, 0.1);
     Node* c = addNode(tin, 10, 10, 1, 0.1);
-    Node* duplicate = addNode(tin, 0.00001, 0, 1, 0.1);
+    Node* aside = addNode(tin, 0, 1e300, 1, 0.1, kDeleted);
+    tin.nodes.unlink(aside);
+    tin.setAsideNodes.append(aside);
     Node* d = addNode(tin, 0, 10, 1, 0.1);
-    tin.breaklines.append(new Segment(1, duplicate, c));
+    ASSERT_EQ(aside->number, d->number);
+    tin.breaklines.append(new Segment(1, aside, c));
     tin.breaklines.append(new Segment(2, b, d));
-    addBoundary(tin, 1, duplicate, b, 0, 0.0);
+    addBoundary(tin, 1, aside, b, 0, 0.0);
     addBoundary(tin, 2, b, c, 0, 0.0);
     addBoundary(tin, 3, c, d, 0, 0.0);
-    addBoundary(tin, 4, d, duplicate, 0, 0.0);
-    tin.triangulate();
-    ASSERT_EQ(tin.setAsideNodes.count(), 1);
-    ASSERT_EQ(tin.setAsideNodes.head(), duplicate);
+    addBoundary(tin, 4, d, aside, 0, 0.0);
 
     const std::string segments =
         "    2         2         4\r\n"

@@ -137,6 +137,52 @@ TEST_F(TriangulateTest, NearDuplicatesKeepTheFirstNodeInListOrder) {
     EXPECT_EQ(tin.nodes.count(), 5);
 }
 
+// A loop drawn through a point surveyed twice, and breaklines at such points:
+// they stay whole, on the node kept at the place.
+TEST_F(TriangulateTest, SegmentsAtADuplicateMoveToTheNodeKept) {
+    fill({{0, 0},
+          {10, 0},
+          {10, 10},
+          {0, 10},
+          {5, 5},  // A B C D E: 1 to 5
+          {0.00003, 0},
+          {5, 5.00002},  // A' E': 6, 7
+          {2, 8},
+          {2, 8.00001}});  // F F': 8, 9
+    std::vector<Node*> n{nullptr};
+    for (Node* node : each<Node>(tin.nodes)) n.push_back(node);
+    n[6]->status = kFixed;
+    n[8]->status = kDeleted;  // deleted by hand: F' stays as it is
+    const auto boundary = [&](int number, int from, int to) {
+        tin.boundarySegments.append(shallow.makeBoundarySegment(number, n[from], n[to], nullptr));
+    };
+    boundary(1, 6, 2);
+    boundary(2, 2, 3);
+    boundary(3, 3, 4);
+    boundary(4, 4, 6);
+    tin.breaklines.append(new Segment(1, n[7], n[3]));
+    tin.breaklines.append(new Segment(2, n[1], n[6]));  // nothing left of it
+    tin.breaklines.append(new Segment(3, n[9], n[4]));
+
+    tin.triangulate();
+    expectValid();
+    const auto ends = [](const ItemList& list) {
+        std::vector<std::string> out;
+        for (const Segment* s : each<Segment>(list))
+            out.push_back(std::to_string(s->number) + ":" + std::to_string(s->nodes[0]->number) +
+                          "-" + std::to_string(s->nodes[1]->number));
+        return out;
+    };
+    EXPECT_EQ(ends(tin.boundarySegments),
+              (std::vector<std::string>{"1:1-2", "2:2-3", "3:3-4", "4:4-1"}));
+    EXPECT_EQ(ends(tin.breaklines), (std::vector<std::string>{"1:5-3", "3:9-4"}));
+    EXPECT_EQ(n[1]->status, kFixed);  // held as the duplicate was
+    EXPECT_EQ(n[6]->status, kDeleted);
+    EXPECT_EQ(tin.setAsideNodes.count(), 4);
+    EXPECT_EQ(tin.conformToBoundary(), tin.triangles.count());
+    EXPECT_TRUE(tin.nonConformingBoundary.empty());
+}
+
 TEST_F(TriangulateTest, ExactCopiesAreSetAsideEvenWhereTheyStraddleACellEdge) {
     // Duplicate marking works per cell; copies of one position always share a cell.
     std::vector<Xy> pts = grid(5, 5);

@@ -98,10 +98,10 @@ TEST_F(BedEndToEndTest, GridDumpAndSavedFileMatchTheCommandLine) {
 }
 
 // A point surveyed twice on the reach's loop: the second record is the one a
-// triangulation sets aside, and the loop names it. Neither the window nor the
-// command line may write a record naming it by a number that is now another
-// node's.
-TEST_F(BedEndToEndTest, ALoopThroughADuplicateSavesAsTheCommandLineWritesIt) {
+// triangulation sets aside, and the loop names it. The loop stays whole on the
+// first, so that the window and the command line both save the reach as it is
+// without the second record.
+TEST_F(BedEndToEndTest, ALoopThroughADuplicateStaysWhole) {
     std::string text = fileContents(kReachExample);
     const auto replace = [&text](const std::string& from, const std::string& to) {
         const std::size_t at = text.find(from);
@@ -126,19 +126,22 @@ TEST_F(BedEndToEndTest, ALoopThroughADuplicateSavesAsTheCommandLineWritesIt) {
     window.action(FrameCommand::SaveAs)->trigger();
     ASSERT_EQ(window.document().path(), windowBed.string());
 
-    const fs::path cliBed = folder / "cli.bed";
-    const fs::path log = folder / "triangulate.log";
-    ASSERT_EQ(runVorn("triangulate '" + reach.string() + "' -q -o '" + cliBed.string() + "'", log),
-              0)
-        << fileContents(log);
-    EXPECT_NE(fileContents(log).find("2 boundary segment(s) end at a node set aside and are not "
-                                     "written: 1 104"),
-              std::string::npos)
-        << fileContents(log);
-    const std::string written = fileContents(cliBed);
-    EXPECT_EQ(written.find(" 4555 "), std::string::npos);
-    EXPECT_EQ(written.find("  104      4528 "), std::string::npos);
-    EXPECT_TRUE(fileContents(windowBed) == written) << "the saved file differs from " << cliBed;
+    const auto triangulated = [this](const fs::path& input, const std::string& output) {
+        const fs::path written = folder / output;
+        const fs::path log = folder / (output + ".log");
+        EXPECT_EQ(
+            runVorn("triangulate --boundary '" + input.string() + "' -o '" + written.string() + "'",
+                    log),
+            0);
+        EXPECT_NE(fileContents(log).find("boundary segments: 130  active triangles: 8398"),
+                  std::string::npos)
+            << fileContents(log);
+        return fileContents(written);
+    };
+    const std::string fromDuplicate = triangulated(reach, "duplicate out.bed");
+    EXPECT_TRUE(fromDuplicate == triangulated(kReachExample, "reach out.bed"));
+    EXPECT_TRUE(fileContents(windowBed) == fromDuplicate)
+        << "the saved file differs from the command line's";
 }
 
 }  // namespace
