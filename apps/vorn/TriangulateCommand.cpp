@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "ProgressLine.h"
 #include "TopographyInput.h"
 #include "model/PointReader.h"
+#include "model/SafeFile.h"
 #include "model/Shallow.h"
 #include "model/Sms2dmWriter.h"
 #include "model/Tin.h"
@@ -67,6 +71,30 @@ bool readPointFile(const TriangulateOptions& options, Tin& tin) {
                      static_cast<long long>(read.count));
     }
     return true;
+}
+
+// The input's coordinate system goes with what is written from it: the .prj
+// beside the input is copied beside the output as it stands. Empty, or why it
+// could not be.
+std::string carryCoordinateSystem(const std::string& input, const std::string& output) {
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(input).replace_extension(".prj");
+    const fs::path to = fs::path(output).replace_extension(".prj");
+    std::error_code ec;
+    if (!fs::exists(from, ec)) {
+        if (fs::exists(to, ec))
+            std::fprintf(stderr,
+                         "vorn: warning: %s is left as it was, though %s has no coordinate "
+                         "system beside it\n",
+                         to.c_str(), input.c_str());
+        return {};
+    }
+    if (fs::equivalent(from, to, ec)) return {};
+    std::ifstream in(from, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) return "cannot read " + from.string();
+    return writeWholeFile(to.string(), text.str());
 }
 
 // Writes by the output's extension; 0, or the exit code of the failure.
@@ -198,6 +226,11 @@ int runTriangulate(const TriangulateOptions& options) {
             writeOutput(options, *tin, kind == InputKind::ice ? InputKind::ice : InputKind::bed,
                         kind == InputKind::ice ? topography->ice.get() : nullptr);
         if (code != 0) return code;
+        const std::string error = carryCoordinateSystem(options.input, options.output);
+        if (!error.empty()) {
+            std::fprintf(stderr, "vorn: %s\n", error.c_str());
+            return 1;
+        }
     }
     std::fflush(stdout);
     if (pointTin) keepUntilExit(std::move(pointTin));

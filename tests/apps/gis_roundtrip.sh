@@ -42,6 +42,10 @@ gdalsrsinfo -o epsg reach.prj | has "EPSG:25833" || fail "gdalsrsinfo does not r
 "$vorn" info reach.bed | has "coordinate system: ETRS89 / UTM zone 33N (EPSG:25833)" \
     || fail "vorn info does not show the system"
 "$vorn" info reach.bed | has "boundary segments: 8 in 2 loop(s)" || fail "the loops"
+# What is triangulated from it keeps its system.
+"$vorn" triangulate --boundary -q -o triangulated.bed reach.bed > /dev/null
+"$vorn" info triangulated.bed | has "coordinate system: ETRS89 / UTM zone 33N (EPSG:25833)" \
+    || fail "vorn triangulate -o leaves the system behind"
 
 # Contours through OGR, read back by ogrinfo.
 for out in contours.gpkg contours.shp contours.geojson; do
