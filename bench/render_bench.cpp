@@ -2,7 +2,7 @@
 // full-HD image, against a baseline that only draws the same triangle edges
 // with one plain QPainter::drawLines call per batch, in the same run.
 //
-//   render_bench [--size N] [--reps N] [--seed S] [--nodes] [--out FOLDER]
+//   render_bench [--size N] [--reps N] [--seed S] [--nodes] [--one-thread] [--out FOLDER]
 //
 // "ours" is drawEditorScene with the triangulation, the colour shading of the
 // bed elevation (automatic range, opacity 60 %) and contour lines (20 levels
@@ -15,8 +15,10 @@
 // What a zoomed view costs follows what it shows: the share of triangles with
 // a corner in each view is printed beside the times. The survey is densest
 // along its channel, which runs through the centre of the view, so 1 % of the
-// area there holds about a tenth of the triangles. Times are
-// wall-clock, best of --reps, run alternately. With --out, the four pictures
+// area there holds about a tenth of the triangles. The pass draws the shading
+// and the triangulation of so large a Tin on two threads, in bands of rows;
+// --one-thread draws everything on one. Times are wall-clock and process CPU,
+// best of --reps, run alternately. With --out, the four pictures
 // are written there as PNG files. Last, each layer is timed alone.
 #include <QImage>
 #include <QLine>
@@ -46,7 +48,7 @@
 
 namespace {
 
-using vorn::bench::threadSeconds;
+using vorn::bench::processCpuSeconds;
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,8 +56,8 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Wall-clock and this thread's CPU time of one run, and the best of several:
-// on a machine shared with builds, the CPU time varies less.
+// Wall-clock and the process's CPU time of one run (the pass may draw on a
+// second thread: the CPU time is the work of both), and the best of several.
 struct Times {
     double wall = 1e300;
     double cpu = 1e300;
@@ -68,10 +70,10 @@ struct Times {
 
 template <class Run>
 Times measure(Run&& run) {
-    const double cpu = threadSeconds();
+    const double cpu = processCpuSeconds();
     const Clock::time_point start = Clock::now();
     run();
-    return {secondsSince(start), threadSeconds() - cpu};
+    return {secondsSince(start), processCpuSeconds() - cpu};
 }
 
 constexpr int kWidth = 1920;
@@ -103,11 +105,16 @@ int main(int argc, char** argv) {
     int reps = 3;
     std::uint64_t seed = 1;
     bool nodes = false;
+    bool oneThread = false;
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--nodes") {
             nodes = true;
+            continue;
+        }
+        if (arg == "--one-thread") {
+            oneThread = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -167,6 +174,7 @@ int main(int argc, char** argv) {
     scene.contourIndex = &contourIndex;
     scene.contours = &contours;
     scene.nodes = nodes;
+    scene.inBands = !oneThread;
     scene.triangulation = true;
     scene.contourColour.colourParameter = 1;
     scene.contourColour.contourParameter = 1;

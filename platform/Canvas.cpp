@@ -19,6 +19,10 @@ void Canvas::drawEllipses(std::span<const CanvasRect> bounds) {
     for (const CanvasRect& rect : bounds) drawEllipse(rect);
 }
 
+std::optional<Canvas::Bands> Canvas::splitRows(int) { return std::nullopt; }
+
+void Canvas::joinBands(Bands&) {}
+
 CanvasPoint Canvas::pixelsToTwips(CanvasPoint pixels) const {
     return {roundToInt(pixels.x * kTwipsPerInch / dotsPerInchX()),
             roundToInt(-pixels.y * kTwipsPerInch / dotsPerInchY())};

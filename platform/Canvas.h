@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -139,6 +141,22 @@ public:
     // The whole image stretched into the rectangle, given in device pixels
     // whatever the mapping.
     virtual void drawImage(const CanvasRect& devicePixels, const RasterImage& image) = 0;
+
+    // Two canvases that draw what this one would, each into its own rows of
+    // the device within the current clip: `upper` the rows above the one
+    // `canvasY` falls on, `lower` that row and those below. They start with
+    // this canvas's mapping, pen and brush; two threads may draw on them at
+    // once, one each, while this canvas is left alone, and joinBands then
+    // finishes what they could not draw apart. None where the device cannot
+    // be drawn on so (the default).
+    struct Bands {
+        std::unique_ptr<Canvas> upper;
+        std::unique_ptr<Canvas> lower;
+    };
+    virtual std::optional<Bands> splitRows(int canvasY);
+    // Draws here what the bands of splitRows left to this canvas, upper then
+    // lower, each within its rows; the bands are done with after it.
+    virtual void joinBands(Bands& bands);
 
     // Converts between the two mappings with this device's resolution.
     CanvasPoint twipsToPixels(CanvasPoint twips) const;

@@ -19,7 +19,15 @@ ExportScaling ExportScaling::forImage(int imageWidth, int clientWidth, double tw
 
 DrawContext::DrawContext(Canvas& c, DrawTarget t, const ViewTransform& tr, const WorldBox& b,
                          ExportScaling s)
-    : canvas(c), target(t), transform(tr), box(b), scaling(s) {}
+    : canvas(c), target(t), transform(tr), box(b), scaling(s), near(b) {}
+
+DrawContext::DrawContext(const DrawContext& whole, Canvas& c, const WorldBox& n)
+    : canvas(c),
+      target(whole.target),
+      transform(whole.transform),
+      box(whole.box),
+      scaling(whole.scaling),
+      near(n) {}
 
 int DrawContext::baseMargin() const {
     return target == DrawTarget::Printer ? Margins::kPrintBase : Margins::kScreenBase;

@@ -11,8 +11,8 @@ enum class DrawTarget { Window, Printer, Metafile, ExportImage };
 
 // The sizes of an export image against the window it was asked from.
 struct ExportScaling {
-    double enlargement = 1.0;    // image width / window client width
-    int wholeEnlargement = 1;    // the same with integer division, limited to 1..3
+    double enlargement = 1.0;     // image width / window client width
+    int wholeEnlargement = 1;     // the same with integer division, limited to 1..3
     double twipsPerPixel = 15.0;  // of the export surface (a 96-dpi display)
 
     // For an image `imageWidth` pixels wide asked from a window `clientWidth` pixels wide.
@@ -27,12 +27,19 @@ class DrawContext {
 public:
     DrawContext(Canvas& canvas, DrawTarget target, const ViewTransform& transform,
                 const WorldBox& box, ExportScaling scaling = {});
+    // The same view drawn on another canvas that covers only part of it
+    // (a band of rows), whose items lie within `near`.
+    DrawContext(const DrawContext& whole, Canvas& canvas, const WorldBox& near);
 
     Canvas& canvas;
     const DrawTarget target;
     const ViewTransform transform;
     const WorldBox box;
     const ExportScaling scaling;
+    // Where a layer that asks a culling index looks for what it may draw:
+    // the box, or a part of it when the canvas covers only that part. What
+    // is drawn is still decided by the box.
+    const WorldBox near;
 
     bool exportImage() const { return target == DrawTarget::ExportImage; }
     // 1080 on a printer, 360 elsewhere.

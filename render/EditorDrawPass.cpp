@@ -5,6 +5,7 @@
 #include "model/Tin.h"
 #include "render/Annotation.h"
 #include "render/BackgroundImage.h"
+#include "render/BandDrawing.h"
 #include "render/ColourRange.h"
 #include "render/CullingIndex.h"
 #include "render/EditorScene.h"
@@ -158,21 +159,38 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
     const ContourColourSettings& contourColour = scene.contourColour;
     const bool shaded = contourColour.colourParameter != 0;
     const ColourRange range = shaded ? colourRangeOf(scene) : ColourRange{};
-    if (shaded) {
-        canvas.setPen(Pen{PenStyle::None, 1, kBlack});
-        drawShadingLayer(context, tin, contourColour.colourParameter, range, paletteOf(scene),
-                         contourColour.opacity, culling);
-        // The node discs below are white again whatever the bands left selected.
-        canvas.setPen(pens.black);
-        canvas.setBrush(Brush::solid(kWhite));
-    }
-
-    if (scene.triangulation) {
-        canvas.setPen(pens.grey);
-        if (culling != nullptr)
-            drawClippedEdges(context, *culling);
-        else
-            drawClippedEdges(context, tin.sides);
+    // The shading and the triangulation: most of the work of a large Tin,
+    // fills that do not overlap and lines of one pen, which two threads can
+    // draw in bands of rows.
+    const auto drawTriangulationLayers = [&](const DrawContext& on) {
+        Canvas& layerCanvas = on.canvas;
+        if (shaded) {
+            layerCanvas.setPen(Pen{PenStyle::None, 1, kBlack});
+            drawShadingLayer(on, tin, contourColour.colourParameter, range, paletteOf(scene),
+                             contourColour.opacity, culling);
+            // The node discs below are white again whatever the bands left selected.
+            layerCanvas.setPen(pens.black);
+            layerCanvas.setBrush(Brush::solid(kWhite));
+        }
+        if (scene.triangulation) {
+            layerCanvas.setPen(pens.grey);
+            if (culling != nullptr)
+                drawClippedEdges(on, *culling);
+            else
+                drawClippedEdges(on, tin.sides);
+        }
+    };
+    const std::size_t triangulationItems =
+        shaded || scene.triangulation ? static_cast<std::size_t>(tin.triangles.count()) : 0;
+    if (scene.inBands && drawInTwoBands(context, triangulationItems, drawTriangulationLayers)) {
+        // This canvas as the layers leave theirs.
+        if (shaded) {
+            canvas.setPen(pens.black);
+            canvas.setBrush(Brush::solid(kWhite));
+        }
+        if (scene.triangulation) canvas.setPen(pens.grey);
+    } else {
+        drawTriangulationLayers(context);
     }
 
     if (scene.breaklines) {

@@ -41,10 +41,10 @@ struct AnnotationSettings {
 // switches and settings. The pass changes nothing here but the mapping.
 struct EditorScene {
     EditorKind kind = EditorKind::Bed;
-    const Tin* tin = nullptr;                // null: only the background is drawn
-    const Node* currentNode = nullptr;       // the node picked for editing
-    const Tin* regionPolygon = nullptr;      // while a region is being drawn
-    const ContourSet* contours = nullptr;    // the view's contour object, may be null
+    const Tin* tin = nullptr;              // null: only the background is drawn
+    const Node* currentNode = nullptr;     // the node picked for editing
+    const Tin* regionPolygon = nullptr;    // while a region is being drawn
+    const ContourSet* contours = nullptr;  // the view's contour object, may be null
     const BackgroundImage* background = nullptr;
     // An index of `tin` the view keeps and rebuilds after every document change;
     // when given and current, it chooses what the shading and triangulation look at.
@@ -56,6 +56,9 @@ struct EditorScene {
     bool triangulation = false;
     bool boundary = true;
     bool showBackground = false;
+    // The shading and triangulation of a large Tin drawn by two threads where
+    // the canvas allows it; off, one thread draws everything (the same picture).
+    bool inBands = true;
     ContourColourSettings contourColour;
     AnnotationSettings annotation;
     NodeSymbolStyle symbols;

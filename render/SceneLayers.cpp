@@ -131,7 +131,7 @@ void drawClippedEdges(const DrawContext& context, const ItemList& edges) {
 void drawClippedEdges(const DrawContext& context, const CullingIndex& index) {
     const CanvasMapper at(context);
     LineBatch batch(context.canvas);
-    index.forEachEdge(context.box,
+    index.forEachEdge(context.near,
                       [&](const Segment* s) { addClippedEdge(context.box, at, batch, s); });
     batch.flush();
 }

@@ -210,7 +210,7 @@ void drawShadingLayer(const DrawContext& context, const Tin& tin, std::int32_t p
         }
     };
     if (index != nullptr && index->covers(tin)) {
-        index->forEachTriangle(context.box, shadeVisiblePart);
+        index->forEachTriangle(context.near, shadeVisiblePart);
         return;
     }
     forEachWithNodesAhead<Triangle, 3>(tin.triangles, shadeVisiblePart);

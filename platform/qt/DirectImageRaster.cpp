@@ -60,6 +60,12 @@ void DirectImageRaster::setClip(const QRect& clip) {
 
 void DirectImageRaster::clearClip() { clip_ = QRect(0, 0, width_, height_); }
 
+DirectImageRaster DirectImageRaster::band(const QRect& rows) const {
+    DirectImageRaster raster(bits_, width_, height_, bytesPerLine_);
+    raster.setClip(clip_.intersected(rows));
+    return raster;
+}
+
 PixelStamp::PixelStamp(const QImage& image) : width_(image.width()), height_(image.height()) {
     for (int y = 0; y < height_; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));

@@ -55,6 +55,10 @@ public:
     // Drawing is limited to this rectangle (intersected with the image).
     void setClip(const QRect& clip);
     void clearClip();
+    const QRect& clip() const { return clip_; }
+    // A raster of its own over the same pixels, for another thread: clipped
+    // to this one's clip within `rows`.
+    DirectImageRaster band(const QRect& rows) const;
 
     // Both return false, having drawn nothing, when the coordinates are too
     // far out for the direct path; the caller then draws through the painter.

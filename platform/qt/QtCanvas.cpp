@@ -11,31 +11,15 @@
 #include <cstdlib>
 
 #include "platform/Rounding.h"
+#include "platform/qt/DirectBandCanvas.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr double kTwipsPerInch = 1440.0;
+constexpr double kTwipsPerInch = DeviceMapping::kTwipsPerInch;
 
 int roundToInt(double v) { return roundHalfAwayFromZero(v); }
-
-// A resolution as a whole number up to one pixel a twip, or 0.
-int wholeDpi(double dpi) {
-    return dpi >= 1 && dpi <= kTwipsPerInch && dpi == std::floor(dpi) ? static_cast<int>(dpi) : 0;
-}
-
-// roundToInt(twips * dpi / kTwipsPerInch) for a whole dpi up to 1440, without
-// a division of doubles: drawing maps millions of points a pass. The product
-// is exact in either, and the quotient of doubles lies within a quarter of
-// 1 / 1440 of the true one, the least a true quotient that is not a half
-// lies from one, so both round alike.
-int wholePixels(std::int64_t twips, int dpi) {
-    constexpr std::int64_t kTwips = 1440;
-    static_assert(kTwips == kTwipsPerInch);
-    const std::int64_t n = twips * dpi;
-    return static_cast<int>(n >= 0 ? (n + kTwips / 2) / kTwips : -((kTwips / 2 - n) / kTwips));
-}
 
 std::uint32_t packed(Rgb c) {
     return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
@@ -68,22 +52,18 @@ std::size_t brushSlot(const Brush& b) {
 }  // namespace
 
 QtCanvas::QtCanvas(QPainter& painter)
-    : painter_(painter),
-      dpiX_(painter.device()->logicalDpiX()),
-      dpiY_(painter.device()->logicalDpiY()) {
+    : painter_(painter), device_(painter.device()->logicalDpiX(), painter.device()->logicalDpiY()) {
     begin();
 }
 
 QtCanvas::QtCanvas(QPainter& painter, double dpiX, double dpiY)
-    : painter_(painter), dpiX_(dpiX), dpiY_(dpiY) {
+    : painter_(painter), device_(dpiX, dpiY) {
     begin();
 }
 
 QtCanvas::~QtCanvas() { painter_.restore(); }
 
 void QtCanvas::begin() {
-    wholeDpiX_ = wholeDpi(dpiX_);
-    wholeDpiY_ = wholeDpi(dpiY_);
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -113,10 +93,10 @@ int QtCanvas::deviceWidth() const { return painter_.device()->width(); }
 int QtCanvas::deviceHeight() const { return painter_.device()->height(); }
 
 void QtCanvas::setMapping(Mapping mapping) {
-    mapping_ = mapping;
+    device_.setMapping(mapping);
     if (mapping == Mapping::Twips) {
-        scaleX_ = dpiX_ / kTwipsPerInch;
-        scaleY_ = dpiY_ / kTwipsPerInch;
+        scaleX_ = device_.dpiX() / kTwipsPerInch;
+        scaleY_ = device_.dpiY() / kTwipsPerInch;
     } else {
         scaleX_ = 1.0;
         scaleY_ = 1.0;
@@ -125,14 +105,7 @@ void QtCanvas::setMapping(Mapping mapping) {
     fontBuilt_ = false;
 }
 
-QPoint QtCanvas::toDevice(CanvasPoint p) const {
-    if (mapping_ == Mapping::Pixels) return QPoint(p.x, p.y);
-    if (wholeDpiX_ != 0 && wholeDpiY_ != 0)
-        return QPoint(wholePixels(p.x, wholeDpiX_), wholePixels(-std::int64_t{p.y}, wholeDpiY_));
-    // Same arithmetic as Canvas::twipsToPixels, so both agree to the pixel.
-    return QPoint(roundToInt(p.x * dpiX_ / kTwipsPerInch),
-                  roundToInt(-p.y * dpiY_ / kTwipsPerInch));
-}
+QPoint QtCanvas::toDevice(CanvasPoint p) const { return device_(p); }
 
 QRect QtCanvas::toDeviceRect(const CanvasRect& r, bool alwaysPixels) const {
     QPoint a(r.left, r.top);
@@ -146,20 +119,7 @@ QRect QtCanvas::toDeviceRect(const CanvasRect& r, bool alwaysPixels) const {
     return QRect(left, top, std::max(a.x(), b.x()) - left, std::max(a.y(), b.y()) - top);
 }
 
-void QtCanvas::convert(std::span<const CanvasPoint> points) {
-    buffer_.resize(points.size());
-    if (mapping_ == Mapping::Pixels) {
-        for (std::size_t i = 0; i < points.size(); ++i)
-            buffer_[i] = QPoint(points[i].x, points[i].y);
-    } else if (wholeDpiX_ != 0 && wholeDpiY_ != 0) {
-        // toDevice's own path, in line: a layer converts millions of points.
-        for (std::size_t i = 0; i < points.size(); ++i)
-            buffer_[i] = QPoint(wholePixels(points[i].x, wholeDpiX_),
-                                wholePixels(-std::int64_t{points[i].y}, wholeDpiY_));
-    } else {
-        for (std::size_t i = 0; i < points.size(); ++i) buffer_[i] = toDevice(points[i]);
-    }
-}
+void QtCanvas::convert(std::span<const CanvasPoint> points) { device_.convert(points, buffer_); }
 
 void QtCanvas::setRasterXor(bool on) {
     if (on == painterXor_) return;
@@ -225,24 +185,74 @@ bool QtCanvas::directFills() const {
     return direct_ && !xor_ && pen_.style == PenStyle::None && !brush_.hollow;
 }
 
-void QtCanvas::setClip(const CanvasRect& rect) {
-    const QRect device = toDeviceRect(rect);
-    if (direct_) direct_->setClip(device);
-    if (callerClipped_) {
-        painter_.setClipRegion(callerClip_);
-        painter_.setClipRect(device, Qt::IntersectClip);
-    } else {
-        painter_.setClipRect(device, Qt::ReplaceClip);
-    }
-}
+void QtCanvas::setClip(const CanvasRect& rect) { setDeviceClip(toDeviceRect(rect)); }
 
-void QtCanvas::clearClip() {
-    if (direct_) direct_->clearClip();
+void QtCanvas::clearClip() { setDeviceClip(std::nullopt); }
+
+void QtCanvas::setDeviceClip(const std::optional<QRect>& device) {
+    deviceClip_ = device;
+    if (direct_) {
+        if (device)
+            direct_->setClip(*device);
+        else
+            direct_->clearClip();
+    }
     if (callerClipped_) {
         painter_.setClipRegion(callerClip_);
+        if (device) painter_.setClipRect(*device, Qt::IntersectClip);
+    } else if (device) {
+        painter_.setClipRect(*device, Qt::ReplaceClip);
     } else {
         painter_.setClipping(false);
     }
+}
+
+std::optional<Canvas::Bands> QtCanvas::splitRows(int canvasY) {
+    if (!direct_ || xor_) return std::nullopt;
+    const int row = toDevice({0, canvasY}).y();
+    const int width = painter_.device()->width();
+    const int height = painter_.device()->height();
+    const QRect above(0, 0, width, std::clamp(row, 0, height));
+    const QRect below(0, above.height(), width, height - above.height());
+    const auto band = [&](const QRect& rows) {
+        return std::make_unique<DirectBandCanvas>(direct_->band(rows), rows, deviceClip_, device_,
+                                                  width, height, pen_, brush_, font_);
+    };
+    return Bands{band(above), band(below)};
+}
+
+void QtCanvas::joinBands(Bands& bands) {
+    // What the bands kept is drawn with the state it was asked in, each
+    // within its band's rows; this canvas's own state comes back after.
+    const Mapping mapping = device_.mapping();
+    const Pen pen = pen_;
+    const Brush brush = brush_;
+    const Font font = font_;
+    const bool xorMode = xor_;
+    const std::optional<QRect> clip = deviceClip_;
+    bool drew = false;
+    for (Canvas* canvas : {bands.upper.get(), bands.lower.get()}) {
+        const auto* band = dynamic_cast<const DirectBandCanvas*>(canvas);
+        if (band == nullptr) continue;
+        for (const DirectBandCanvas::Kept& kept : band->kept()) {
+            setMapping(kept.mapping);
+            setPen(kept.pen);
+            setBrush(kept.brush);
+            setFont(kept.font);
+            setXorMode(kept.xorMode);
+            setDeviceClip(kept.clip ? kept.clip->intersected(band->rows()) : band->rows());
+            kept.draw(*this);
+            drew = true;
+        }
+    }
+    bands = {};
+    if (!drew) return;
+    setMapping(mapping);
+    setPen(pen);
+    setBrush(brush);
+    setFont(font);
+    setXorMode(xorMode);
+    setDeviceClip(clip);
 }
 
 void QtCanvas::drawLineDevice(QPoint from, QPoint to) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/qt/DeviceMapping.h"
 #include "platform/qt/DirectImageRaster.h"
 
 class QPainter;
@@ -51,13 +52,13 @@ public:
     QtCanvas& operator=(const QtCanvas&) = delete;
     ~QtCanvas() override;
 
-    double dotsPerInchX() const override { return dpiX_; }
-    double dotsPerInchY() const override { return dpiY_; }
+    double dotsPerInchX() const override { return device_.dpiX(); }
+    double dotsPerInchY() const override { return device_.dpiY(); }
     int deviceWidth() const override;
     int deviceHeight() const override;
 
     void setMapping(Mapping mapping) override;
-    Mapping mapping() const override { return mapping_; }
+    Mapping mapping() const override { return device_.mapping(); }
 
     void setPen(const Pen& pen) override;
     void setBrush(const Brush& brush) override;
@@ -80,7 +81,15 @@ public:
     TextExtent measureText(const std::string& text) override;
     void drawImage(const CanvasRect& devicePixels, const RasterImage& image) override;
 
+    // Bands where the pixels are written directly (DirectBandCanvas); none
+    // otherwise, or in XOR mode.
+    std::optional<Bands> splitRows(int canvasY) override;
+    void joinBands(Bands& bands) override;
+
 private:
+    // The clip in device pixels (none: the whole device), as setClip and
+    // clearClip set it.
+    void setDeviceClip(const std::optional<QRect>& device);
     void begin();
     QPoint toDevice(CanvasPoint p) const;
     // Normalised half-open device rectangle.
@@ -108,15 +117,9 @@ private:
     void drawLineDevice(QPoint from, QPoint to);
 
     QPainter& painter_;
-    double dpiX_;
-    double dpiY_;
-    // The resolutions again when they are whole numbers up to 1440 (0 when
-    // not): twips then go to pixels in integers, with the same results.
-    int wholeDpiX_ = 0;
-    int wholeDpiY_ = 0;
-    double scaleX_ = 1.0;  // device pixels per unit of the current mapping
+    DeviceMapping device_;  // resolution and mapping
+    double scaleX_ = 1.0;   // device pixels per unit of the current mapping
     double scaleY_ = 1.0;
-    Mapping mapping_ = Mapping::Twips;
     Pen pen_{};
     Brush brush_{};
     Font font_{};
@@ -126,6 +129,7 @@ private:
     bool xor_ = false;
     bool xorSupported_ = false;
     bool painterXor_ = false;
+    std::optional<QRect> deviceClip_;  // as last set
     // The caller's own clip, kept under every clip set here.
     bool callerClipped_ = false;
     QRegion callerClip_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -393,6 +394,47 @@ TEST(QtCanvasPainterState, ClearClipKeepsTheCallersOwnClip) {
     EXPECT_EQ(image.pixel(12, 5), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(0, 15), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(12, 15), qRgb(255, 255, 255));
+}
+
+// Bands for two threads (Canvas::splitRows): each draws only into its own
+// rows. A fill with an outline is not drawn directly: each band keeps it, and
+// joinBands draws it within that band's rows (twice over, its translucent
+// fill would show it) with the pen and brush it was given, then gives the
+// canvas its own state back.
+TEST(QtCanvasBands, EachBandDrawsOnlyItsRowsAndKeptDrawingFollowsAtTheJoin) {
+    const auto drawScene = [](Canvas& canvas) {
+        canvas.setPen({PenStyle::None, 1, kBlack});
+        canvas.setBrush(Brush::solid(kRed, 128));
+        canvas.drawPolygon(std::vector<CanvasPoint>{{2, 2}, {37, 4}, {20, 27}});
+        canvas.setPen({PenStyle::Solid, 1, kBlue});
+        canvas.drawLines(std::vector<CanvasPoint>{{0, 0}, {39, 29}, {39, 0}, {0, 29}});
+        canvas.setPen({PenStyle::Solid, 1, kBlack});
+        canvas.setBrush(Brush::solid(kBlue, 100));
+        canvas.drawPolygon(std::vector<CanvasPoint>{{4, 3}, {9, 3}, {9, 26}, {4, 26}});
+    };
+    ImageSurface alone(40, 30);
+    alone.canvas().setMapping(Canvas::Mapping::Pixels);
+    drawScene(alone.canvas());
+
+    ImageSurface banded(40, 30);
+    Canvas& canvas = banded.canvas();
+    canvas.setMapping(Canvas::Mapping::Pixels);
+    canvas.setPen({PenStyle::Solid, 1, kRed});
+    std::optional<Canvas::Bands> bands = canvas.splitRows(12);
+    ASSERT_TRUE(bands.has_value());
+    drawScene(*bands->upper);
+    // Nothing of the lower band yet, and nothing of the kept fill.
+    EXPECT_EQ(banded.image().pixel(20, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(banded.image().pixel(6, 8), qRgb(255, 255, 255));
+    drawScene(*bands->lower);
+    canvas.joinBands(*bands);
+    EXPECT_TRUE(banded.image() == alone.image());
+    EXPECT_NE(pixelAt(banded, 6, 11), kWhite);  // the kept fill, in the upper band's rows
+
+    // The canvas draws as before the split: a one-pixel red line.
+    canvas.drawLine({30, 10}, {30, 12});
+    EXPECT_EQ(pixelAt(banded, 30, 11), kRed);
+    EXPECT_EQ(pixelAt(banded, 31, 11), kWhite);
 }
 
 }  // namespace
