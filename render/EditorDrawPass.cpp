@@ -150,11 +150,11 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
 
     // The index for the layers whose picture does not depend on the order of
     // their items (the fills and edges of a triangulation do not overlap or
-    // share one colour), where it leaves something out.
+    // share one colour), with the whole Tin in view too: its cells hand the
+    // items over place by place, which reaches their nodes and pixels sooner
+    // than the lists' order does, and a band of rows asks only for its part.
     const CullingIndex* culling =
-        scene.index != nullptr && scene.index->covers(tin) && scene.index->culls(context.box)
-            ? scene.index
-            : nullptr;
+        scene.index != nullptr && scene.index->covers(tin) ? scene.index : nullptr;
 
     const ContourColourSettings& contourColour = scene.contourColour;
     const bool shaded = contourColour.colourParameter != 0;
