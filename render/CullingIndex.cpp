@@ -126,7 +126,6 @@ CullingIndex::CullingIndex(const Tin& tin)
       triangleCount_(tin.triangles.count()),
       sideCount_(tin.sides.count()) {
     const Bounds bounds = placeableExtent(tin.nodes);
-    extent_ = bounds;
     indexEdges(bounds, static_cast<std::size_t>(sideCount_), [&tin](auto&& add) {
         for (const Item* item = tin.sides.head(); item; item = item->next)
             add(static_cast<const Segment*>(item));
@@ -156,11 +155,11 @@ CullingIndex::CullingIndex(const ContourSet& contours)
       nodes_(contours.contourNodes.count()),
       triangleCount_(0),
       sideCount_(contours.contourSegments.count()) {
-    extent_ = placeableExtent(contours.contourNodes);
-    indexEdges(extent_, static_cast<std::size_t>(sideCount_), [&contours](auto&& add) {
-        for (const Item* item = contours.contourSegments.head(); item; item = item->next)
-            add(static_cast<const Segment*>(item));
-    });
+    indexEdges(placeableExtent(contours.contourNodes), static_cast<std::size_t>(sideCount_),
+               [&contours](auto&& add) {
+                   for (const Item* item = contours.contourSegments.head(); item; item = item->next)
+                       add(static_cast<const Segment*>(item));
+               });
 }
 
 const ColourRange& CullingIndex::automaticRange(std::int32_t parameterIndex,

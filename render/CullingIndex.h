@@ -16,9 +16,12 @@ class Tin;
 
 // Which triangles and edges of a Tin lie near a part of the world, so that a
 // pass zoomed into a large Tin looks at what it may draw instead of walking
-// every list; and the automatic colour ranges of its node parameters, which
-// would otherwise take a walk over every node in every pass. A uniform grid over the nodes' extent
-// lists each item in every cell its bounding box touches; a query visits each item at most once.
+// every list (and one with all of it in view meets the items place by place,
+// which reaches their nodes and pixels sooner than the lists' order); and the
+// automatic colour ranges of its node parameters, which would otherwise take
+// a walk over every node in every pass. A uniform grid over the nodes' extent
+// lists each item in every cell its bounding box touches; a query visits each
+// item at most once.
 //
 // It only decides what is looked at: the layers' own tests still decide what
 // is drawn. It describes the Tin as it was when built and patched since, so a
@@ -34,15 +37,6 @@ public:
 
     bool covers(const Tin& tin) const;
     bool covers(const ContourSet& contours) const;
-
-    // Whether a query of the box may leave something out: false when the box
-    // holds the whole extent the index was built over. A layer whose picture
-    // does not depend on the order of its items then walks the lists, whose
-    // order follows memory, instead of the grid.
-    bool culls(const WorldBox& box) const {
-        return !(box.xmin <= extent_.xmin && box.ymin <= extent_.ymin && box.xmax >= extent_.xmax &&
-                 box.ymax >= extent_.ymax);
-    }
 
     // A node the index lists, moved from where the index last saw it.
     struct MovedNode {
@@ -169,9 +163,8 @@ private:
     template <class ForEachSegment>
     void indexEdges(const Bounds& extent, std::size_t count, ForEachSegment&& forEachSegment);
 
-    const void* source_;         // the Tin or the ContourSet
-    const Tin* tin_ = nullptr;   // null for a contour set
-    Bounds extent_{0, 0, 0, 0};  // of the placeable nodes as built
+    const void* source_;        // the Tin or the ContourSet
+    const Tin* tin_ = nullptr;  // null for a contour set
     mutable std::vector<CachedRange> ranges_;
     std::int32_t nodes_, triangleCount_, sideCount_;
     Grid edges_;

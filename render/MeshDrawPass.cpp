@@ -307,11 +307,11 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
     if (o.showBackground && scene.background) drawBackgroundImage(context, *scene.background);
 
     if (colourMap.tin) {
-        // Index or lists: the bands of a triangulation do not overlap, so
-        // their order does not change the picture.
-        const CullingIndex* culling =
-            scene.bedIndex != nullptr && scene.bedIndex->culls(context.box) ? scene.bedIndex
-                                                                            : nullptr;
+        // The index, when there is one, with the whole bed in view too: the
+        // bands of a triangulation do not overlap, so their order does not
+        // change the picture, and its cells reach nodes and pixels place by
+        // place, sooner than the lists' order does.
+        const CullingIndex* culling = scene.bedIndex;
         drawShadingLayer(context, *colourMap.tin, kElevation, colourMap.range, *colourMap.palette,
                          o.opacity, culling);
         canvas.setPen(pens.black);
@@ -339,8 +339,7 @@ PassResult drawMeshScene(Canvas& canvas, const PassSurface& surface, ViewMapping
     if (o.mesh && meshTriangulated) {
         canvas.setPen(pens.grey);
         // One colour: the edges' order does not change the picture.
-        if (scene.meshIndex != nullptr && scene.meshIndex->covers(*mesh) &&
-            scene.meshIndex->culls(context.box))
+        if (scene.meshIndex != nullptr && scene.meshIndex->covers(*mesh))
             drawClippedEdges(context, *scene.meshIndex);
         else
             drawClippedEdges(context, mesh->sides);
