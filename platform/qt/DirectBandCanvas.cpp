@@ -5,14 +5,6 @@
 
 namespace vorn {
 
-namespace {
-
-std::uint32_t packed(Rgb c) {
-    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-}
-
-}  // namespace
-
 DirectBandCanvas::DirectBandCanvas(const DirectImageRaster& raster, const QRect& rows,
                                    const std::optional<QRect>& clip, const DeviceMapping& device,
                                    int deviceWidth, int deviceHeight, const Pen& pen,
@@ -44,20 +36,17 @@ void DirectBandCanvas::clearClip() {
     raster_.setClip(rows_);
 }
 
-bool DirectBandCanvas::directLines() const {
-    return !xor_ && pen_.style == PenStyle::Solid && pen_.width <= 1;
-}
+bool DirectBandCanvas::directLines() const { return rasterDrawsLines(pen_, xor_); }
 
-bool DirectBandCanvas::directFills() const {
-    return !xor_ && pen_.style == PenStyle::None && !brush_.hollow;
-}
+bool DirectBandCanvas::directFills() const { return rasterDrawsFills(pen_, brush_, xor_); }
 
 void DirectBandCanvas::keep(std::function<void(Canvas&)> draw) {
     kept_.push_back({device_.mapping(), pen_, brush_, font_, xor_, clip_, std::move(draw)});
 }
 
 void DirectBandCanvas::drawLine(CanvasPoint from, CanvasPoint to) {
-    if (directLines() && raster_.drawLine(device_(from), device_(to), packed(pen_.colour))) return;
+    if (directLines() && raster_.drawLine(device_(from), device_(to), rasterColour(pen_.colour)))
+        return;
     keep([from, to](Canvas& canvas) { canvas.drawLine(from, to); });
 }
 
@@ -70,7 +59,7 @@ void DirectBandCanvas::drawLines(std::span<const CanvasPoint> endpoints) {
         return;
     }
     device_.convert(endpoints.first(lineCount * 2), buffer_);
-    const std::uint32_t rgb = packed(pen_.colour);
+    const std::uint32_t rgb = rasterColour(pen_.colour);
     // A line too far out for the raster is kept for the painter, and the
     // lines after it go on here.
     for (std::size_t i = 0; i < lineCount;) {
@@ -87,7 +76,7 @@ void DirectBandCanvas::drawPolygon(std::span<const CanvasPoint> points) {
     if (directFills()) {
         device_.convert(points, buffer_);
         if (raster_.fillPolygon(buffer_.data(), static_cast<int>(buffer_.size()),
-                                packed(brush_.colour), brush_.alpha))
+                                rasterColour(brush_.colour), brush_.alpha))
             return;
     }
     std::vector<CanvasPoint> copy(points.begin(), points.end());
@@ -95,7 +84,7 @@ void DirectBandCanvas::drawPolygon(std::span<const CanvasPoint> points) {
 }
 
 void DirectBandCanvas::setPixel(CanvasPoint at, Rgb colour) {
-    raster_.setPixel(device_(at), packed(colour));
+    raster_.setPixel(device_(at), rasterColour(colour));
 }
 
 void DirectBandCanvas::drawPolyline(std::span<const CanvasPoint> points) {

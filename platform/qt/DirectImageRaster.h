@@ -6,7 +6,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Canvas.h"
+
 namespace vorn {
+
+// What the raster draws of a canvas's shapes: lines of a one-pixel solid pen,
+// and fills without an outline; not in XOR mode.
+inline bool rasterDrawsLines(const Pen& pen, bool xorMode) {
+    return !xorMode && pen.style == PenStyle::Solid && pen.width <= 1;
+}
+inline bool rasterDrawsFills(const Pen& pen, const Brush& brush, bool xorMode) {
+    return !xorMode && pen.style == PenStyle::None && !brush.hollow;
+}
+// A colour as the raster takes it: 0xRRGGBB.
+inline std::uint32_t rasterColour(Rgb c) {
+    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+}
 
 // Draws the two shapes of a shaded, triangulated picture straight into the
 // pixels of an opaque 32-bit image: one-pixel solid lines and even-odd

@@ -21,10 +21,6 @@ constexpr double kTwipsPerInch = DeviceMapping::kTwipsPerInch;
 
 int roundToInt(double v) { return roundHalfAwayFromZero(v); }
 
-std::uint32_t packed(Rgb c) {
-    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-}
-
 QColor toQColor(Rgb c, int alpha = 255) { return QColor(c.red, c.green, c.blue, alpha); }
 
 QPen toQPen(const Pen& pen) {
@@ -177,13 +173,9 @@ void QtCanvas::buildFont() {
 
 void QtCanvas::setXorMode(bool on) { xor_ = on; }
 
-bool QtCanvas::directLines() const {
-    return direct_ && !xor_ && pen_.style == PenStyle::Solid && pen_.width <= 1;
-}
+bool QtCanvas::directLines() const { return direct_ && rasterDrawsLines(pen_, xor_); }
 
-bool QtCanvas::directFills() const {
-    return direct_ && !xor_ && pen_.style == PenStyle::None && !brush_.hollow;
-}
+bool QtCanvas::directFills() const { return direct_ && rasterDrawsFills(pen_, brush_, xor_); }
 
 void QtCanvas::setClip(const CanvasRect& rect) { setDeviceClip(toDeviceRect(rect)); }
 
@@ -256,7 +248,7 @@ void QtCanvas::joinBands(Bands& bands) {
 }
 
 void QtCanvas::drawLineDevice(QPoint from, QPoint to) {
-    if (directLines() && direct_->drawLine(from, to, packed(pen_.colour))) return;
+    if (directLines() && direct_->drawLine(from, to, rasterColour(pen_.colour))) return;
     useShapeComposition();
     painter_.drawLine(from, to);
 }
@@ -278,7 +270,7 @@ void QtCanvas::drawLines(std::span<const CanvasPoint> endpoints) {
     convert(endpoints.first(lineCount * 2));
     if (directLines()) {
         // Lines too far out for the direct path go to the painter one by one, in order.
-        const std::uint32_t rgb = packed(pen_.colour);
+        const std::uint32_t rgb = rasterColour(pen_.colour);
         for (std::size_t i = 0; i < lineCount;) {
             i += direct_->drawLines(buffer_.data() + 2 * i, lineCount - i, rgb);
             if (i == lineCount) break;
@@ -297,7 +289,7 @@ void QtCanvas::drawPolygon(std::span<const CanvasPoint> points) {
     if (pen_.style == PenStyle::None && brush_.hollow) return;
     convert(points);
     if (directFills() && direct_->fillPolygon(buffer_.data(), static_cast<int>(buffer_.size()),
-                                              packed(brush_.colour), brush_.alpha)) {
+                                              rasterColour(brush_.colour), brush_.alpha)) {
         return;
     }
     useShapeComposition();
@@ -407,7 +399,7 @@ void QtCanvas::setPixel(CanvasPoint at, Rgb colour) {
     usePlainComposition();
     const QPoint p = toDevice(at);
     if (direct_) {
-        direct_->setPixel(p, packed(colour));
+        direct_->setPixel(p, rasterColour(colour));
         return;
     }
     painter_.fillRect(QRect(p.x(), p.y(), 1, 1), toQColor(colour));
