@@ -1,6 +1,6 @@
 #include "render/BandDrawing.h"
 
-#include <algorithm>
+#include <cstdlib>
 
 #include "model/Parallel.h"
 #include "render/WorldBox.h"
@@ -24,8 +24,9 @@ bool drawInTwoBands(const DrawContext& context, std::size_t items,
     if (!bands) return false;
     // World units a pixel row spans: logical units (twips) per pixel, times
     // world units per logical unit.
-    const double logicalPerPixel = context.exportImage() ? context.scaling.twipsPerPixel
-                                                         : 1440.0 / context.canvas.dotsPerInchY();
+    const double logicalPerPixel = context.exportImage()
+                                       ? context.scaling.twipsPerPixel
+                                       : std::abs(context.canvas.pixelsToTwips({0, 1}).y);
     const double margin = kMarginPixels * logicalPerPixel * context.transform.scale;
     const DrawContext upper(context, *bands->upper,
                             WorldBox{box.xmin, middle - margin, box.xmax, box.ymax});

@@ -1,5 +1,7 @@
 #pragma once
 #include <QPoint>
+#include <QRect>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -34,6 +36,17 @@ public:
         // Same arithmetic as Canvas::twipsToPixels, so both agree to the pixel.
         return QPoint(roundHalfAwayFromZero(p.x * dpiX_ / kTwipsPerInch),
                       roundHalfAwayFromZero(-p.y * dpiY_ / kTwipsPerInch));
+    }
+
+    // The rectangle with corners (left, top) and (right, bottom), normalised
+    // and half-open in device pixels; `alwaysPixels` takes the corners as
+    // device pixels whatever the mapping.
+    QRect rect(const CanvasRect& r, bool alwaysPixels = false) const {
+        const QPoint a = alwaysPixels ? QPoint(r.left, r.top) : (*this)({r.left, r.top});
+        const QPoint b = alwaysPixels ? QPoint(r.right, r.bottom) : (*this)({r.right, r.bottom});
+        const int left = std::min(a.x(), b.x());
+        const int top = std::min(a.y(), b.y());
+        return QRect(left, top, std::max(a.x(), b.x()) - left, std::max(a.y(), b.y()) - top);
     }
 
     // Every point, into `out` (resized to fit).

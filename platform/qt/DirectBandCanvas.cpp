@@ -1,6 +1,5 @@
 #include "platform/qt/DirectBandCanvas.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace vorn {
@@ -22,12 +21,7 @@ DirectBandCanvas::DirectBandCanvas(const DirectImageRaster& raster, const QRect&
 }
 
 void DirectBandCanvas::setClip(const CanvasRect& rect) {
-    // Normalised and half-open, as the QtCanvas takes a clip.
-    const QPoint a = device_({rect.left, rect.top});
-    const QPoint b = device_({rect.right, rect.bottom});
-    const int left = std::min(a.x(), b.x());
-    const int top = std::min(a.y(), b.y());
-    clip_ = QRect(left, top, std::max(a.x(), b.x()) - left, std::max(a.y(), b.y()) - top);
+    clip_ = device_.rect(rect);
     raster_.setClip(clip_->intersected(rows_));
 }
 
@@ -65,7 +59,8 @@ void DirectBandCanvas::drawLines(std::span<const CanvasPoint> endpoints) {
     for (std::size_t i = 0; i < lineCount;) {
         i += raster_.drawLines(buffer_.data() + 2 * i, lineCount - i, rgb);
         if (i == lineCount) break;
-        drawLine(endpoints[2 * i], endpoints[2 * i + 1]);
+        const CanvasPoint from = endpoints[2 * i], to = endpoints[2 * i + 1];
+        keep([from, to](Canvas& canvas) { canvas.drawLine(from, to); });
         ++i;
     }
 }

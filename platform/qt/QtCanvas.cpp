@@ -104,15 +104,7 @@ void QtCanvas::setMapping(Mapping mapping) {
 QPoint QtCanvas::toDevice(CanvasPoint p) const { return device_(p); }
 
 QRect QtCanvas::toDeviceRect(const CanvasRect& r, bool alwaysPixels) const {
-    QPoint a(r.left, r.top);
-    QPoint b(r.right, r.bottom);
-    if (!alwaysPixels) {
-        a = toDevice({r.left, r.top});
-        b = toDevice({r.right, r.bottom});
-    }
-    const int left = std::min(a.x(), b.x());
-    const int top = std::min(a.y(), b.y());
-    return QRect(left, top, std::max(a.x(), b.x()) - left, std::max(a.y(), b.y()) - top);
+    return device_.rect(r, alwaysPixels);
 }
 
 void QtCanvas::convert(std::span<const CanvasPoint> points) { device_.convert(points, buffer_); }
@@ -202,8 +194,8 @@ void QtCanvas::setDeviceClip(const std::optional<QRect>& device) {
 std::optional<Canvas::Bands> QtCanvas::splitRows(int canvasY) {
     if (!direct_ || xor_) return std::nullopt;
     const int row = toDevice({0, canvasY}).y();
-    const int width = painter_.device()->width();
-    const int height = painter_.device()->height();
+    const int width = deviceWidth();
+    const int height = deviceHeight();
     const QRect above(0, 0, width, std::clamp(row, 0, height));
     const QRect below(0, above.height(), width, height - above.height());
     const auto band = [&](const QRect& rows) {
