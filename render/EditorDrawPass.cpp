@@ -163,17 +163,13 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
     // fills that do not overlap and lines of one pen, which two threads can
     // draw in bands of rows.
     const auto drawTriangulationLayers = [&](const DrawContext& on) {
-        Canvas& layerCanvas = on.canvas;
         if (shaded) {
-            layerCanvas.setPen(Pen{PenStyle::None, 1, kBlack});
+            on.canvas.setPen(Pen{PenStyle::None, 1, kBlack});
             drawShadingLayer(on, tin, contourColour.colourParameter, range, paletteOf(scene),
                              contourColour.opacity, culling);
-            // The node discs below are white again whatever the bands left selected.
-            layerCanvas.setPen(pens.black);
-            layerCanvas.setBrush(Brush::solid(kWhite));
         }
         if (scene.triangulation) {
-            layerCanvas.setPen(pens.grey);
+            on.canvas.setPen(pens.grey);
             if (culling != nullptr)
                 drawClippedEdges(on, *culling);
             else
@@ -182,16 +178,14 @@ PassResult drawEditorScene(Canvas& canvas, const PassSurface& surface, ViewMappi
     };
     const std::size_t triangulationItems =
         shaded || scene.triangulation ? static_cast<std::size_t>(tin.triangles.count()) : 0;
-    if (scene.inBands && drawInTwoBands(context, triangulationItems, drawTriangulationLayers)) {
-        // This canvas as the layers leave theirs.
-        if (shaded) {
-            canvas.setPen(pens.black);
-            canvas.setBrush(Brush::solid(kWhite));
-        }
-        if (scene.triangulation) canvas.setPen(pens.grey);
-    } else {
+    if (!scene.inBands || !drawInTwoBands(context, triangulationItems, drawTriangulationLayers))
         drawTriangulationLayers(context);
+    // The node discs below are white again whatever the bands left selected.
+    if (shaded) {
+        canvas.setPen(pens.black);
+        canvas.setBrush(Brush::solid(kWhite));
     }
+    if (scene.triangulation) canvas.setPen(pens.grey);
 
     if (scene.breaklines) {
         canvas.setPen(pens.breakline);
